@@ -1,0 +1,33 @@
+// Keys as typed entries see them: soft keys that type fixed texts, and the hot keys
+// F1, F5 and F8 whose handlers run at the next step of whatever waits for input.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace console {
+
+// Soft key texts (F1..F10 = 1..10); an empty text leaves the key raw.
+void SetSoftKey(int number, std::string text);
+void ClearSoftKeys();
+
+// A hot key: while armed, a press of it is taken out of the input and its handler
+// runs at the next step of any key wait; the waiting operation then carries on.
+// Handlers do not nest: hot keys pressed inside a handler are ignored.
+void ArmHotKey(int16_t key, std::function<void()> handler);
+void DisarmHotKeys();
+
+// Typed-entry keys (soft keys expanded): the next key code, 0 when none is waiting.
+int16_t ReadTypedKeyNoWait();
+// Waits for the next typed-entry key.
+int16_t ReadTypedKey();
+
+// Raw key codes (no soft keys): the next one, waiting for it / 0 when none.
+int16_t ReadRawKey();
+int16_t ReadRawKeyNoWait();
+
+// Runs pending hot-key handlers; every wait for a key calls it.
+void RunHotKeys();
+
+}  // namespace console

@@ -1,0 +1,43 @@
+// Ordinary screen text: print at the cursor in the current colour, as most screens
+// are written. Printing goes on at the next row past column 80 and scrolls the text
+// window up when it passes the window's bottom row.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// The current colour for printing and clearing.
+void SetColour(int foreground, int background);
+int CurrentColour();  // as an attribute byte
+// Clears the text window (the whole screen unless narrowed) in the current colour
+// and puts the cursor at its top left.
+void ClearScreen();
+void Locate(int row, int column);
+int CursorRow();
+int CursorColumn();
+void ShowCursor(bool visible);
+void BlockCursor(bool block);  // underline otherwise
+
+// Text at the cursor; the cursor moves behind it.
+void Print(std::string_view text);
+// Text followed by a line end (next row, column 1, scrolling the window if needed).
+void PrintLine(std::string_view text = "");
+// A number as printed: a blank (or "-") before, a blank after.
+void PrintNumber(double value);
+// TAB(n): on to column n, or to column n of the next row when already past it.
+void PrintTab(int column);
+// The comma between printed items: on to the next 14-column print zone.
+void PrintNextZone();
+
+// The text window (scrolling region): rows top..bottom.
+void SetTextWindow(int top, int bottom);
+void ResetTextWindow();
+
+// Reads a typed line at the cursor: echo in the current colour, Backspace erases,
+// Enter ends (Enter is not part of the line). Soft keys type their texts into it.
+// With a prompt, the prompt is printed first and "? " behind it when asked.
+std::string ReadLine(std::string_view prompt = "", bool questionMark = false);
+
+}  // namespace console

@@ -1,0 +1,48 @@
+// Sequential text files of quoted items: the settings, invoice group and ledger files.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// "text" with its quotes.
+std::string Quoted(std::string_view text);
+// One line of quoted items back to back, ended by CR LF.
+std::string QuotedLine(const std::vector<std::string>& items);
+
+// Reads items one by one from a whole file's bytes: leading blanks are skipped; a
+// quoted item is taken whole up to its closing quote (commas included; a missing
+// closing quote takes the rest of the line); after a closing quote, blanks are
+// skipped and a comma or the line end is passed over, anything else starts the
+// next item; an unquoted item runs to a comma or the line end, trailing blanks cut.
+class ItemReader {
+public:
+    explicit ItemReader(std::string content);
+    // Reads "path" whole; a missing or unreadable file reads as empty.
+    static ItemReader FromFile(const std::string& path);
+
+    bool AtEnd() const;
+    // The next item; empty at end of file.
+    std::string NextItem();
+    // The rest of the current line, without its line end.
+    std::string NextLine();
+
+private:
+    void SkipBlanks();
+    void PassLineEnd();
+
+    std::string content_;
+    size_t position_ = 0;
+};
+
+// Whole-file helpers: every settings file is read or written completely at once.
+bool FileExists(const std::string& path);
+bool WriteWholeFile(const std::string& path, std::string_view bytes);
+bool AppendToFile(const std::string& path, std::string_view bytes);
+std::string ReadWholeFile(const std::string& path);
+
+}  // namespace core

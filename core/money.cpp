@@ -1,0 +1,119 @@
+#include "core/money.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "core/numbers.h"
+
+namespace core {
+
+namespace {
+
+// The numeric field of a picture: [$$] {# or ,} [. {#}], as positions start..end.
+struct Field {
+    size_t start = 0;
+    size_t end = 0;
+    bool floatingDollar = false;
+    bool thousands = false;
+    bool point = false;
+    int decimals = 0;
+};
+
+bool StartsField(std::string_view picture, size_t i) {
+    char next = i + 1 < picture.size() ? picture[i + 1] : '\0';
+    return picture[i] == '#' || (picture[i] == '$' && next == '$') ||
+           (picture[i] == '.' && next == '#');
+}
+
+bool FindField(std::string_view picture, Field& field) {
+    size_t i = 0;
+    while (i < picture.size() && !StartsField(picture, i)) ++i;
+    if (i == picture.size()) return false;
+    field.start = i;
+    if (picture[i] == '$') {
+        field.floatingDollar = true;
+        i += 2;
+    }
+    for (; i < picture.size() && (picture[i] == '#' || picture[i] == ','); ++i) {
+        field.thousands = field.thousands || picture[i] == ',';
+    }
+    if (i < picture.size() && picture[i] == '.') {
+        field.point = true;
+        for (++i; i < picture.size() && picture[i] == '#'; ++i) ++field.decimals;
+    }
+    field.end = i;
+    return true;
+}
+
+struct Rounded {
+    std::string integer;   // without leading zeros, empty for 0
+    std::string fraction;  // exactly the field's decimals
+};
+
+// Rounded half away from zero on the value's 15-digit decimal form, so that an
+// amount such as 1.005 (stored as 1.00499999...) rounds the way it was typed.
+Rounded RoundToDecimals(double magnitude, int decimals) {
+    constexpr int kDigits = 15;
+    DecimalDigits decimal = SignificantDigits(magnitude, kDigits);
+    long long keep = static_cast<long long>(decimal.exponent) + 1 + decimals;
+    std::string scaled;  // magnitude x 10^decimals, as whole digits
+    if (keep >= 0) {
+        scaled = decimal.digits.substr(0, keep);
+        scaled.resize(keep, '0');
+        if (keep < kDigits && decimal.digits[keep] >= '5') {
+            size_t i = scaled.size();
+            while (i > 0 && scaled[i - 1] == '9') scaled[--i] = '0';
+            if (i == 0) {
+                scaled.insert(0, "1");
+            } else {
+                ++scaled[i - 1];
+            }
+        }
+    }
+    if (scaled.size() < static_cast<size_t>(decimals))
+        scaled.insert(0, decimals - scaled.size(), '0');
+    Rounded rounded;
+    rounded.fraction = scaled.substr(scaled.size() - decimals);
+    rounded.integer = scaled.substr(0, scaled.size() - decimals);
+    rounded.integer.erase(0, rounded.integer.find_first_not_of('0'));
+    return rounded;
+}
+
+std::string GroupThousands(const std::string& digits) {
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+// The field's text: right-aligned in its width, or whole behind "%" when too wide.
+std::string FormatField(const Field& field, double value) {
+    double finite = std::isnan(value) ? 0 : std::fmax(-DBL_MAX, std::fmin(DBL_MAX, value));
+    Rounded rounded = RoundToDecimals(std::fabs(finite), field.decimals);
+    bool zero =
+        rounded.integer.empty() && rounded.fraction.find_first_not_of('0') == std::string::npos;
+    std::string head = finite < 0 && !zero ? "-" : "";
+    if (field.floatingDollar) head += '$';
+    std::string integer = field.thousands ? GroupThousands(rounded.integer) : rounded.integer;
+    std::string tail = field.point ? "." + rounded.fraction : "";
+    size_t width = field.end - field.start;
+    std::string text = head + (integer.empty() ? "0" : integer) + tail;
+    // The "0" before the point of a value below 1 gives way when the field is full.
+    if (text.size() > width && integer.empty() && field.point) text = head + tail;
+    if (text.size() > width) return "%" + text;
+    return std::string(width - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+// A picture without a numeric field is copied as it stands.
+std::string FormatUsing(std::string_view picture, double value) {
+    Field field;
+    if (!FindField(picture, field)) return std::string(picture);
+    return std::string(picture.substr(0, field.start)) + FormatField(field, value) +
+           std::string(picture.substr(field.end));
+}
+
+}  // namespace core

@@ -1,0 +1,157 @@
+#include "core/numbers.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+namespace core {
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Infinities become the largest value of the precision, NaN becomes 0: the
+// texts have no form for them.
+double Finite(double value, double largest) {
+    if (std::isnan(value)) return 0;
+    return std::fmax(-largest, std::fmin(largest, value));
+}
+
+std::string ExponentForm(const DecimalDigits& decimal, char letter) {
+    std::string text(1, decimal.digits[0]);
+    if (decimal.digits.size() > 1) text += "." + decimal.digits.substr(1);
+    text += letter;
+    text += decimal.exponent < 0 ? '-' : '+';
+    std::string power = std::to_string(std::abs(decimal.exponent));
+    if (power.size() < 2) power.insert(0, "0");
+    return text + power;
+}
+
+// Fixed form without leading or trailing zeros: "57", "12.5", ".0012".
+std::string FixedForm(const DecimalDigits& decimal) {
+    const std::string& digits = decimal.digits;
+    int integerDigits = decimal.exponent + 1;
+    if (integerDigits <= 0) return "." + std::string(-integerDigits, '0') + digits;
+    if (integerDigits >= static_cast<int>(digits.size())) {
+        return digits + std::string(integerDigits - digits.size(), '0');
+    }
+    return digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+}
+
+// Past the leading number, with the exponent saturated: the decimal exponent of the
+// leading digit tells an overflow from an underflow when the value is out of range.
+struct NumberScan {
+    std::string text;  // digits, ".", "e" and exponent, for from_chars
+    bool negative = false;
+    bool hasDigits = false;
+    long long leadExponent = 0;  // of the first non-zero digit, before the exponent part
+    long long exponent = 0;
+};
+
+NumberScan ScanNumber(std::string_view text) {
+    NumberScan scan;
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) scan.negative = text[i++] == '-';
+    long long significantIntegers = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        if (significantIntegers > 0 || text[i] != '0') ++significantIntegers;
+        scan.text += text[i];
+        scan.hasDigits = true;
+    }
+    scan.leadExponent = significantIntegers - 1;
+    if (i < text.size() && text[i] == '.') {
+        scan.text += text[i++];
+        long long zeros = 0;
+        bool seenNonZero = significantIntegers > 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i) {
+            if (!seenNonZero && text[i] == '0') ++zeros;
+            seenNonZero = seenNonZero || text[i] != '0';
+            scan.text += text[i];
+            scan.hasDigits = true;
+        }
+        if (significantIntegers == 0) scan.leadExponent = -(zeros + 1);
+    }
+    if (!scan.hasDigits || i >= text.size()) return scan;
+    char letter = text[i];
+    if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return scan;
+    size_t j = i + 1;
+    bool negativeExponent = false;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
+    if (j >= text.size() || !IsDigit(text[j])) return scan;
+    for (; j < text.size() && IsDigit(text[j]); ++j) {
+        scan.exponent = std::min(scan.exponent * 10 + (text[j] - '0'), 1000000000LL);
+    }
+    if (negativeExponent) scan.exponent = -scan.exponent;
+    scan.text += "e" + std::to_string(scan.exponent);
+    return scan;
+}
+
+}  // namespace
+
+DecimalDigits SignificantDigits(double magnitude, int count) {
+    char buffer[64];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                             std::chars_format::scientific, count - 1)
+                   .ptr;
+    DecimalDigits decimal;
+    const char* p = buffer;
+    for (; p < end && *p != 'e'; ++p) {
+        if (IsDigit(*p)) decimal.digits += *p;
+    }
+    bool negative = p + 1 < end && p[1] == '-';
+    if (p + 2 < end) std::from_chars(p + 2, end, decimal.exponent);
+    if (negative) decimal.exponent = -decimal.exponent;
+    return decimal;
+}
+
+// Fixed form is used while it needs no more digits than the precision and the
+// leading digit is no further right than the third decimal (.001 is fixed, .0001 is
+// "1E-04", .01234567 is "1.234567E-02"); from 10^precision on, the exponent form is used.
+std::string NumberText(double value, Precision precision) {
+    bool single = precision == Precision::Single;
+    int significant = single ? 7 : 16;
+    double shown = single ? static_cast<float>(Finite(value, FLT_MAX)) : Finite(value, DBL_MAX);
+    if (shown == 0) return "0";
+    DecimalDigits decimal = SignificantDigits(std::fabs(shown), significant);
+    size_t last = decimal.digits.find_last_not_of('0');
+    decimal.digits.resize(last + 1);
+    int digitsAfterPoint = static_cast<int>(decimal.digits.size()) - decimal.exponent - 1;
+    bool fixed =
+        decimal.exponent < significant && decimal.exponent >= -3 && digitsAfterPoint <= significant;
+    std::string text = fixed ? FixedForm(decimal) : ExponentForm(decimal, single ? 'E' : 'D');
+    return shown < 0 ? "-" + text : text;
+}
+
+std::string PrintedNumber(double value, Precision precision) {
+    std::string text = NumberText(value, precision);
+    return (text[0] == '-' ? text : " " + text) + " ";
+}
+
+double TextToNumber(std::string_view text) {
+    NumberScan scan = ScanNumber(text);
+    if (!scan.hasDigits) return 0;
+    double value = 0;
+    auto result = std::from_chars(scan.text.data(), scan.text.data() + scan.text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        value = scan.leadExponent + scan.exponent > 0 ? DBL_MAX : 0;
+    }
+    return scan.negative ? -value : value;
+}
+
+long long RoundHalfEven(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 0x1p63) return LLONG_MAX;
+    if (value <= -0x1p63) return LLONG_MIN;
+    double whole = std::floor(value);
+    double fraction = value - whole;
+    long long rounded = static_cast<long long>(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && rounded % 2 != 0)) ++rounded;
+    return rounded;
+}
+
+}  // namespace core

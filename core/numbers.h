@@ -1,0 +1,34 @@
+// Numbers as texts, the way the system prints and stores them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace core {
+
+enum class Precision { Single, Double };  // 7 or 16 significant digits
+
+// File form: no leading blank, ".5" for 0.5, "-.25", no trailing zeros, up to 7
+// (single) or 16 (double) significant digits; too large or too small values in
+// exponent form ("1E+07", "1.234568E+07", "1D+16").
+std::string NumberText(double value, Precision precision = Precision::Single);
+
+// Screen and printer form: a blank (or "-") before and a blank after: " 12 ", "-.5 ".
+std::string PrintedNumber(double value, Precision precision = Precision::Single);
+
+// Numeric value of a text: leading blanks skipped, the longest leading number read,
+// 0 when the text does not start with a number.
+double TextToNumber(std::string_view text);
+
+// Rounded to the nearest integer, halves to the even neighbour (as CINT does).
+long long RoundHalfEven(double value);
+
+// A non-negative value rounded to count significant digits: digits.size() == count,
+// value = d.ddd... x 10^exponent. Shared by the number texts and the picture formats.
+struct DecimalDigits {
+    std::string digits;
+    int exponent = 0;
+};
+DecimalDigits SignificantDigits(double magnitude, int count);
+
+}  // namespace core

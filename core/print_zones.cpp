@@ -1,0 +1,68 @@
+#include "core/print_zones.h"
+
+#include <algorithm>
+
+#include "core/items.h"
+#include "core/numbers.h"
+
+namespace core {
+
+void PrintLayout::Put(char c) {
+    if (column_ > width_) EndLine();
+    bytes_ += c;
+    ++column_;
+}
+
+// A text that does not fit in the rest of the line but fits on a line of its own
+// starts a new line; a longer one is broken at the width.
+void PrintLayout::Text(std::string_view text) {
+    size_t room = column_ > width_ ? 0 : width_ - column_ + 1;
+    if (column_ > 1 && text.size() > room && text.size() <= static_cast<size_t>(width_)) EndLine();
+    for (char c : text) Put(c);
+}
+
+void PrintLayout::Number(double value) {
+    Text(PrintedNumber(value));
+}
+
+void PrintLayout::Tab(int column) {
+    int target = std::clamp(column, 1, width_);
+    if (column_ > target) EndLine();
+    while (column_ < target) Put(' ');
+}
+
+void PrintLayout::Spaces(int count) {
+    for (int i = 0; i < count; ++i) Put(' ');
+}
+
+void PrintLayout::NextZone() {
+    int next = (column_ - 1) / kPrintZoneWidth * kPrintZoneWidth + kPrintZoneWidth + 1;
+    if (next > width_) {
+        EndLine();
+        return;
+    }
+    while (column_ < next) Put(' ');
+}
+
+void PrintLayout::EndLine() {
+    bytes_ += kLineEnd;
+    column_ = 1;
+}
+
+void PrintLayout::CrLine() {
+    bytes_ += '\r';
+    EndLine();
+}
+
+void PrintLayout::FormFeed() {
+    bytes_ += '\f';
+    EndLine();
+}
+
+std::string PrintLayout::Take() {
+    std::string bytes;
+    bytes.swap(bytes_);
+    return bytes;
+}
+
+}  // namespace core

@@ -1,0 +1,47 @@
+// Text laid out as the printer (and the screen's print statement) lays it out:
+// print columns counted from 1, TAB(n), 14-column print zones, CR LF line ends.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+constexpr int kPrintZoneWidth = 14;  // zones start at columns 1, 15, 29, 43, 57, 71
+
+class PrintLayout {
+public:
+    explicit PrintLayout(int width = 80) : width_(std::max(width, 1)) {}
+
+    // Text at the print column; a line longer than the width goes on the next line.
+    void Text(std::string_view text);
+    // A number in its printed form (blank or "-" before, blank after).
+    void Number(double value);
+    // TAB(n): on to column n; when already past it, to column n of the next line.
+    void Tab(int column);
+    // SPC(n): n blanks.
+    void Spaces(int count);
+    // The comma between printed items: on to the start of the next zone.
+    void NextZone();
+    // Ends the line with CR LF.
+    void EndLine();
+    // A line holding only a carriage return before its line end.
+    void CrLine();
+    // Character 12 followed by the line end.
+    void FormFeed();
+
+    int Column() const { return column_; }
+    // The bytes laid out so far, handed over and cleared.
+    std::string Take();
+
+private:
+    // One character at the print column, on a new line when the line is full.
+    void Put(char c);
+
+    std::string bytes_;
+    int column_ = 1;
+    int width_;
+};
+
+}  // namespace core

@@ -1,0 +1,16 @@
+#include "platform/devices.h"
+
+#include "platform/text_display.h"
+
+namespace platform {
+
+namespace {
+DeviceSet installed;
+TextDisplay display;
+}  // namespace
+
+const DeviceSet& Devices() { return installed; }
+void Install(const DeviceSet& devices) { installed = devices; }
+TextDisplay& Display() { return display; }
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+// The keyboard buffer and the mouse driver's state, fed from the terminal's events.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "platform/devices.h"
+
+namespace platform {
+
+struct KeyboardBuffer {
+    static constexpr int kCapacity = 15;  // as the BIOS buffer: further keys are lost
+    struct Entry {
+        int16_t key;
+        bool alt;
+    };
+    std::deque<Entry> keys;
+};
+
+// Mouse units: 8 per character cell, (0, 0) at the top left cell.
+struct MouseDriver {
+    bool present = false;  // set by MouseReset when the terminal reports a mouse
+    int x = 0;
+    int y = 0;
+    int buttons = 0;        // held down: 1 left, 2 right, 4 middle
+    int presses[3] = {};    // per button (left, right, middle) since the last query
+    int pressX[3] = {};
+    int pressY[3] = {};
+};
+
+KeyboardBuffer& Keyboard();
+MouseDriver& Mouse();
+
+// Shows the display, then waits up to timeoutMs (0: only what is there, -1: until
+// something arrives) for terminal input and files it into the keyboard buffer and
+// the mouse state. Returns true when anything arrived.
+bool PumpInput(int timeoutMs, WaitKind kind);
+
+// Waits a timed pause of ms milliseconds on the clock; a key ends it early (the key
+// stays in the buffer). Returns true when a key ended it.
+bool Pause(int64_t ms);
+
+// Alt approximation: a terminal reports no Alt state. Alt counts as held while the
+// key at the head of the buffer came with Alt, that is during the pass in which an
+// Alt+key arrives; at the next pass it counts as released.
+bool AltHeld();
+
+// Applies one event to the buffer and the mouse state (exposed for the decoders' tests).
+void FileEvent(const InputEvent& event);
+
+// Starts every run of a program with an empty buffer and a reset mouse.
+void ResetInput();
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#include "core/money.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace core {
+namespace {
+
+TEST(FormatUsing, PicturesOfTheSystem) {
+    const struct {
+        const char* picture;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"$######.##", 1234.5, "$  1234.50"},
+        {"$######.##", -5, "$    -5.00"},
+        {"$######.##", 0, "$     0.00"},
+        {"$######.##", 0.5, "$     0.50"},
+        {"$######.##", 999999.994, "$999999.99"},
+        {"$######.##", 999999.995, "$%1000000.00"},
+        {"$######.##", -999999, "$%-999999.00"},
+        {"$#####.##", 12.345, "$   12.35"},
+        {"$#######.##", 1e6, "$1000000.00"},
+        {"$####.##", 42, "$  42.00"},
+        {"######.##", -0.5, "    -0.50"},
+        {"##########.##", 1234567890.12, "1234567890.12"},
+        {"###########.##", -1234567890.12, "-1234567890.12"},
+        {"###########.## *", 7.1, "          7.10 *"},
+        {"$#####.##  ", 3, "$    3.00  "},
+        {" Unit Price: $$####.##", 19.99, " Unit Price:    $19.99"},
+        {" Unit Price: $$####.##", 12345.67, " Unit Price: $12345.67"},
+        {" Unit Price: $$####.##", 123456.7, " Unit Price: %$123456.70"},
+        {" $#####.##", -12.5, " $  -12.50"},
+        {"BALANCE DUE:$#####.##", 80, "BALANCE DUE:$   80.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatUsing(c.picture, c.value), c.text) << c.picture << " " << c.value;
+    }
+}
+
+TEST(FormatUsing, FieldRules) {
+    const struct {
+        const char* picture;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"###.##", 12345.678, "%12345.68"},  // too wide: whole, behind "%"
+        {"###.##", -123.45, "%-123.45"},     // the sign needs a position too
+        {"###.##", -12.34, "-12.34"},
+        {"##.##", 0.5, " 0.50"},
+        {"#.##", -0.5, "-.50"},  // the 0 gives way to the sign
+        {".##", 0.5, ".50"},
+        {"###", 0.4, "  0"},
+        {"###", 2.5, "  3"},  // halves away from zero, not to even
+        {"###", -2.5, " -3"},
+        {"#.##", 0.005, "0.01"},
+        {"#.##", 1.005, "1.01"},  // rounded as typed, not as stored (1.00499...)
+        {"#.##", 2.675, "2.68"},
+        {"#.##", -0.004, "0.00"},  // no sign on a value that rounds to 0
+        {"#.##", 9.995, "%10.00"},
+        {"$$###.##", -5, "  -$5.00"},
+        {"$$###.##", 5, "   $5.00"},
+        {"$###.##", -5, "$ -5.00"},
+        {"$$", 7, "$7"},
+        {"#,###.##", 1234.5, "1,234.50"},
+        {"##,###,###", 1234567, " 1,234,567"},
+        {"#,###", 123, "  123"},
+        {"##,###", 1234567, "%1,234,567"},
+        {"Total: ###. done", 12.6, "Total:  13. done"},
+        {"no field", 5, "no field"},
+        {"##.##", NAN, " 0.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatUsing(c.picture, c.value), c.text) << c.picture << " " << c.value;
+    }
+}
+
+TEST(FormatUsing, HugeValuesStayWhole) {
+    std::string text = FormatUsing("##.##", 1e300);
+    EXPECT_EQ(text.size(), 1 + 301 + 3);
+    EXPECT_EQ(text.substr(0, 5), "%1000");
+    EXPECT_EQ(FormatUsing("##.##", INFINITY).substr(0, 4), "%179");
+}
+
+}  // namespace
+}  // namespace core

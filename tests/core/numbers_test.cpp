@@ -1,0 +1,147 @@
+#include "core/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+namespace core {
+namespace {
+
+struct TextCase {
+    double value;
+    Precision precision;
+    const char* text;
+};
+
+TEST(NumberText, FileFormOfSingleAndDoubleValues) {
+    const Precision S = Precision::Single, D = Precision::Double;
+    const TextCase cases[] = {
+        {0, S, "0"},
+        {-0.0, S, "0"},
+        {57, S, "57"},
+        {-57, S, "-57"},
+        {0.5, S, ".5"},
+        {-0.25, S, "-.25"},
+        {12.5, S, "12.5"},
+        {0.1, S, ".1"},  // the float nearest .1 still shows as .1
+        {1.0 / 3, S, ".3333333"},
+        {2.0 / 3, S, ".6666667"},
+        {0.01234567, S, "1.234567E-02"},  // fixed form would need 8 digits
+        {0.0012345, S, ".0012345"},
+        {0.001, S, ".001"},
+        {0.0001, S, "1E-04"},
+        {-0.00015, S, "-1.5E-04"},
+        {1234567.5, S, "1234568"},  // 7th digit rounded
+        {9999999, S, "9999999"},
+        {10000000, S, "1E+07"},
+        {-10000000, S, "-1E+07"},
+        {12345678, S, "1.234568E+07"},
+        {16777217, S, "1.677722E+07"},  // float has no 16777217
+        {99.95, S, "99.95"},
+        {1e30, S, "1E+30"},
+        {INFINITY, S, "3.402823E+38"},
+        {NAN, S, "0"},
+        {0.1, D, ".1"},
+        {1.0 / 3, D, ".3333333333333333"},
+        {1234567.5, D, "1234567.5"},
+        {16777217, D, "16777217"},
+        {1234567890123456.0, D, "1234567890123456"},
+        {12345678901234567.0, D, "1.234567890123457D+16"},
+        {1e16, D, "1D+16"},
+        {-1.5e-7, D, "-1.5D-07"},
+        {1e100, D, "1D+100"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(NumberText(c.value, c.precision), c.text)
+            << c.value << (c.precision == S ? " single" : " double");
+    }
+}
+
+TEST(NumberText, PrintedFormHasSignBlankAndTrailingBlank) {
+    EXPECT_EQ(PrintedNumber(12), " 12 ");
+    EXPECT_EQ(PrintedNumber(-0.5), "-.5 ");
+    EXPECT_EQ(PrintedNumber(0), " 0 ");
+    EXPECT_EQ(PrintedNumber(-1e-60), " 0 ");  // underflows to 0 in single precision
+    EXPECT_EQ(PrintedNumber(1e16, Precision::Double), " 1D+16 ");
+}
+
+TEST(TextToNumber, ReadsTheLongestLeadingNumber) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"", 0},
+        {"abc", 0},
+        {".", 0},
+        {"-", 0},
+        {"+", 0},
+        {"e5", 0},
+        {"57", 57},
+        {"  12abc", 12},
+        {"\t12", 0},  // only blanks are skipped
+        {"-.25", -0.25},
+        {"+3", 3},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1.2.3", 1.2},
+        {"1e3", 1000},
+        {"1D3", 1000},
+        {"2.5E-2", 0.025},
+        {"1e", 1},
+        {"1e+", 1},
+        {"1e-x", 1},
+        {"12 34", 12},
+        {"0.06", 0.06},
+        {"-1", -1},
+        {"1e999999999999999999999", DBL_MAX},
+        {"-1e400", -DBL_MAX},
+        {"1e-400", 0},
+        {"0.0000000000000000001e-400", 0},
+        {"100000000000000000000000e-20", 1000},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(TextToNumber(c.text), c.value) << c.text;
+}
+
+TEST(TextToNumber, StopsAtTheEndOfTheView) {
+    std::string_view digits("123456", 3);
+    EXPECT_EQ(TextToNumber(digits), 123);
+    EXPECT_EQ(TextToNumber(std::string_view("1e5", 2)), 1);
+}
+
+TEST(TextToNumber, ReadsBackEveryNumberText) {
+    for (double value : {0.5, -0.25, 1234567.0, 1e7, 1.234568e7, 0.0001, -1.5e-4, 99.95}) {
+        std::string text = NumberText(value);
+        EXPECT_FLOAT_EQ(TextToNumber(text), value) << text;
+    }
+    std::string text = NumberText(1.0 / 3, Precision::Double);
+    EXPECT_DOUBLE_EQ(TextToNumber(text), 0.3333333333333333);
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+    const struct {
+        double value;
+        long long rounded;
+    } cases[] = {
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {2.4, 2},
+        {2.6, 3},
+        {-2.6, -3},
+        {0, 0},
+        {1e300, LLONG_MAX},
+        {-1e300, LLONG_MIN},
+        {NAN, 0},
+        {INFINITY, LLONG_MAX},
+        {4503599627370497.0, 4503599627370497},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
+}
+
+}  // namespace
+}  // namespace core

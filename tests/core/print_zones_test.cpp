@@ -1,0 +1,96 @@
+#include "core/print_zones.h"
+
+#include <gtest/gtest.h>
+
+namespace core {
+namespace {
+
+std::string Blanks(int count) {
+    return std::string(count, ' ');
+}
+
+TEST(PrintLayout, ZonesStartEvery14Columns) {
+    PrintLayout layout;
+    layout.Text("a");
+    for (int zone : {15, 29, 43, 57, 71}) {
+        layout.NextZone();
+        EXPECT_EQ(layout.Column(), zone);
+    }
+    layout.NextZone();  // no zone left on the line
+    EXPECT_EQ(layout.Column(), 1);
+    layout.NextZone();  // from column 1 the comma still moves on
+    layout.Text("b");
+    layout.EndLine();
+    EXPECT_EQ(layout.Take(), "a" + Blanks(69) + "\r\n" + Blanks(14) + "b\r\n");
+}
+
+TEST(PrintLayout, NextZoneFromInsideAZone) {
+    PrintLayout layout;
+    layout.Text("Account # 12");
+    layout.NextZone();
+    layout.Text(std::string(14, 'x'));  // fills the zone exactly
+    layout.NextZone();
+    EXPECT_EQ(layout.Column(), 43);
+}
+
+TEST(PrintLayout, TabMovesOnOrToTheNextLine) {
+    PrintLayout layout;
+    layout.Tab(5);
+    layout.Text("abc");
+    layout.Tab(8);  // column 8 is still ahead
+    layout.Text("d");
+    layout.Tab(8);  // past it: column 8 of the next line
+    layout.Text("e");
+    layout.Tab(0);  // below 1 counts as 1
+    layout.Text("f");
+    layout.Tab(200);  // beyond the width counts as the last column
+    EXPECT_EQ(layout.Column(), 80);
+    layout.Spaces(2);
+    layout.Text("g");
+    EXPECT_EQ(layout.Take(),
+              Blanks(4) + "abcd\r\n" + Blanks(7) + "e\r\nf" + Blanks(78) + " \r\n g");
+}
+
+TEST(PrintLayout, CrLineFormFeedAndTake) {
+    PrintLayout layout;
+    layout.CrLine();
+    layout.Text("x");
+    layout.FormFeed();
+    EXPECT_EQ(layout.Column(), 1);
+    layout.Text("ab");
+    EXPECT_EQ(layout.Take(), "\r\r\nx\f\r\nab");
+    EXPECT_EQ(layout.Column(), 3);  // Take keeps the column
+    EXPECT_EQ(layout.Take(), "");
+}
+
+TEST(PrintLayout, NumbersInPrintedForm) {
+    PrintLayout layout;
+    layout.Text("RECORD #");
+    layout.Number(12);
+    layout.Number(-0.5);
+    EXPECT_EQ(layout.Take(), "RECORD # 12 -.5 ");
+}
+
+TEST(PrintLayout, WrapsAtTheWidth) {
+    const std::string dashes(80, '-');
+    PrintLayout layout;
+    layout.Text(dashes);  // fills one line exactly
+    EXPECT_EQ(layout.Column(), 81);
+    layout.EndLine();
+    layout.Text(Blanks(75));
+    layout.Text("123456");  // does not fit the rest: starts a new line
+    layout.EndLine();
+    layout.Text("ab");
+    layout.Text(std::string(100, 'z'));  // longer than a line: broken at the width
+    EXPECT_EQ(layout.Column(), 23);
+    EXPECT_EQ(layout.Take(), dashes + "\r\n" + Blanks(75) + "\r\n123456\r\nab" +
+                                 std::string(78, 'z') + "\r\n" + std::string(22, 'z'));
+
+    PrintLayout narrow(10);
+    narrow.Text("12345678");
+    narrow.Number(5);  // " 5 " does not fit in the 2 columns left
+    EXPECT_EQ(narrow.Take(), "12345678\r\n 5 ");
+}
+
+}  // namespace
+}  // namespace core

@@ -1,0 +1,323 @@
+#include "support/headless.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/input.h"
+#include "platform/text_display.h"
+
+namespace headless {
+
+namespace fs = std::filesystem;
+using platform::InputEvent;
+using platform::WaitKind;
+
+// --- WorkFolder ---
+
+WorkFolder::WorkFolder() {
+    previous_ = fs::current_path().string();
+    std::string pattern = (fs::temp_directory_path() / "orvane-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+    fs::current_path(path_);
+}
+
+WorkFolder::~WorkFolder() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+void WorkFolder::Write(const std::string& name, std::string_view bytes) const {
+    fs::path file = fs::path(path_) / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string WorkFolder::Read(const std::string& name) const {
+    std::ifstream in(fs::path(path_) / name, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool WorkFolder::Exists(const std::string& name) const {
+    return fs::exists(fs::path(path_) / name);
+}
+
+// --- the device doubles ---
+
+class Platform::Terminal : public platform::Terminal {
+public:
+    explicit Terminal(Platform& p) : p_(p) {}
+    void Show(const platform::TextDisplay&) override {}
+    bool ReadInput(int timeoutMs, WaitKind kind, std::vector<InputEvent>& events) override {
+        return p_.ReadInput(timeoutMs, kind, events);
+    }
+    bool HasColours() override { return p_.colours_; }
+    bool HasMouse() override { return p_.mouse_; }
+    void Bell() override { p_.bells++; }
+    void Restore() override { p_.restores++; }
+
+private:
+    Platform& p_;
+};
+
+class Platform::Clock : public platform::Clock {
+public:
+    explicit Clock(Platform& p) : p_(p) {}
+    core::CivilTime Now() override {
+        std::lock_guard lock(p_.mutex_);
+        return core::AddMilliseconds(p_.start_, p_.ms_);
+    }
+    int64_t Milliseconds() override { return p_.Milliseconds(); }
+
+private:
+    Platform& p_;
+};
+
+class Platform::Speaker : public platform::Speaker {
+public:
+    explicit Speaker(Platform& p) : p_(p) {}
+    void Tune(int number) override { p_.tunes.push_back(number); }
+
+private:
+    Platform& p_;
+};
+
+class Platform::Printer : public platform::Printer {
+public:
+    explicit Printer(Platform& p) : p_(p) {}
+    bool Ready() override { return p_.printerReady_; }
+    bool Write(std::string_view bytes) override {
+        if (!p_.printerReady_) return false;
+        p_.printed.append(bytes);
+        return true;
+    }
+    void EndJob() override { p_.printJobs++; }
+
+private:
+    Platform& p_;
+};
+
+class Platform::Serial : public platform::SerialPort {
+public:
+    explicit Serial(Platform& p) : p_(p) {}
+    bool Open(int port) override {
+        if (!p_.serialAvailable_) return false;
+        p_.serialOpens.push_back(port);
+        open_ = true;
+        return true;
+    }
+    bool Write(std::string_view bytes) override {
+        if (!open_) return false;
+        p_.serialSent.append(bytes);
+        return true;
+    }
+    void Close() override { open_ = false; }
+
+private:
+    Platform& p_;
+    bool open_ = false;
+};
+
+class Platform::Machine : public platform::Machine {
+public:
+    explicit Machine(Platform& p) : p_(p) {}
+    int64_t FreeMemory() override { return p_.freeMemory_; }
+    bool ProgramExists(std::string_view name) override {
+        return p_.programs_.count(std::string(name)) > 0;
+    }
+    bool StartProgram(std::string_view name, const std::vector<std::string>& args) override {
+        if (!ProgramExists(name)) return false;
+        throw ProgramReplaced{std::string(name), args};
+    }
+
+private:
+    Platform& p_;
+};
+
+struct Platform::Devices {
+    explicit Devices(Platform& p)
+        : terminal(p), clock(p), speaker(p), printer(p), serial(p), machine(p) {}
+    Terminal terminal;
+    Clock clock;
+    Speaker speaker;
+    Printer printer;
+    Serial serial;
+    Machine machine;
+};
+
+// --- Platform ---
+
+Platform::Platform() : devices_(new Devices(*this)) {
+    platform::Install({&devices_->terminal, &devices_->clock, &devices_->speaker,
+                       &devices_->printer, &devices_->serial, &devices_->machine});
+    platform::Display() = platform::TextDisplay{};
+    platform::ResetInput();
+}
+
+Platform::~Platform() {
+    Stop();
+    platform::Install({});
+    delete devices_;
+}
+
+void Platform::Push(const InputEvent& event) {
+    std::lock_guard lock(mutex_);
+    script_.push_back(event);
+    changed_.notify_all();
+}
+
+void Platform::Key(int16_t code) { Push({InputEvent::Kind::Key, code, false, 0, 0, 0}); }
+
+void Platform::AltKey(char letterOrDigit) {
+    static const std::string_view kScanOrder = "1234567890     QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letterOrDigit)));
+    const size_t at = kScanOrder.find(upper);
+    if (at == std::string_view::npos) return;
+    int scan = static_cast<int>(at) + 1;
+    if (scan <= 10) scan += 119;  // Alt+1..Alt+0 are scan codes 120..129
+    Push({InputEvent::Kind::Key, static_cast<int16_t>(-scan), true, 0, 0, 0});
+}
+
+void Platform::Type(std::string_view text) {
+    for (unsigned char c : text) Key(static_cast<int16_t>(c));
+}
+
+void Platform::Press(int row, int column, int button) {
+    Push({InputEvent::Kind::MousePress, 0, false, button, row, column});
+}
+
+void Platform::Release(int row, int column, int button) {
+    Push({InputEvent::Kind::MouseRelease, 0, false, button, row, column});
+}
+
+void Platform::Move(int row, int column) {
+    Push({InputEvent::Kind::MouseMotion, 0, false, 0, row, column});
+}
+
+void Platform::Click(int row, int column, int button) {
+    Press(row, column, button);
+    Release(row, column, button);
+}
+
+std::string Platform::Row(int row) const { return Text(row, 1, platform::TextDisplay::kColumns); }
+
+std::string Platform::Text(int row, int column, int length) const {
+    std::string text;
+    for (int c = column; c < column + length && c <= platform::TextDisplay::kColumns; ++c)
+        text += static_cast<char>(platform::Display().At(row, c).character);
+    return text;
+}
+
+int Platform::Attribute(int row, int column) const {
+    return platform::Display().At(row, column).attribute;
+}
+
+std::string Platform::Screen() const {
+    std::string screen;
+    for (int row = 1; row <= platform::TextDisplay::kRows; ++row) screen += Row(row) + "\n";
+    return screen;
+}
+
+void Platform::SetNow(const core::CivilTime& now) {
+    std::lock_guard lock(mutex_);
+    start_ = core::AddMilliseconds(now, -ms_);
+}
+
+void Platform::AdvanceTime(int64_t ms) {
+    std::lock_guard lock(mutex_);
+    ms_ += ms;
+    wakeups_++;
+    idle_ = false;
+    changed_.notify_all();
+}
+
+int64_t Platform::Milliseconds() const {
+    std::lock_guard lock(mutex_);
+    return ms_;
+}
+
+bool Platform::ReadInput(int timeoutMs, WaitKind kind, std::vector<InputEvent>& events) {
+    std::unique_lock lock(mutex_);
+    if (kind == WaitKind::Pause) {
+        if (timeoutMs > 0) ms_ += timeoutMs;
+        return false;
+    }
+    auto deliver = [&] {
+        events.push_back(script_.front());
+        script_.pop_front();
+        return true;
+    };
+    if (!script_.empty()) return deliver();
+    if (timeoutMs == 0) return false;
+    if (!threaded_ || closing_) throw ScriptEnded{};
+    const uint64_t wakeups = wakeups_;
+    idle_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return !script_.empty() || closing_ || wakeups_ != wakeups; });
+    idle_ = false;
+    if (closing_) throw ScriptEnded{};
+    if (!script_.empty()) return deliver();
+    if (timeoutMs > 0) ms_ += timeoutMs;
+    return false;
+}
+
+void Platform::Start(std::function<int()> program) {
+    {
+        std::lock_guard lock(mutex_);
+        threaded_ = true;
+        finished_ = false;
+        closing_ = false;
+    }
+    thread_ = std::thread([this, program = std::move(program)] {
+        std::optional<int> code;
+        std::optional<ProgramReplaced> replaced;
+        try {
+            code = program();
+        } catch (const ScriptEnded&) {
+        } catch (const ProgramReplaced& r) {
+            replaced = r;
+        }
+        std::lock_guard lock(mutex_);
+        exitCode_ = code;
+        replacement_ = replaced;
+        finished_ = true;
+        changed_.notify_all();
+    });
+}
+
+bool Platform::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    if (!threaded_) return false;
+    const bool done = changed_.wait_for(lock, std::chrono::seconds(20), [&] {
+        return finished_ || (idle_ && script_.empty());
+    });
+    return done && !finished_;
+}
+
+void Platform::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!threaded_) return;
+        closing_ = true;
+        changed_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard lock(mutex_);
+    threaded_ = false;
+}
+
+bool Platform::Finished() const {
+    std::lock_guard lock(mutex_);
+    return finished_;
+}
+
+}  // namespace headless

@@ -1,0 +1,156 @@
+// The headless test platform: test doubles of every device, and a way to run a real
+// program on its own thread while a test types keys, clicks and reads the screen.
+//
+// Two ways to use it:
+// - Direct: queue keys, then call a console operation on the test's own thread. When
+//   the operation waits for the user and nothing is queued, ScriptEnded is thrown.
+// - Threaded: Start(program) runs it on a thread; WaitIdle() returns once the program
+//   waits for the user with nothing queued, so the screen can be checked between keys.
+//
+// Timed pauses never wait: the virtual clock jumps to their end at once.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "core/dates.h"
+#include "platform/devices.h"
+
+namespace headless {
+
+// Thrown into the program when it waits for the user and the script has run out.
+struct ScriptEnded {};
+// Thrown by StartProgram: the running program is replaced (exec) by another.
+struct ProgramReplaced {
+    std::string name;
+    std::vector<std::string> args;
+};
+
+// Key codes of the keys that produce no character.
+namespace key {
+constexpr int16_t Enter = 13, Esc = 27, Backspace = 8, Tab = 9;
+constexpr int16_t F1 = -59, F2 = -60, F3 = -61, F4 = -62, F5 = -63, F6 = -64, F7 = -65,
+                  F8 = -66, F9 = -67, F10 = -68;
+constexpr int16_t Home = -71, Up = -72, PgUp = -73, Left = -75, Right = -77, End = -79,
+                  Down = -80, PgDn = -81, Ins = -82, Del = -83;
+constexpr int16_t ShiftTab = -15, CtrlLeft = -115, CtrlRight = -116, CtrlEnd = -117;
+}  // namespace key
+
+// A fresh temporary folder as the working directory, removed again afterwards.
+class WorkFolder {
+public:
+    WorkFolder();
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    const std::string& Path() const { return path_; }
+    // Whole-file helpers relative to the folder.
+    void Write(const std::string& name, std::string_view bytes) const;
+    std::string Read(const std::string& name) const;
+    bool Exists(const std::string& name) const;
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+class Platform {
+public:
+    Platform();
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // Script: what the user does next.
+    void Key(int16_t code);
+    void AltKey(char letterOrDigit);  // Alt+letter or Alt+digit
+    void Type(std::string_view text);  // one key per CP437 character
+    void Press(int row, int column, int button = 1);
+    void Release(int row, int column, int button = 1);
+    void Move(int row, int column);
+    void Click(int row, int column, int button = 1);  // press and release
+
+    // The screen, as the program left it.
+    std::string Row(int row) const;                         // 80 characters
+    std::string Text(int row, int column, int length) const;
+    int Attribute(int row, int column) const;
+    std::string Screen() const;  // all 25 rows joined by '\n' (for failure messages)
+
+    // Devices.
+    void SetNow(const core::CivilTime& now);
+    void AdvanceTime(int64_t ms);  // also lets a waiting program see the time pass
+    int64_t Milliseconds() const;
+    void SetColours(bool colours) { colours_ = colours; }
+    void SetMouse(bool mouse) { mouse_ = mouse; }
+    void SetPrinterReady(bool ready) { printerReady_ = ready; }
+    void SetSerialAvailable(bool available) { serialAvailable_ = available; }
+    void SetFreeMemory(int64_t bytes) { freeMemory_ = bytes; }
+    void AddProgram(const std::string& name) { programs_.insert(name); }
+
+    std::string printed;             // bytes sent to the printer
+    int printJobs = 0;               // jobs ended
+    std::string serialSent;          // bytes sent to the serial port
+    std::vector<int> serialOpens;    // ports opened
+    std::vector<int> tunes;          // tunes played, in order
+    int bells = 0;
+    int restores = 0;                // times the terminal was given back
+
+    // Threaded use.
+    void Start(std::function<int()> program);
+    // Waits until the program waits for the user with nothing queued, or has ended.
+    // Returns false when it has ended instead (or after 20 s of real time).
+    bool WaitIdle();
+    // Ends the script: the program's next wait for the user ends it; joins the thread.
+    void Stop();
+    bool Finished() const;
+    std::optional<int> ExitCode() const { return exitCode_; }
+    std::optional<ProgramReplaced> Replacement() const { return replacement_; }
+
+private:
+    class Terminal;
+    class Clock;
+    class Speaker;
+    class Printer;
+    class Serial;
+    class Machine;
+    friend class Terminal;
+
+    bool ReadInput(int timeoutMs, platform::WaitKind kind,
+                   std::vector<platform::InputEvent>& events);
+    void Push(const platform::InputEvent& event);
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<platform::InputEvent> script_;
+    core::CivilTime start_{2026, 7, 4, 9, 30, 0};
+    int64_t ms_ = 0;
+    bool colours_ = true;
+    bool mouse_ = true;
+    bool printerReady_ = true;
+    bool serialAvailable_ = true;
+    int64_t freeMemory_ = 28 * 1000;
+    std::set<std::string> programs_;
+
+    bool threaded_ = false;
+    bool idle_ = false;
+    bool finished_ = false;
+    bool closing_ = false;
+    uint64_t wakeups_ = 0;
+    std::optional<int> exitCode_;
+    std::optional<ProgramReplaced> replacement_;
+    std::thread thread_;
+
+    struct Devices;
+    Devices* devices_;
+};
+
+}  // namespace headless
