@@ -1,0 +1,508 @@
+#include "repairtips/tips_table.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace repairtips {
+namespace {
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// The value as the table keeps it: cut to the width, trailing blanks removed.
+std::string Stored(const std::string& text, Column column) {
+    return Trimmed(text.substr(0, kColumns[column].width));
+}
+
+std::string Padded(const std::string& text, Column column) {
+    std::string padded = Stored(text, column);
+    padded.resize(kColumns[column].width, ' ');
+    return padded;
+}
+
+TipRecord Tip(std::vector<std::string> values) {
+    TipRecord record;
+    std::move(values.begin(), values.end(), record.fields.begin());
+    return record;
+}
+
+std::vector<std::string> StoredFields(const TipRecord& record) {
+    std::vector<std::string> fields;
+    for (int column = 0; column < kColumnCount; ++column) {
+        fields.push_back(Stored(record.fields[column], Column(column)));
+    }
+    return fields;
+}
+
+std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// (index, column) pairs of the indexes on "Equips" in the file, read past the store.
+std::set<std::pair<std::string, std::string>> IndexesInFile() {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    std::set<std::pair<std::string, std::string>> indexes;
+    sqlite3_open_v2("Remdb.dat", &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT list.name, info.name FROM pragma_index_list('Equips') AS list, "
+                       "pragma_index_info(list.name) AS info",
+                       -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        indexes.emplace(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                        reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return indexes;
+}
+
+class TipsTableTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "tips.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory_ = pattern;
+        std::filesystem::current_path(directory_);
+    }
+
+    void TearDown() override {
+        CloseAll(table_);
+        std::filesystem::current_path(home_);
+        std::filesystem::remove_all(directory_);
+    }
+
+    // The program's start-up: open, then every index, the first one twice.
+    static void OpenAsAtStartUp(TipsTable& table) {
+        ASSERT_TRUE(OpenTable(table, "Remdb.dat"));
+        for (Column column :
+             {Equip, Comments, Symptom, Make, Model, ModelNum, ChassisNum, Cure, Equip}) {
+            ASSERT_TRUE(CreateIndex(table, kColumns[column].indexName, kColumns[column].name));
+        }
+    }
+
+    void InsertAll(const std::vector<TipRecord>& records) {
+        for (const TipRecord& record : records) ASSERT_TRUE(Insert(table_, record));
+    }
+
+    // Stored fields of every record from the current position on, following MoveNext.
+    std::vector<std::vector<std::string>> WalkOn() {
+        std::vector<std::vector<std::string>> walked;
+        TipRecord buffer;
+        for (; !AtEnd(table_); MoveNext(table_)) {
+            EXPECT_TRUE(Retrieve(table_, buffer));
+            walked.push_back(StoredFields(buffer));
+        }
+        return walked;
+    }
+
+    std::vector<std::vector<std::string>> WalkBackFromEnd() {
+        std::vector<std::vector<std::string>> walked;
+        TipRecord buffer;
+        for (MoveBack(table_); !AtEnd(table_); MoveBack(table_)) {
+            EXPECT_TRUE(Retrieve(table_, buffer));
+            walked.push_back(StoredFields(buffer));
+        }
+        return walked;
+    }
+
+    // The field column of the record the cursor is on, blanks cut.
+    std::string Current(Column column) {
+        TipRecord buffer = BlankRecord();
+        return Retrieve(table_, buffer) ? Trimmed(buffer.fields[column]) : "<none>";
+    }
+
+    std::filesystem::path home_;
+    std::filesystem::path directory_;
+    TipsTable table_;
+};
+
+TEST_F(TipsTableTest, FirstOpenCreatesTheEmptyTableAndEveryIndexOnce) {
+    OpenAsAtStartUp(table_);
+    EXPECT_EQ(RecordCount(table_), 0);
+    EXPECT_EQ(CurrentIndexName(table_), "");
+    MoveFirst(table_);
+    EXPECT_TRUE(AtEnd(table_));
+    ASSERT_TRUE(SetIndex(table_, "Manuf"));
+    MoveFirst(table_);
+    EXPECT_TRUE(AtEnd(table_));
+    InsertAll({Tip({"TV", "RCA"}), Tip({"VCR", "SONY"})});
+    CloseAll(table_);
+
+    std::set<std::pair<std::string, std::string>> expected;
+    for (const ColumnInfo& info : kColumns) expected.emplace(info.indexName, info.name);
+    EXPECT_EQ(IndexesInFile(), expected);
+
+    OpenAsAtStartUp(table_);
+    EXPECT_EQ(RecordCount(table_), 2);
+    CloseAll(table_);
+    EXPECT_EQ(IndexesInFile(), expected);
+}
+
+TEST_F(TipsTableTest, RefusesIndexesOutsideTheFixedTable) {
+    ASSERT_TRUE(OpenTable(table_, "Remdb.dat"));
+    const std::pair<std::string_view, std::string_view> refused[] = {
+        {"Manuf", "Model"},
+        {"manuf", "Make"},
+        {"Brand", "Make"},
+        {"Manuf; DROP TABLE Equips", "Make"}};
+    for (const auto& [index, column] : refused) {
+        EXPECT_FALSE(CreateIndex(table_, index, column)) << index << " on " << column;
+    }
+    for (const char* index : {"manuf", "Brand", "", "Make"}) {
+        EXPECT_FALSE(SetIndex(table_, index)) << index;
+    }
+    EXPECT_EQ(CurrentIndexName(table_), "");
+    CloseAll(table_);
+    EXPECT_TRUE(IndexesInFile().empty());
+}
+
+// Every index walks its column in ascending unsigned byte order, equal keys in
+// insertion order, forwards with MoveNext and backwards with MoveBack.
+TEST_F(TipsTableTest, EveryIndexWalksInKeyOrderBothWays) {
+    OpenAsAtStartUp(table_);
+    // Few short values so keys repeat; blanks inside and at the end, a byte above 127.
+    const std::string letters = "AB \x82";
+    std::vector<TipRecord> records;
+    unsigned seed = 7;
+    for (int n = 0; n < 60; ++n) {
+        TipRecord record;
+        for (std::string& field : record.fields) {
+            for (int length = (seed >> 5) % 4; length > 0; --length) {
+                seed = seed * 1103515245 + 12345;
+                field += letters[(seed >> 16) % letters.size()];
+            }
+            seed = seed * 1103515245 + 12345;
+        }
+        records.push_back(record);
+    }
+    InsertAll(records);
+
+    for (int column = 0; column < kColumnCount; ++column) {
+        std::vector<std::vector<std::string>> expected;
+        for (const TipRecord& record : records) expected.push_back(StoredFields(record));
+        std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+            return std::lexicographical_compare(
+                a[column].begin(), a[column].end(), b[column].begin(), b[column].end(),
+                [](char x, char y) { return (unsigned char)x < (unsigned char)y; });
+        });
+        const std::string_view index = kColumns[column].indexName;
+        ASSERT_TRUE(SetIndex(table_, index));
+        EXPECT_EQ(CurrentIndexName(table_), index);
+        MoveFirst(table_);
+        EXPECT_EQ(WalkOn(), expected) << index;
+        std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(WalkBackFromEnd(), expected) << index;
+    }
+}
+
+TEST_F(TipsTableTest, SeekAtLeastLandsOnTheFirstKeyNotBelowTheValue) {
+    OpenAsAtStartUp(table_);
+    for (const char* make : {"SONY", "PANASONIC", "SANYO", "RCA", "PHILCO", "SHARP"}) {
+        ASSERT_TRUE(Insert(table_, Tip({"TV", make})));
+    }
+    ASSERT_TRUE(SetIndex(table_, "Manuf"));
+    const std::pair<std::string, std::string> seeks[] = {
+        {"", "PANASONIC"},
+        {"PH", "PHILCO"},
+        {"S", "SANYO"},
+        {"SH", "SHARP"},
+        {"Q", "RCA"},
+        {"SONY  ", "SONY"},                               // trailing blanks do not count
+        {"SANYO" + std::string(15, ' ') + "X", "SANYO"},  // cut to the width of 20
+        {"SONYX", "<none>"},
+        {"ZZ", "<none>"},
+    };
+    for (const auto& [key, found] : seeks) {
+        SeekAtLeast(table_, key);
+        EXPECT_EQ(Current(Make), found) << '"' << key << '"';
+        EXPECT_EQ(AtEnd(table_), found == "<none>") << '"' << key << '"';
+    }
+
+    SeekAtLeast(table_, "SA");
+    MoveNext(table_);
+    EXPECT_EQ(Current(Make), "SHARP");
+    MoveBack(table_);
+    MoveBack(table_);
+    EXPECT_EQ(Current(Make), "RCA");
+}
+
+TEST_F(TipsTableTest, MoveBackFromPastTheEndLandsOnTheLastRecord) {
+    OpenAsAtStartUp(table_);
+    InsertAll({Tip({"TV", "SONY"}), Tip({"TV", "RCA"})});
+    ASSERT_TRUE(SetIndex(table_, "Manuf"));
+    SeekAtLeast(table_, "ZENITH");
+    ASSERT_TRUE(AtEnd(table_));
+    MoveNext(table_);
+    EXPECT_TRUE(AtEnd(table_));
+
+    TipRecord buffer = Tip({"KEEP"});
+    EXPECT_FALSE(Retrieve(table_, buffer));
+    EXPECT_EQ(buffer.fields[Equip], "KEEP");
+    EXPECT_FALSE(Update(table_, Tip({"LOST"})));
+
+    MoveBack(table_);
+    EXPECT_EQ(Current(Make), "SONY");
+    MoveBack(table_);
+    EXPECT_EQ(Current(Make), "RCA");
+    MoveBack(table_);
+    EXPECT_TRUE(AtEnd(table_));
+}
+
+TEST_F(TipsTableTest, EqualKeysStayInInsertionOrder) {
+    OpenAsAtStartUp(table_);
+    InsertAll({Tip({"TV", "SONY", "M1"}), Tip({"TV", "RCA", "M2"}), Tip({"TV", "SONY", "M3"}),
+               Tip({"TV", "SONY  ", "M4"}), Tip({"TV", "ZENITH", "M5"}),
+               Tip({"TV", "SONY", "M6"})});
+    ASSERT_TRUE(SetIndex(table_, "Manuf"));
+    SeekAtLeast(table_, "SONY");
+    std::vector<std::string> models;
+    for (; Current(Make) == "SONY"; MoveNext(table_)) models.push_back(Current(Model));
+    EXPECT_EQ(models, (std::vector<std::string>{"M1", "M3", "M4", "M6"}));
+
+    MoveBack(table_);
+    models.clear();
+    for (; Current(Make) == "SONY"; MoveBack(table_)) models.push_back(Current(Model));
+    EXPECT_EQ(models, (std::vector<std::string>{"M6", "M4", "M3", "M1"}));
+}
+
+TEST_F(TipsTableTest, SetIndexKeepsTheCurrentRecord) {
+    OpenAsAtStartUp(table_);
+    InsertAll({Tip({"TV", "SONY", "KV-20"}), Tip({"VCR", "RCA", "VR-10"}),
+               Tip({"TV", "ZENITH", "SY-19"})});
+    ASSERT_TRUE(SetIndex(table_, "Manuf"));
+    SeekAtLeast(table_, "SONY");
+    ASSERT_TRUE(SetIndex(table_, "Size"));
+    EXPECT_EQ(Current(Make), "SONY");
+    MoveNext(table_);
+    EXPECT_EQ(Current(Model), "SY-19");
+    MoveNext(table_);
+    EXPECT_EQ(Current(Model), "VR-10");
+}
+
+TEST_F(TipsTableTest, UpdateMovesTheRecordInTheOrderOfItsIndex) {
+    OpenAsAtStartUp(table_);
+    InsertAll({Tip({"TV", "ADMIRAL"}), Tip({"TV", "CURTIS"}), Tip({"TV", "EMERSON"})});
+    ASSERT_TRUE(SetIndex(table_, "Manuf"));
+    SeekAtLeast(table_, "C");
+    TipRecord buffer;
+    ASSERT_TRUE(Retrieve(table_, buffer));
+    buffer.fields[Make] = "ZENITH";
+    buffer.fields[Cure] = "REPLACE C412";
+    ASSERT_TRUE(Update(table_, buffer));
+
+    EXPECT_EQ(Current(Make), "ZENITH");
+    EXPECT_EQ(Current(Cure), "REPLACE C412");
+    MoveNext(table_);
+    EXPECT_TRUE(AtEnd(table_));
+    MoveBack(table_);
+    MoveBack(table_);
+    EXPECT_EQ(Current(Make), "EMERSON");
+
+    EXPECT_EQ(RecordCount(table_), 3);
+    CloseAll(table_);
+    OpenAsAtStartUp(table_);
+    ASSERT_TRUE(SetIndex(table_, "Manuf"));
+    MoveFirst(table_);
+    std::vector<std::string> makes;
+    for (const auto& fields : WalkOn()) makes.push_back(fields[Make]);
+    EXPECT_EQ(makes, (std::vector<std::string>{"ADMIRAL", "EMERSON", "ZENITH"}));
+}
+
+// Values are bytes: stored cut to the width, found again by every index, never
+// taken as SQL, never converted.
+TEST_F(TipsTableTest, AwkwardValuesAreStoredAsTheyAreAndFoundAgain) {
+    OpenAsAtStartUp(table_);
+    const std::string awkward[] = {
+        "O'BRIEN \"QUOTED\" ''",
+        "100% OFF _ %%",
+        "X'); DROP TABLE Equips; --",
+        std::string(300, 'W'),
+        std::string("\x01\x07\t\r\n\x1b\x7f", 7),
+        std::string("NUL\0INSIDE", 10),
+        "\xb0\xb1\xdb \x82\x9c\xfe",
+        "   LEADING BLANKS",
+    };
+    for (const std::string& value : awkward) {
+        TipRecord record;
+        record.fields.fill(value);
+        ASSERT_TRUE(Insert(table_, record));
+    }
+    ASSERT_TRUE(Insert(table_, Tip({"TV", "SONY"})));
+    EXPECT_EQ(RecordCount(table_), 9);
+
+    for (int column = 0; column < kColumnCount; ++column) {
+        ASSERT_TRUE(SetIndex(table_, kColumns[column].indexName));
+        for (const std::string& value : awkward) {
+            SeekAtLeast(table_, value);
+            TipRecord buffer;
+            ASSERT_TRUE(Retrieve(table_, buffer));
+            EXPECT_EQ(buffer.fields[column], Padded(value, Column(column)));
+            EXPECT_EQ(buffer.fields[Make], Padded(value, Make));
+        }
+    }
+
+    CloseAll(table_);
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_open_v2("Remdb.dat", &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_prepare_v2(db, "SELECT typeof(Symptom), Symptom FROM Equips ORDER BY rowid", -1,
+                       &statement, nullptr);
+    for (const std::string& value : awkward) {
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "blob");
+        EXPECT_EQ(std::string(static_cast<const char*>(sqlite3_column_blob(statement, 1)),
+                              sqlite3_column_bytes(statement, 1)),
+                  Stored(value, Symptom));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+// The first value sql finds in "Remdb.dat", read past the store.
+std::string QueryFile(const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    std::string value;
+    sqlite3_open_v2("Remdb.dat", &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+// The bytes of a database made by sql in a new "Remdb.dat".
+std::string DatabaseMadeBy(const char* sql) {
+    std::filesystem::remove("Remdb.dat");
+    sqlite3* db = nullptr;
+    sqlite3_open("Remdb.dat", &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadFile("Remdb.dat");
+}
+
+std::string DatabaseWithTips(int count) {
+    TipsTable table;
+    EXPECT_TRUE(OpenTable(table, "Remdb.dat"));
+    for (const ColumnInfo& column : kColumns) CreateIndex(table, column.indexName, column.name);
+    for (int n = 0; n < count; ++n) {
+        EXPECT_TRUE(Insert(table, Tip({"TV", "MAKE" + std::to_string(n), std::string(20, 'M'), "",
+                                       "", std::string(60, 'S')})));
+    }
+    CloseAll(table);
+    return ReadFile("Remdb.dat");
+}
+
+// A file that is not a sound, writable database is refused and left as it was.
+TEST_F(TipsTableTest, OpenRefusesFilesItCannotTrustAndLeavesThemAlone) {
+    // Damage where a count of the records does not look: the first page of "Problems".
+    std::string damaged = DatabaseWithTips(200);
+    const int page =
+        std::stoi(QueryFile("SELECT rootpage FROM sqlite_schema WHERE name = 'Problems'"));
+    damaged.replace((page - 1) * 4096, 4096, std::string(4096, '\xa5'));
+    const std::pair<const char*, std::string> files[] = {
+        {"text file", "THIS IS NOT A DATABASE\r\nSONY,TV\r\n"},
+        {"short header", std::string("SQLite format 3\0", 16) + std::string(100, '\x01')},
+        {"damaged page", damaged},
+        {"other Equips", DatabaseMadeBy("CREATE TABLE Equips (Make TEXT, Price REAL)")},
+        {"binary", std::string(8192, '\0') + "\xff\xfe"},
+    };
+    for (const auto& [what, bytes] : files) {
+        WriteFile("Remdb.dat", bytes);
+        EXPECT_FALSE(OpenTable(table_, "Remdb.dat")) << what;
+        EXPECT_FALSE(CreateIndex(table_, "Manuf", "Make")) << what;
+        EXPECT_FALSE(Insert(table_, Tip({"TV", "SONY"}))) << what;
+        EXPECT_EQ(RecordCount(table_), 0) << what;
+        SetIndex(table_, "Manuf");
+        MoveFirst(table_);
+        EXPECT_TRUE(AtEnd(table_)) << what;
+        CloseAll(table_);
+        EXPECT_EQ(ReadFile("Remdb.dat"), bytes) << what;
+    }
+
+    std::filesystem::remove("Remdb.dat");
+    const std::string sound = DatabaseWithTips(3);
+    chmod("Remdb.dat", 0444);
+    EXPECT_FALSE(OpenTable(table_, "Remdb.dat"));
+    EXPECT_EQ(ReadFile("Remdb.dat"), sound);
+    chmod("Remdb.dat", 0644);
+    ASSERT_TRUE(OpenTable(table_, "Remdb.dat"));
+    EXPECT_EQ(RecordCount(table_), 3);
+}
+
+TipRecord Numbered(int32_t n) {
+    char number[16];
+    std::snprintf(number, sizeof number, "N%07d", n);
+    return Tip({"TV", "SONY", "KV-1311", number, "SCC-548A", "NO RASTER", "REPLACE Q502"});
+}
+
+// A child inserts until it is killed; every insert it saw succeed is there afterwards.
+TEST_F(TipsTableTest, EveryReportedInsertSurvivesAKill) {
+    OpenAsAtStartUp(table_);
+    CloseAll(table_);
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(reports[0]);
+        TipsTable table;
+        if (!OpenTable(table, "Remdb.dat")) _exit(1);
+        for (int32_t n = 0;; ++n) {
+            if (!Insert(table, Numbered(n))) _exit(2);
+            if (write(reports[1], &n, sizeof n) != sizeof n) _exit(3);
+        }
+    }
+    close(reports[1]);
+    std::vector<int32_t> reported;
+    int32_t n;
+    while (reported.size() < 60 && read(reports[0], &n, sizeof n) == sizeof n) {
+        reported.push_back(n);
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(reports[0], &n, sizeof n) == sizeof n) reported.push_back(n);
+    close(reports[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself";
+    ASSERT_GE(reported.size(), 60u);
+
+    OpenAsAtStartUp(table_);
+    // The insert under way at the kill may have been kept or not.
+    EXPECT_GE(RecordCount(table_), int64_t(reported.size()));
+    EXPECT_LE(RecordCount(table_), int64_t(reported.size()) + 1);
+    ASSERT_TRUE(SetIndex(table_, "ModNum"));
+    for (int32_t report : reported) {
+        const std::string number = Numbered(report).fields[ModelNum];
+        SeekAtLeast(table_, number);
+        EXPECT_EQ(Current(ModelNum), number);
+    }
+}
+
+}  // namespace
+}  // namespace repairtips
