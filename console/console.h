@@ -15,6 +15,11 @@
 
 namespace console {
 
+// Forgets every cached fact: display code, mouse presence, colour 7 on 0, text
+// window, cursor, soft keys, hot keys and soft-key text not yet read. Programs call
+// it at start.
+void ResetConsole();
+
 // --- Text output (never wraps, never moves the cursor) ---
 void WriteTextAt(std::string_view text, int row, int column, int colour);
 void WriteText(std::string_view text, int colour);  // at the cursor

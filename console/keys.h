@@ -23,6 +23,9 @@ int16_t ReadTypedKeyNoWait();
 // Waits for the next typed-entry key.
 int16_t ReadTypedKey();
 
+// WaitKeyOrClick with soft keys expanded: a text entry that takes clicks too.
+int16_t WaitTypedKeyOrClick(int& row, int& column);
+
 // Raw key codes (no soft keys): the next one, waiting for it / 0 when none.
 int16_t ReadRawKey();
 int16_t ReadRawKeyNoWait();

@@ -9,7 +9,10 @@
 namespace platform {
 
 struct KeyboardBuffer {
-    static constexpr int kCapacity = 15;  // as the BIOS buffer: further keys are lost
+    // A terminal delivers typed-ahead and pasted text in one read, so the buffer holds
+    // far more than the 15 keys a PC's did; KeysWaiting still counts up to 15.
+    static constexpr int kCapacity = 4096;
+    static constexpr int kCountedKeys = 15;
     struct Entry {
         int16_t key;
         bool alt;

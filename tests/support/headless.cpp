@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/console.h"
 #include "platform/input.h"
 #include "platform/text_display.h"
 
@@ -161,6 +162,7 @@ Platform::Platform() : devices_(new Devices(*this)) {
                        &devices_->printer, &devices_->serial, &devices_->machine});
     platform::Display() = platform::TextDisplay{};
     platform::ResetInput();
+    console::ResetConsole();
 }
 
 Platform::~Platform() {

@@ -1,0 +1,198 @@
+// Printing at the cursor the way BASIC's PRINT does on the screen: current colour,
+// a text window that scrolls, TAB and the 14-column print zones, and typed lines.
+#include "console/screen_text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "core/numbers.h"
+#include "core/print_zones.h"
+#include "platform/text_display.h"
+
+namespace console {
+
+namespace {
+
+using platform::TextDisplay;
+
+constexpr size_t kMaxLine = 255;
+constexpr int16_t kEnter = 13, kBackspace = 8;
+
+int colour = 7;
+int windowTop = 1, windowBottom = TextDisplay::kRows;
+
+// A character printed in column 80 leaves the cursor there; the line moves on only
+// with the next character, so a full line followed by a line end makes no blank line.
+// The wrap is due while the cursor has not been moved since.
+bool wrapDue = false;
+int wrapRow = 0;
+
+TextDisplay& Screen() {
+    return platform::Display();
+}
+
+bool WrapDue() {
+    return wrapDue && Screen().cursorRow == wrapRow &&
+           Screen().cursorColumn == TextDisplay::kColumns;
+}
+
+// The print column: 81 while a wrap is due.
+int PrintColumn() {
+    return WrapDue() ? TextDisplay::kColumns + 1 : Screen().cursorColumn;
+}
+
+void ScrollWindow() {
+    ScrollRectUp(windowTop, 1, windowBottom, TextDisplay::kColumns, 1);
+    ClearRect(windowBottom, 1, windowBottom, TextDisplay::kColumns, colour);
+}
+
+// Column 1 of the next row; the bottom row of the window scrolls the window instead.
+void NewLine() {
+    wrapDue = false;
+    TextDisplay& screen = Screen();
+    if (screen.cursorRow == windowBottom)
+        ScrollWindow();
+    else if (screen.cursorRow < TextDisplay::kRows)
+        ++screen.cursorRow;
+    screen.cursorColumn = 1;
+}
+
+void PutCharacter(char c) {
+    if (WrapDue()) NewLine();
+    TextDisplay& screen = Screen();
+    WriteTextAt(std::string_view(&c, 1), screen.cursorRow, screen.cursorColumn, colour);
+    if (screen.cursorColumn < TextDisplay::kColumns) {
+        ++screen.cursorColumn;
+    } else {
+        wrapDue = true;
+        wrapRow = screen.cursorRow;
+    }
+}
+
+void Advance(int column) {
+    while (PrintColumn() < column) PutCharacter(' ');
+}
+
+// Backspace in a typed line: the cursor goes back over the last character (to the
+// end of the row above when the line had wrapped) and blanks it.
+void EraseBack() {
+    TextDisplay& screen = Screen();
+    if (WrapDue()) {
+        wrapDue = false;
+    } else if (screen.cursorColumn > 1) {
+        --screen.cursorColumn;
+    } else if (screen.cursorRow > windowTop) {
+        --screen.cursorRow;
+        screen.cursorColumn = TextDisplay::kColumns;
+    } else {
+        return;
+    }
+    WriteTextAt(" ", screen.cursorRow, screen.cursorColumn, colour);
+}
+
+}  // namespace
+
+void SetColour(int foreground, int background) {
+    colour = MakeAttribute(foreground, background);
+}
+
+int CurrentColour() {
+    return colour;
+}
+
+void ClearScreen() {
+    ClearRect(windowTop, 1, windowBottom, TextDisplay::kColumns, colour);
+    Locate(windowTop, 1);
+}
+
+void Locate(int row, int column) {
+    wrapDue = false;
+    Screen().cursorRow = std::clamp(row, 1, TextDisplay::kRows);
+    Screen().cursorColumn = std::clamp(column, 1, TextDisplay::kColumns);
+}
+
+int CursorRow() {
+    return Screen().cursorRow;
+}
+
+int CursorColumn() {
+    return Screen().cursorColumn;
+}
+
+void ShowCursor(bool visible) {
+    Screen().cursorVisible = visible;
+}
+
+void BlockCursor(bool block) {
+    Screen().blockCursor = block;
+}
+
+void Print(std::string_view text) {
+    for (char c : text) PutCharacter(c);
+}
+
+void PrintLine(std::string_view text) {
+    Print(text);
+    NewLine();
+}
+
+void PrintNumber(double value) {
+    Print(core::PrintedNumber(value));
+}
+
+void PrintTab(int column) {
+    const int target = std::clamp(column, 1, TextDisplay::kColumns);
+    if (PrintColumn() > target) NewLine();
+    Advance(target);
+}
+
+void PrintNextZone() {
+    const int next = (PrintColumn() - 1) / core::kPrintZoneWidth * core::kPrintZoneWidth +
+                     core::kPrintZoneWidth + 1;
+    if (next > TextDisplay::kColumns)
+        NewLine();
+    else
+        Advance(next);
+}
+
+// A cursor outside the new window goes to the window's top row.
+void SetTextWindow(int top, int bottom) {
+    top = std::max(top, 1);
+    bottom = std::min(bottom, TextDisplay::kRows);
+    if (top > bottom) return;
+    windowTop = top;
+    windowBottom = bottom;
+    if (CursorRow() < top || CursorRow() > bottom) Locate(top, 1);
+}
+
+void ResetTextWindow() {
+    windowTop = 1;
+    windowBottom = TextDisplay::kRows;
+}
+
+// As BASIC's LINE INPUT: the cursor shows while typing, and Enter moves on to the
+// next row.
+std::string ReadLine(std::string_view prompt, bool questionMark) {
+    Print(prompt);
+    if (questionMark) Print("? ");
+    const bool wasVisible = Screen().cursorVisible;
+    ShowCursor(true);
+    std::string line;
+    for (int16_t key = ReadTypedKey(); key != kEnter; key = ReadTypedKey()) {
+        if (key == kBackspace && !line.empty()) {
+            line.pop_back();
+            EraseBack();
+        } else if (key >= 32 && key <= 255 && line.size() < kMaxLine) {
+            line += static_cast<char>(key);
+            PutCharacter(static_cast<char>(key));
+        }
+    }
+    ShowCursor(wasVisible);
+    NewLine();
+    return line;
+}
+
+}  // namespace console

@@ -1,0 +1,190 @@
+// Text and array utilities: small tests on texts, the element moves of the text
+// editor's line arrays, the fixed-size record sort and the day numbers of dates.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "console/console.h"
+
+namespace console {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\0';
+}
+
+// --- SortRecords ---
+
+// Bytes of a key, or nothing for a key type that is none.
+std::optional<size_t> KeyWidth(int keyType) {
+    switch (keyType) {
+        case -1:
+            return 2;
+        case -2:
+        case -3:
+            return 4;
+        case -4:
+            return 8;
+        default:
+            return keyType >= 0 ? std::optional<size_t>(keyType) : std::nullopt;
+    }
+}
+
+template <typename T>
+T KeyValue(const unsigned char* key) {
+    T value;
+    std::memcpy(&value, key, sizeof value);
+    return value;
+}
+
+// A float that is no number sorts after every number, so the order stays strict.
+template <typename T>
+int CompareNumbers(T a, T b) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (std::isnan(a) || std::isnan(b)) return std::isnan(a) - std::isnan(b);
+    }
+    return (a > b) - (a < b);
+}
+
+int CompareKeys(const unsigned char* a, const unsigned char* b, int keyType) {
+    switch (keyType) {
+        case -1:
+            return CompareNumbers(KeyValue<int16_t>(a), KeyValue<int16_t>(b));
+        case -2:
+            return CompareNumbers(KeyValue<int32_t>(a), KeyValue<int32_t>(b));
+        case -3:
+            return CompareNumbers(KeyValue<float>(a), KeyValue<float>(b));
+        case -4:
+            return CompareNumbers(KeyValue<double>(a), KeyValue<double>(b));
+        default:
+            return std::memcmp(a, b, static_cast<size_t>(keyType));  // unsigned bytes
+    }
+}
+
+// --- DateToDayNumber ---
+
+constexpr int kNoDate = -32768;
+constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+// The digits of a date text, each after one optional "/" or "-" and one optional ".".
+class DateDigits {
+  public:
+    explicit DateDigits(std::string_view text) : text_(text) {}
+    bool AtEnd() const { return at_ >= text_.size(); }
+    // The next two digits as a number, or -1.
+    int Pair() {
+        const int tens = Digit(), units = Digit();
+        return tens < 0 || units < 0 ? -1 : tens * 10 + units;
+    }
+
+  private:
+    int Digit() {
+        if (at_ < text_.size() && (text_[at_] == '/' || text_[at_] == '-')) ++at_;
+        if (at_ < text_.size() && text_[at_] == '.') ++at_;
+        if (at_ >= text_.size() || text_[at_] < '0' || text_[at_] > '9') return -1;
+        return text_[at_++] - '0';
+    }
+
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
+int FirstCharCode(std::string_view text) {
+    return text.empty() ? -1 : static_cast<unsigned char>(text.front());
+}
+
+int CountLeadingBlanks(std::string_view text) {
+    const auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
+    return static_cast<int>(first - text.begin());
+}
+
+int IsBlankText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), IsBlank) ? -1 : 0;
+}
+
+int TextLength(std::string_view text) {
+    return static_cast<int>(text.size());
+}
+
+int FindLastBefore(int start, std::string_view text, std::string_view pattern) {
+    const int64_t length = static_cast<int64_t>(pattern.size());
+    const int64_t size = static_cast<int64_t>(text.size());
+    if (length == 0 || length > size) return 0;
+    const int64_t lastEnd = start == -1 ? size : std::min(int64_t{start} + length - 1, size);
+    for (int64_t end = lastEnd; end >= length; --end) {
+        const int64_t begin = end - length;
+        int64_t i = length - 1;
+        while (i >= 0 && (pattern[i] == '?' || pattern[i] == text[begin + i])) --i;
+        if (i < 0) return static_cast<int>(begin + 1);
+    }
+    return 0;
+}
+
+int LastFilledElement(std::span<const std::string> elements) {
+    for (size_t count = elements.size(); count > 0; --count)
+        if (!elements[count - 1].empty()) return static_cast<int>(count);
+    return 0;
+}
+
+void RemoveElement(std::span<std::string> elements) {
+    if (elements.size() > 1) std::rotate(elements.begin(), elements.begin() + 1, elements.end());
+}
+
+void InsertElement(std::span<std::string> elements, std::string& newText) {
+    if (elements.empty()) return;
+    std::rotate(elements.begin(), elements.end() - 1, elements.end());
+    elements.front().swap(newText);
+}
+
+// The order is found over element numbers and then laid out again, so every key is
+// read with memcpy wherever it lies.
+void SortRecords(void* array, int count, int direction, int elementSize, int keyOffset,
+                 int keyType) {
+    const std::optional<size_t> width = KeyWidth(keyType);
+    if (!array || count < 2 || count > 32767 || elementSize <= 0 || keyOffset < 0 || !width ||
+        static_cast<size_t>(keyOffset) + *width > static_cast<size_t>(elementSize))
+        return;
+    auto* bytes = static_cast<unsigned char*>(array);
+    const size_t size = static_cast<size_t>(elementSize);
+    std::vector<int> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int compared =
+            CompareKeys(bytes + a * size + keyOffset, bytes + b * size + keyOffset, keyType);
+        return direction == 0 ? compared < 0 : compared > 0;
+    });
+    const std::vector<unsigned char> before(bytes, bytes + order.size() * size);
+    for (size_t i = 0; i < order.size(); ++i)
+        std::memcpy(bytes + i * size, before.data() + order[i] * size, size);
+}
+
+int DateToDayNumber(std::string_view date) {
+    DateDigits digits(date);
+    const int month = digits.Pair(), day = digits.Pair(), first = digits.Pair();
+    int year = -1;  // yy is 19yy; yyyy when more digits follow
+    if (first >= 0 && digits.AtEnd()) {
+        year = 1900 + first;
+    } else if (first >= 0) {
+        const int second = digits.Pair();
+        if (second >= 0) year = first * 100 + second;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1900 || year > 2065)
+        return kNoDate;
+    const int y = year - 1900;
+    const int q = y >= 80 ? (y - 77) / 4 : (y - 80) / 4;
+    const int leapDay = y % 4 == 0 && month > 2 ? 1 : 0;
+    return (y - 80) * 365 + q + kDaysBefore[month - 1] + day + leapDay;
+}
+
+}  // namespace console

@@ -1,0 +1,136 @@
+#include "console/screen_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/keys.h"
+#include "console_fixture.h"
+
+namespace console {
+namespace {
+
+namespace key = headless::key;
+
+class ScreenTextTest : public ConsoleTest {
+  protected:
+    std::pair<int, int> Cursor() const { return {CursorRow(), CursorColumn()}; }
+};
+
+TEST_F(ScreenTextTest, PrintGoesOnAtTheNextRowPastColumn80) {
+    SetColour(14, 1);
+    Locate(1, 78);
+    Print("abcde");
+    EXPECT_EQ(platform.Text(1, 78, 3), "abc");
+    EXPECT_EQ(platform.Text(2, 1, 3), "de ");
+    EXPECT_EQ(platform.Attribute(2, 2), 0x1E);
+    EXPECT_EQ(Cursor(), std::make_pair(2, 3));
+
+    Locate(3, 1);
+    PrintLine(std::string(80, 'x'));  // a full line and its end make one row
+    EXPECT_EQ(Cursor(), std::make_pair(4, 1));
+    PrintLine("y");
+    EXPECT_EQ(platform.Text(4, 1, 2), "y ");
+}
+
+TEST_F(ScreenTextTest, LocateClipsToTheScreen) {
+    Locate(0, 100);
+    EXPECT_EQ(Cursor(), std::make_pair(1, 80));
+    Locate(30, -4);
+    EXPECT_EQ(Cursor(), std::make_pair(25, 1));
+}
+
+TEST_F(ScreenTextTest, PrintingPastTheWindowScrollsOnlyTheWindow) {
+    WriteTextAt("above", 4, 1, 7);
+    WriteTextAt("below", 8, 1, 7);
+    SetTextWindow(5, 7);
+    SetColour(0, 2);
+    ClearScreen();
+    EXPECT_EQ(Cursor(), std::make_pair(5, 1));
+    EXPECT_EQ(platform.Attribute(7, 80), 0x20);
+    EXPECT_EQ(platform.Attribute(8, 80), 7);
+    PrintLine("one");
+    PrintLine("two");
+    PrintLine("three");
+    SetColour(7, 1);
+    Print(std::string(80, '-') + "four");
+    EXPECT_EQ(platform.Text(4, 1, 5), "above");
+    EXPECT_EQ(platform.Text(5, 1, 5), "three");
+    EXPECT_EQ(platform.Text(6, 1, 3), "---");
+    EXPECT_EQ(platform.Text(7, 1, 5), "four ");
+    EXPECT_EQ(platform.Attribute(7, 80), 0x17);  // the new line is blank in the colour
+    EXPECT_EQ(platform.Text(8, 1, 5), "below");
+    EXPECT_EQ(Cursor(), std::make_pair(7, 5));
+
+    ResetTextWindow();
+    ClearScreen();
+    EXPECT_EQ(platform.Row(25), std::string(80, ' '));
+    EXPECT_EQ(Cursor(), std::make_pair(1, 1));
+}
+
+TEST_F(ScreenTextTest, TabAndPrintZones) {
+    struct Case {
+        int from;
+        bool zone;  // the comma; TAB(to) otherwise
+        int to;
+        std::pair<int, int> cursor;
+    };
+    const Case cases[] = {
+        {5, false, 10, {3, 10}}, {10, false, 10, {3, 10}}, {11, false, 3, {4, 3}},
+        {1, true, 0, {3, 15}},   {14, true, 0, {3, 15}},   {15, true, 0, {3, 29}},
+        {60, true, 0, {3, 71}},  {71, true, 0, {4, 1}},    {80, true, 0, {4, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        Locate(3, c.from);
+        if (c.zone)
+            PrintNextZone();
+        else
+            PrintTab(c.to);
+        EXPECT_EQ(Cursor(), c.cursor);
+    }
+    Locate(3, 1);
+    Print(std::string(80, 'z'));  // past column 80 every position lies behind
+    PrintTab(80);
+    EXPECT_EQ(Cursor(), std::make_pair(4, 80));
+}
+
+TEST_F(ScreenTextTest, PrintNumberTakesItsBlanks) {
+    Locate(2, 1);
+    Print("RECORD #");
+    PrintNumber(12);
+    PrintNumber(-3.5);
+    EXPECT_EQ(platform.Text(2, 1, 18), "RECORD # 12 -3.5  ");
+}
+
+TEST_F(ScreenTextTest, ReadLineEchoesErasesAndEndsOnEnter) {
+    SetSoftKey(2, "07-04-26\r");
+    platform.Type("ab");
+    platform.Key(key::Backspace);
+    platform.Key(key::Left);  // ignored
+    platform.Type("c");
+    platform.Key(key::F2);
+    Locate(10, 5);
+    EXPECT_EQ(ReadLine("Date", true), "ac07-04-26");
+    EXPECT_EQ(platform.Text(10, 5, 18), "Date? ac07-04-26  ");
+    EXPECT_EQ(Cursor(), std::make_pair(11, 1));
+
+    platform.Type(std::string(300, 'q'));
+    platform.Key(key::Enter);
+    Locate(1, 1);
+    EXPECT_EQ(ReadLine(), std::string(255, 'q'));
+}
+
+TEST_F(ScreenTextTest, BackspaceGoesBackOverAWrappedLine) {
+    platform.Type("xyz");
+    platform.Key(key::Backspace);
+    platform.Key(key::Backspace);
+    platform.Key(key::Enter);
+    Locate(6, 79);
+    EXPECT_EQ(ReadLine(), "x");
+    EXPECT_EQ(platform.Text(6, 79, 2), "x ");
+    EXPECT_EQ(platform.Text(7, 1, 1), " ");
+}
+
+}  // namespace
+}  // namespace console
