@@ -1,0 +1,53 @@
+// The program-wide settings and their small files in the working directory. Each
+// file is read once at start-up with a default (and mostly a message) when it is
+// missing; the editors change the value in memory and rewrite the file at once.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// The default security code: ORVANE_DEFAULT_CODE when set and not empty, else the
+// shipped code.
+std::string DefaultSecurityCode();
+
+struct Settings {
+    std::array<std::string, 5> companyHeader;  // lines 1..4; [0] unused
+    int screenColour = 9;                      // the main screen's fill attribute
+    std::string defaultTaxRate;                // a decimal fraction as text, "0.06"
+    std::string closingRemark;                 // empty: invoices print their default
+    int pageLength = 66;                       // lines, 6 per inch
+    int hpLaser = 0;                           // -1 = a Hewlett Packard laser printer
+    // The plain default or legacy code, or an Argon2id hash text ("$argon2id$...");
+    // typed codes are checked only through SecurityCodeMatches.
+    std::string securityCode = DefaultSecurityCode();
+    bool menuSound = true;
+};
+
+Settings& ProgramSettings();
+// Back to the values every start begins with.
+void ResetSettings();
+
+// Start-up's loads, in the order start-up calls them.
+void LoadSecurityCode();  // an empty stored code gives the default code
+void LoadPageSize();      // a page length of 0 gives 66
+void LoadClosingRemark();
+void LoadScreenColour();
+void LoadCompanyHeader();  // runs the company header editor when "cohead.dta" is missing
+void LoadDefaultTaxRate();
+
+// One writer per file; each writes the whole file from the value in memory.
+void SaveCompanyHeader();
+void SaveClosingRemark();
+void SavePageSize();
+void SaveScreenColour(int colour);        // also becomes the screen colour
+void SaveTaxRate(std::string_view rate);  // leading blanks removed, also in memory
+
+// Whether a typed line is the security code (case and blanks count).
+bool SecurityCodeMatches(std::string_view typed);
+// The Util menu's security code editor: asks for the current code, then the new one.
+void ChangeSecurityCode();
+
+}  // namespace shell

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "shell/settings_files.h"
+#include "support/headless.h"
+
+namespace shell {
+namespace {
+
+using headless::key::Enter;
+
+class SecurityCode : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        unsetenv("ORVANE_DEFAULT_CODE");
+        ResetSettings();
+    }
+    void TearDown() override { unsetenv("ORVANE_DEFAULT_CODE"); }
+
+    // Runs the editor with the current code and the new one typed.
+    void Change(const std::string& current, const std::string& next) {
+        platform.Type(current);
+        platform.Key(Enter);
+        platform.Type(next);
+        platform.Key(Enter);
+        ChangeSecurityCode();
+    }
+
+    headless::Platform platform;
+    headless::WorkFolder folder;
+};
+
+TEST_F(SecurityCode, MissingFileKeepsTheDefaultAndNeverShowsIt) {
+    LoadSecurityCode();
+    EXPECT_EQ(platform.Row(1).substr(0, 25), "NO SECURITY CODE FOUND...");
+    EXPECT_EQ(platform.Screen().find("482"), std::string::npos) << platform.Screen();
+    EXPECT_EQ(platform.Milliseconds(), 5000);
+    EXPECT_TRUE(SecurityCodeMatches("482"));
+    EXPECT_FALSE(SecurityCodeMatches(""));
+}
+
+TEST_F(SecurityCode, DefaultComesFromTheEnvironmentWhenSet) {
+    setenv("ORVANE_DEFAULT_CODE", "Zq 7", 1);
+    ResetSettings();
+    LoadSecurityCode();
+    EXPECT_EQ(platform.Screen().find("Zq 7"), std::string::npos);
+    EXPECT_TRUE(SecurityCodeMatches("Zq 7"));
+    EXPECT_FALSE(SecurityCodeMatches("482"));
+
+    setenv("ORVANE_DEFAULT_CODE", "", 1);
+    EXPECT_EQ(DefaultSecurityCode(), "482") << "an empty setting is no code";
+}
+
+TEST_F(SecurityCode, PlainCodeInAnOldFileIsComparedExactly) {
+    folder.Write("dontread.dta", "\"Open Sesame\"\r\n");
+    LoadSecurityCode();
+    EXPECT_EQ(platform.Milliseconds(), 0);
+    EXPECT_TRUE(SecurityCodeMatches("Open Sesame"));
+    EXPECT_FALSE(SecurityCodeMatches("open sesame"));
+    EXPECT_FALSE(SecurityCodeMatches("Open Sesame "));
+    EXPECT_FALSE(SecurityCodeMatches("482"));
+}
+
+TEST_F(SecurityCode, EmptyStoredCodeGivesTheDefault) {
+    folder.Write("dontread.dta", "\"\"\r\n");
+    LoadSecurityCode();
+    EXPECT_TRUE(SecurityCodeMatches("482"));
+    EXPECT_FALSE(SecurityCodeMatches(""));
+}
+
+TEST_F(SecurityCode, ChangedCodeIsStoredHashedAndKnownAfterARestart) {
+    folder.Write("dontread.dta", "\"old one\"\r\n");
+    LoadSecurityCode();
+    Change("old one", "New Code 9");
+    EXPECT_EQ(platform.Row(12).find(" Enter New Code ( 15 characters maximum) "), 18u);
+
+    const std::string file = folder.Read("dontread.dta");
+    EXPECT_EQ(file.rfind("\"$argon2id$", 0), 0u) << file;
+    EXPECT_EQ(file.find("New Code 9"), std::string::npos);
+    EXPECT_EQ(file.find("\r\n"), file.size() - 2) << "one line";
+    EXPECT_EQ(file[file.size() - 3], '"');
+    EXPECT_TRUE(SecurityCodeMatches("New Code 9"));
+
+    ResetSettings();
+    LoadSecurityCode();
+    EXPECT_TRUE(SecurityCodeMatches("New Code 9"));
+    EXPECT_FALSE(SecurityCodeMatches("new code 9"));
+}
+
+TEST_F(SecurityCode, CurrentCodeIsTypedInvisibly) {
+    platform.Type("4");
+    EXPECT_THROW(ChangeSecurityCode(), headless::ScriptEnded);  // still typing
+    EXPECT_EQ(platform.Row(12).find(" Please enter current security code? "), 20u);
+    EXPECT_EQ(platform.Text(13, 37, 1), "4");
+    EXPECT_EQ(platform.Attribute(13, 37), 0) << "black on black";
+}
+
+TEST_F(SecurityCode, WrongCurrentCodeChangesNothing) {
+    Change("483", "999");
+    EXPECT_FALSE(folder.Exists("dontread.dta"));
+    EXPECT_TRUE(SecurityCodeMatches("482"));
+    EXPECT_FALSE(SecurityCodeMatches("999"));
+}
+
+TEST_F(SecurityCode, EmptyNewCodeIsStoredEmptyAndMeansTheDefault) {
+    Change("482", "");
+    EXPECT_EQ(folder.Read("dontread.dta"), "\"\"\r\n");
+    EXPECT_TRUE(SecurityCodeMatches("482"));
+    EXPECT_FALSE(SecurityCodeMatches("")) << "Enter alone never passes";
+    ResetSettings();
+    LoadSecurityCode();
+    EXPECT_TRUE(SecurityCodeMatches("482"));
+}
+
+}  // namespace
+}  // namespace shell
