@@ -1,0 +1,170 @@
+// The customer index at full capacity (31,999 records in "record.dta"): the rebuild
+// against one plain sequential read of the file, loading and saving "nameindx.dat",
+// and name and account searches that walk every entry.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "customers/customer_index.h"
+#include "customers/record_file.h"
+
+namespace {
+
+using namespace customers;
+
+constexpr int kRecords = kMaxRecordCapacity;
+
+std::string Padded(const std::string& text, int width) {
+    return text.substr(0, width) + std::string(width - std::min<int>(text.size(), width), ' ');
+}
+
+// Record 1 is the only AARDVARK; every COMPANY starts with S, so a name search for
+// S passes the key filter at every entry.
+std::string RecordImage(int r) {
+    static const std::vector<std::string> kNames = {"SMITH", "JONES",  "BAKER",  "MILLER",
+                                                    "DAVIS", "GARCIA", "WILSON", "TAYLOR"};
+    std::string name =
+        r == 1 ? "AARDVARK,ZED" : kNames[r % kNames.size()] + "," + std::to_string(r);
+    std::string customer = Padded("07-04-26", 8) + Padded(std::to_string(32000 + r), 11) +
+                           Padded(name, 19) + Padded("SERVICE CENTER " + std::to_string(r), 30) +
+                           Padded(std::to_string(r) + " MAIN ST", 30) +
+                           Padded("SPRINGFIELD,IL,62701", 27) + Padded("555-0100", 25);
+    customer = Padded(customer, kCustomerPartLength - 6) + Padded("0.06", 6);
+    std::string summary =
+        Padded("1001", 6) + Padded("07-04-26", 8) + Padded("127.20", 8) + Padded("27.20", 8);
+    return customer + Padded(summary, kRecordLength - kCustomerPartLength);
+}
+
+// The database in a temporary working directory, made once for all benchmarks. The
+// screen messages go to the text memory only: no terminal is needed.
+struct Fixture {
+    Fixture() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "customersbench.XXXXXX").string();
+        directory = mkdtemp(pattern.data());
+        std::filesystem::current_path(directory);
+        std::ofstream out(std::string(kRecordFile), std::ios::binary);
+        for (int r = 1; r <= kRecords; ++r) out << RecordImage(r);
+        out.close();
+        ResetCustomers(kMaxRecordCapacity);
+        Records().topRecord = kRecords;
+        RebuildIndex();
+    }
+    ~Fixture() {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(directory);
+    }
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::path directory;
+};
+
+Fixture& Database() {
+    static Fixture fixture;
+    return fixture;
+}
+
+// What the rebuild is measured against: the whole file in 1 MB reads.
+size_t ReadSequentially() {
+    std::ifstream in(std::string(kRecordFile), std::ios::binary);
+    std::vector<char> buffer(1 << 20);
+    size_t total = 0;
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount()) {
+        total += static_cast<size_t>(in.gcount());
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    return total;
+}
+
+void BM_SequentialRead(benchmark::State& state) {
+    Database();
+    for (auto _ : state) benchmark::DoNotOptimize(ReadSequentially());
+    state.SetBytesProcessed(state.iterations() * int64_t{kRecords} * kRecordLength);
+}
+BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildIndex(benchmark::State& state) {
+    Database();
+    for (auto _ : state) {
+        Records().topRecord = kRecords;
+        RebuildIndex();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{kRecords} * kRecordLength);
+}
+BENCHMARK(BM_RebuildIndex)->Unit(benchmark::kMillisecond);
+
+// Best of several runs of each, taken in turns so both see the same cache.
+void BM_RebuildOverSequentialRead(benchmark::State& state) {
+    Database();
+    using Clock = std::chrono::steady_clock;
+    auto best = [](auto&& run, Clock::duration& shortest) {
+        auto start = Clock::now();
+        run();
+        shortest = std::min(shortest, Clock::now() - start);
+    };
+    Clock::duration read = Clock::duration::max(), rebuild = Clock::duration::max();
+    for (auto _ : state) {
+        for (int turn = 0; turn < 5; ++turn) {
+            best([] { benchmark::DoNotOptimize(ReadSequentially()); }, read);
+            best([] { RebuildIndex(); }, rebuild);
+        }
+    }
+    state.counters["read_ms"] = std::chrono::duration<double, std::milli>(read).count();
+    state.counters["rebuild_ms"] = std::chrono::duration<double, std::milli>(rebuild).count();
+    state.counters["ratio"] = double(rebuild.count()) / double(read.count());
+}
+BENCHMARK(BM_RebuildOverSequentialRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAndLoadIndex(benchmark::State& state) {
+    Database();
+    for (auto _ : state) {
+        SaveIndex();
+        LoadIndex();
+    }
+}
+BENCHMARK(BM_SaveAndLoadIndex)->Unit(benchmark::kMillisecond);
+
+// Records a name search reads: the entries whose key holds the entry's first letter.
+int CandidateReads(char initial) {
+    const std::vector<IndexEntry>& entries = Index().entries;
+    return static_cast<int>(std::count_if(
+        entries.begin() + 1, entries.end(),
+        [&](const IndexEntry& e) { return e.key[0] == initial || e.key[1] == initial; }));
+}
+
+void Search(benchmark::State& state, const std::string& entry, bool expectFound) {
+    Database();
+    for (auto _ : state) {
+        Index().searchStarted = false;
+        if (FindNextMatch(entry) != expectFound) state.SkipWithError("unexpected search result");
+    }
+    bool byName = entry[0] < '0' || entry[0] > '9';
+    state.counters["records_read"] = byName ? CandidateReads(entry[0]) : 0;
+}
+
+void BM_FindNameNoMatchEveryKeyPasses(benchmark::State& state) {
+    Search(state, "SZZZ", false);
+}
+BENCHMARK(BM_FindNameNoMatchEveryKeyPasses)->Unit(benchmark::kMillisecond);
+
+void BM_FindNameLowestRecord(benchmark::State& state) {
+    Search(state, "AARDVARK", true);
+}
+BENCHMARK(BM_FindNameLowestRecord)->Unit(benchmark::kMillisecond);
+
+void BM_FindAccountNoMatch(benchmark::State& state) {
+    Search(state, "99999", false);
+}
+BENCHMARK(BM_FindAccountNoMatch)->Unit(benchmark::kMillisecond);
+
+void BM_FindAccountLowestRecord(benchmark::State& state) {
+    Search(state, "32001", true);
+}
+BENCHMARK(BM_FindAccountLowestRecord)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include "customers/customer_index.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <fstream>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_text.h"
+#include "core/items.h"
+#include "core/numbers.h"
+
+namespace customers {
+
+namespace {
+
+constexpr size_t kEntryBytes = sizeof(IndexEntry);
+
+std::string IndexPath() {
+    return std::string(kIndexFile);
+}
+
+// The numeric value of a text in single precision; beyond the range of a float it
+// is the largest float rather than undefined.
+float SingleValue(std::string_view text) {
+    return static_cast<float>(std::clamp<double>(core::TextToNumber(text), -FLT_MAX, FLT_MAX));
+}
+
+IndexEntry EntryFor(int recordNumber, const CustomerRecord& record) {
+    IndexEntry entry;
+    entry.recordNumber = static_cast<int16_t>(recordNumber);
+    // As in a two-character field: an empty NAME lets the COMPANY initial move up.
+    std::string initials = record.fields[kName].substr(0, 1) + record.fields[kCompany].substr(0, 1);
+    initials.resize(2, ' ');
+    entry.key[0] = initials[0];
+    entry.key[1] = initials[1];
+    entry.account = SingleValue(record.fields[kAccount]);
+    return entry;
+}
+
+void Encode(const IndexEntry& entry, char* bytes) {
+    auto number = static_cast<uint16_t>(entry.recordNumber);
+    auto account = std::bit_cast<uint32_t>(entry.account);
+    bytes[0] = static_cast<char>(number & 0xFF);
+    bytes[1] = static_cast<char>(number >> 8);
+    bytes[2] = entry.key[0];
+    bytes[3] = entry.key[1];
+    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<char>(account >> (8 * i));
+}
+
+IndexEntry Decode(const char* bytes) {
+    auto byte = [bytes](int i) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i]));
+    };
+    IndexEntry entry;
+    entry.recordNumber = static_cast<int16_t>(byte(0) | byte(1) << 8);
+    entry.key[0] = bytes[2];
+    entry.key[1] = bytes[3];
+    entry.account = std::bit_cast<float>(byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24);
+    return entry;
+}
+
+// The key "~", as a two-character field holds it.
+void MarkFree(IndexEntry& entry) {
+    entry.key[0] = kFreeMark;
+    entry.key[1] = ' ';
+}
+
+// The first position in 1..TopRecord describing the record, 0 when none does.
+int PositionOf(int recordNumber) {
+    const std::vector<IndexEntry>& entries = Index().entries;
+    for (int p = 1; p <= Records().topRecord; ++p) {
+        if (entries[p].recordNumber == recordNumber) return p;
+    }
+    return 0;
+}
+
+// Free entries, and entries of a damaged index file naming no possible record, are
+// never a match.
+bool InUse(const IndexEntry& entry) {
+    return entry.key[0] != kFreeMark && entry.recordNumber >= 1 &&
+           entry.recordNumber <= Records().recordCapacity;
+}
+
+// The key filter: the entry's first character is either initial (an empty entry
+// passes every key, as every name begins with it).
+bool KeyPasses(const IndexEntry& entry, std::string_view typed) {
+    return typed.empty() || UpperCase(entry.key[0]) == typed[0] ||
+           UpperCase(entry.key[1]) == typed[0];
+}
+
+size_t TrimmedLength(std::string_view text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return 0;
+    return text.find_last_not_of(' ') - first + 1;
+}
+
+// Walks down from the search position; the working copy holds each candidate read.
+bool WalkToMatch(const std::string& typed, float account) {
+    RecordFileState& state = Records();
+    CustomerIndex& index = Index();
+    size_t n = TrimmedLength(typed);
+    while (index.searchPosition >= 2) {
+        const IndexEntry& entry = index.entries[--index.searchPosition];
+        if (!InUse(entry)) continue;
+        if (account > 0) {
+            if (entry.account != account) continue;
+            state.currentRecord = entry.recordNumber;
+            return true;
+        }
+        if (!KeyPasses(entry, typed)) continue;
+        state.currentRecord = entry.recordNumber;
+        ReadRecord();
+        // The first n characters against the whole entry: blanks around it never match.
+        const CustomerRecord& record = state.record;
+        if (record.fields[kName].substr(0, n) == typed ||
+            record.fields[kCompany].substr(0, n) == typed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+CustomerIndex& Index() {
+    static CustomerIndex index;
+    return index;
+}
+
+void MarkAllFree() {
+    std::vector<IndexEntry>& entries = Index().entries;
+    for (size_t p = 1; p < entries.size(); ++p) MarkFree(entries[p]);
+}
+
+void LoadIndex() {
+    LimitTopRecord();
+    console::Locate(20, 13);
+    console::Print(" Now Reading Customer Index From Disk... Please Wait. ");
+    std::vector<char> bytes(Records().topRecord * kEntryBytes);
+    std::ifstream file(IndexPath(), std::ios::binary);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    size_t whole = static_cast<size_t>(file.gcount()) / kEntryBytes;
+    std::vector<IndexEntry>& entries = Index().entries;
+    for (size_t i = 0; i < whole; ++i) entries[i + 1] = Decode(bytes.data() + i * kEntryBytes);
+}
+
+bool SaveIndex() {
+    LimitTopRecord();
+    console::SetColour(7, 0);
+    console::ClearScreen();
+    console::Locate(16, 23);
+    console::PrintLine(" Now Storing Customer Index to Disk... Please Wait. ");
+    int top = Records().topRecord;
+    std::string bytes(top * kEntryBytes, '\0');
+    for (int p = 1; p <= top; ++p) Encode(Index().entries[p], bytes.data() + (p - 1) * kEntryBytes);
+    bool saved = core::WriteWholeFile(IndexPath(), bytes);
+    console::PrintLine("Done");
+    return saved;
+}
+
+void RebuildIndex() {
+    LimitTopRecord();
+    RecordFileState& state = Records();
+    console::SetColour(0, 7);
+    console::Locate(18, 21);
+    console::Print("  Number of records in database:  ");
+    console::PrintNumber(state.topRecord);
+    console::SetColour(7, 0);
+    if (RecordFileCount() == 0) return;
+    OpenRecordFile();
+    for (int r = 1; r <= state.topRecord; ++r) {
+        state.currentRecord = r;
+        ReadRecord();
+        Index().entries[r] = EntryFor(r, state.record);
+    }
+    CloseRecordFile();
+    state.currentRecord = 0;
+}
+
+// A record with no entry of its own gets the entry at its own position: taking the
+// one at TopRecord would overwrite another record's entry (after the top record was
+// deleted, or when the index file was short).
+void UpdateEntry() {
+    const RecordFileState& state = Records();
+    int record = state.currentRecord;
+    if (record < 1 || record > state.recordCapacity) return;
+    int position = PositionOf(record);
+    Index().entries[position > 0 ? position : record] = EntryFor(record, state.record);
+}
+
+void FreeEntry(int recordNumber) {
+    int position = PositionOf(recordNumber);
+    if (position == 0) return;
+    IndexEntry& entry = Index().entries[position];
+    MarkFree(entry);
+    console::Print("INDEX # ");
+    console::PrintNumber(position);
+    console::PrintLine(" " + std::string(entry.key, 2) + " Deleted.");
+}
+
+bool FindNextMatch(std::string_view entry) {
+    RecordFileState& state = Records();
+    CustomerIndex& index = Index();
+    state.currentRecord = 0;
+    std::string typed(entry);
+    for (char& c : typed) c = UpperCase(c);
+    console::WriteTextAt(" Searching for " + typed + " ", 24, 60, console::MakeAttribute(0, 7));
+    console::SetColour(7, 0);
+    if (!index.searchStarted) {
+        index.searchPosition = state.topRecord + 1;
+        index.searchStarted = true;
+    }
+    index.searchPosition = std::min(index.searchPosition, state.topRecord + 1);
+    // A name search reads its candidates in one pass with the file held open.
+    float account = SingleValue(typed);
+    bool openHere = account <= 0 && !state.keepOpen;
+    if (openHere) OpenRecordFile();
+    bool found = WalkToMatch(typed, account);
+    if (openHere) CloseRecordFile();
+    if (!found) state.currentRecord = 0;
+    return found;
+}
+
+}  // namespace customers

@@ -1,0 +1,53 @@
+// The customer index: one 8-byte entry per record number, kept in memory for the
+// whole run, so that names and account numbers are found without reading every
+// record. "nameindx.dat" holds it between runs.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "customers/record_file.h"
+
+namespace customers {
+
+constexpr std::string_view kIndexFile = "nameindx.dat";
+constexpr char kFreeMark = '~';
+
+// The file image of an entry is these 8 bytes in this order, little-endian.
+struct IndexEntry {
+    int16_t recordNumber = 0;        // 0 in an entry never filled
+    char key[2] = {kFreeMark, ' '};  // initials of NAME and COMPANY; "~" = free
+    float account = 0;               // ACCOUNT # as a number, 0 when it is none
+};
+static_assert(sizeof(IndexEntry) == 8);
+
+struct CustomerIndex {
+    std::vector<IndexEntry> entries;  // positions 1..RecordCapacity; element 0 unused
+    // FindNextMatch walks down from searchPosition (1..TopRecord + 1) while a search
+    // is started; a new look-up clears searchStarted to begin again at the top.
+    int searchPosition = 0;
+    bool searchStarted = false;
+};
+
+CustomerIndex& Index();
+
+// Key of entries 1..RecordCapacity := "~".
+void MarkAllFree();
+// Entries 1..TopRecord from "nameindx.dat"; entries the file does not hold whole stay
+// as they were. The caller deletes the file afterwards.
+void LoadIndex();
+// Entries 1..TopRecord to "nameindx.dat"; false when the file could not be written.
+bool SaveIndex();
+// Entries 1..TopRecord from "record.dta", read in one pass with the file kept open.
+void RebuildIndex();
+// The entry of CurrentRecord from the working copy.
+void UpdateEntry();
+// Marks the entry of a deleted record free.
+void FreeEntry(int recordNumber);
+// The next record, below the last one examined, whose account equals the entry's
+// number or, for a name, whose NAME or COMPANY begins with it. Sets CurrentRecord
+// (0 when none is left) and tells whether one was found. Free entries never match.
+bool FindNextMatch(std::string_view entry);
+
+}  // namespace customers

@@ -1,0 +1,272 @@
+#include "customers/record_file.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "console/console.h"
+#include "console/screen_text.h"
+#include "core/items.h"
+#include "core/numbers.h"
+#include "customers/customer_index.h"
+
+namespace customers {
+
+namespace {
+
+using Widths = std::array<int, kFieldCount + 1>;
+
+constexpr Widths Offsets(const Widths& widths, int start) {
+    Widths offsets{};
+    for (int i = 1; i <= kFieldCount; ++i) {
+        offsets[i] = start;
+        start += widths[i];
+    }
+    return offsets;
+}
+
+constexpr Widths kFieldOffsets = Offsets(kFieldWidths, 0);
+constexpr Widths kSummaryOffsets = Offsets(kSummaryWidths, kCustomerPartLength);
+static_assert(kFieldOffsets[kFieldCount] + kFieldWidths[kFieldCount] == kCustomerPartLength);
+static_assert(kSummaryOffsets[kFieldCount] + kSummaryWidths[kFieldCount] == kRecordLength);
+
+// While the file is kept open, records come from one block of this many read at once.
+constexpr int kBlockRecords = 128;
+
+using RecordBytes = std::array<char, kRecordLength>;
+
+std::string RecordPath() {
+    return std::string(kRecordFile);
+}
+
+int64_t RecordOffset(int recordNumber) {
+    return int64_t{recordNumber - 1} * kRecordLength;
+}
+
+// Read/write, as channel 3 always is; a missing file is created by the first open.
+bool OpenChannel(std::fstream& file) {
+    const auto mode = std::ios::in | std::ios::out | std::ios::binary;
+    file.open(RecordPath(), mode);
+    if (file.is_open()) return true;
+    std::ofstream(RecordPath(), std::ios::binary | std::ios::app).close();
+    file.clear();
+    file.open(RecordPath(), mode);
+    return file.is_open();
+}
+
+// Up to count bytes from offset; bytes past the end of the file read as blanks.
+void ReadAt(std::fstream& file, int64_t offset, char* bytes, size_t count) {
+    size_t got = 0;
+    if (file.is_open()) {
+        file.clear();
+        file.seekg(offset);
+        file.read(bytes, static_cast<std::streamsize>(count));
+        got = static_cast<size_t>(file.gcount());
+        file.clear();
+    }
+    std::fill(bytes + got, bytes + count, ' ');
+}
+
+struct KeptChannel {
+    std::fstream file;
+    std::vector<char> block;  // records first .. first + kBlockRecords - 1
+    int first = 0;            // 0 while no block is read
+};
+
+KeptChannel& Kept() {
+    static KeptChannel channel;
+    return channel;
+}
+
+// The record's bytes in the block holding it, reading that block when needed.
+const char* ReadKept(int recordNumber) {
+    KeptChannel& kept = Kept();
+    if (kept.first == 0 || recordNumber < kept.first ||
+        recordNumber >= kept.first + kBlockRecords) {
+        kept.first = (recordNumber - 1) / kBlockRecords * kBlockRecords + 1;
+        kept.block.resize(size_t{kBlockRecords} * kRecordLength);
+        ReadAt(kept.file, RecordOffset(kept.first), kept.block.data(), kept.block.size());
+    }
+    return kept.block.data() + RecordOffset(recordNumber - kept.first + 1);
+}
+
+bool InRange(int recordNumber) {
+    return recordNumber >= 1 && recordNumber <= Records().recordCapacity;
+}
+
+// The record's bytes, read into spare unless the file is kept open. A record out of
+// range or beyond the end of the file reads as blanks.
+const char* ReadFromFile(int recordNumber, RecordBytes& spare) {
+    if (!InRange(recordNumber)) {
+        spare.fill(' ');
+    } else if (Records().keepOpen) {
+        return ReadKept(recordNumber);
+    } else {
+        std::fstream file;
+        OpenChannel(file);
+        ReadAt(file, RecordOffset(recordNumber), spare.data(), spare.size());
+    }
+    return spare.data();
+}
+
+// The whole record is copied and then changed in place: a loop of
+// fixed length over one buffer becomes vector code. Only the customer fields use it.
+RecordBytes UpperCased(const char* bytes) {
+    RecordBytes upper;
+    std::copy_n(bytes, kRecordLength, upper.begin());
+    for (char& c : upper) c = UpperCase(c);
+    return upper;
+}
+
+// A field read into the working copy. After the first read each text already has
+// its field's length, so the bytes are copied into it in place.
+void SetText(std::string& text, const char* bytes, int width) {
+    text.resize(width);
+    std::copy_n(bytes, width, text.data());
+}
+
+void Place(const std::string& text, int offset, int width, RecordBytes& bytes) {
+    std::copy_n(text.begin(), std::min<size_t>(text.size(), width), bytes.begin() + offset);
+}
+
+RecordBytes RecordImage(const CustomerRecord& record) {
+    RecordBytes bytes;
+    bytes.fill(' ');
+    for (int i = 1; i <= kFieldCount; ++i) {
+        Place(record.fields[i], kFieldOffsets[i], kFieldWidths[i], bytes);
+        Place(record.summary[i], kSummaryOffsets[i], kSummaryWidths[i], bytes);
+    }
+    return bytes;
+}
+
+// A gap between the end of the file and the record is filled with blanks, so the
+// records in between read as blank records rather than stray bytes.
+bool WriteToFile(int recordNumber, const RecordBytes& bytes) {
+    std::fstream file;
+    if (!OpenChannel(file)) return false;
+    file.seekp(0, std::ios::end);
+    int64_t length = file.tellp();
+    int64_t offset = RecordOffset(recordNumber);
+    if (length >= 0 && length < offset) {
+        std::string gap(static_cast<size_t>(offset - length), ' ');
+        file.write(gap.data(), static_cast<std::streamsize>(gap.size()));
+    }
+    file.seekp(offset);
+    file.write(bytes.data(), kRecordLength);
+    file.close();
+    return !file.fail();
+}
+
+void ShowWriting() {
+    console::SetColour(7, 1);
+    console::ClearScreen();
+    console::WriteTextAt(" Writing record to disk ", 12, 27, console::MakeAttribute(0, 7));
+}
+
+// Rounded; text that is not a number and negative numbers give 0.
+long long CounterValue(const std::string& item, long long largest) {
+    return std::clamp(core::RoundHalfEven(core::TextToNumber(item)), 0LL, largest);
+}
+
+}  // namespace
+
+RecordFileState& Records() {
+    static RecordFileState state;
+    return state;
+}
+
+void ResetCustomers(int recordCapacity) {
+    CloseRecordFile();
+    RecordFileState& state = Records();
+    state = RecordFileState{};
+    state.recordCapacity = std::clamp(recordCapacity, 0, kMaxRecordCapacity);
+    Index() = CustomerIndex{};
+    Index().entries.assign(state.recordCapacity + 1, IndexEntry{});
+}
+
+void ReadRecord() {
+    RecordFileState& state = Records();
+    if (state.currentRecord == 0) state.currentRecord = 1;
+    RecordBytes spare;
+    const char* bytes = ReadFromFile(state.currentRecord, spare);
+    RecordBytes upper = UpperCased(bytes);
+    CustomerRecord& record = state.record;
+    // Unrolled, each width is a constant and each copy a few moves: the rebuild and
+    // the name search read every record through here.
+#pragma GCC unroll 20
+    for (int i = 1; i <= kFieldCount; ++i) {
+        SetText(record.fields[i], upper.data() + kFieldOffsets[i], kFieldWidths[i]);
+        SetText(record.summary[i], bytes + kSummaryOffsets[i], kSummaryWidths[i]);
+    }
+}
+
+bool WriteRecord() {
+    RecordFileState& state = Records();
+    if (!InRange(state.currentRecord)) return false;
+    ShowWriting();
+    Kept().first = 0;  // a block read through a kept-open channel may now be stale
+    if (!WriteToFile(state.currentRecord, RecordImage(state.record))) return false;
+    if (state.currentRecord >= state.topRecord) state.topRecord = state.currentRecord;
+    SaveCounters();
+    UpdateEntry();
+    return true;
+}
+
+void OpenRecordFile() {
+    KeptChannel& kept = Kept();
+    kept.file.close();
+    kept.file.clear();
+    OpenChannel(kept.file);
+    kept.first = 0;
+    Records().keepOpen = true;
+}
+
+void CloseRecordFile() {
+    KeptChannel& kept = Kept();
+    kept.file.close();
+    kept.block = {};
+    kept.first = 0;
+    Records().keepOpen = false;
+}
+
+int RecordFileCount() {
+    std::error_code error;
+    auto length = std::filesystem::file_size(RecordPath(), error);
+    return error ? 0 : static_cast<int>(std::min<uintmax_t>(length / kRecordLength, INT_MAX));
+}
+
+void LoadCounters() {
+    RecordFileState& state = Records();
+    state.topRecord = 0;
+    state.lastInvoiceNumber = 0;
+    std::string path(kCountersFile);
+    if (core::FileExists(path)) {
+        core::ItemReader reader = core::ItemReader::FromFile(path);
+        state.topRecord = static_cast<int>(CounterValue(reader.NextItem(), kMaxRecordCapacity));
+        state.lastInvoiceNumber = static_cast<int32_t>(CounterValue(reader.NextItem(), INT32_MAX));
+    }
+    LimitTopRecord();
+}
+
+bool SaveCounters() {
+    const RecordFileState& state = Records();
+    std::string lineEnd(core::kLineEnd);
+    return core::WriteWholeFile(std::string(kCountersFile),
+                                core::Quoted(std::to_string(state.topRecord)) + lineEnd +
+                                    core::Quoted(std::to_string(state.lastInvoiceNumber)) +
+                                    lineEnd);
+}
+
+void LimitTopRecord() {
+    RecordFileState& state = Records();
+    state.topRecord = std::min(state.topRecord, state.recordCapacity);
+}
+
+bool SlotIsFree(const CustomerRecord& record, int slot) {
+    return core::TextToNumber(record.summary[SummaryIndex(slot, SlotItem::Number)]) == 0;
+}
+
+}  // namespace customers

@@ -1,0 +1,95 @@
+// The customer record file "record.dta": 768-byte records of fixed-width text fields,
+// the working copy of the current record, and the counters in "toprec.dta".
+//
+// Record numbers outside 1..RecordCapacity never reach the file: such a record reads
+// as blanks and is not written. Bytes missing from a short file read as blanks, and a
+// write past the end fills the gap with blank records, so no record holds stray bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace customers {
+
+constexpr std::string_view kRecordFile = "record.dta";
+constexpr std::string_view kCountersFile = "toprec.dta";
+
+constexpr int kFieldCount = 20;  // customer fields, and as many summary fields
+constexpr int kRecordLength = 768;
+constexpr int kCustomerPartLength = 616;  // fields 1..20; the summaries follow
+// Record numbers are 16-bit and the look-up screen takes 32000 and more as accounts.
+constexpr int kMaxRecordCapacity = 31999;
+
+// Widths by field number; element 0 is unused.
+inline constexpr std::array<int, kFieldCount + 1> kFieldWidths = {
+    0, 8, 11, 19, 30, 30, 27, 25, 30, 30, 30, 30, 30, 30, 40, 40, 50, 50, 50, 50, 6};
+inline constexpr std::array<int, kFieldCount + 1> kSummaryWidths = {0, 6, 8, 8, 8, 6, 8, 8, 8, 6, 8,
+                                                                    8, 8, 6, 8, 8, 8, 8, 8, 8, 8};
+
+// The customer fields the index is made of.
+enum Field { kAccount = 2, kName = 3, kCompany = 4 };
+
+// Upper case as fields are read: letters a-z only.
+constexpr char UpperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The working copy: fields[1..20] and summary[1..20]; element 0 is unused. After
+// ReadRecord the fields are upper-cased and exactly their width long; WriteRecord
+// cuts or pads whatever they hold.
+struct CustomerRecord {
+    std::array<std::string, kFieldCount + 1> fields;
+    std::array<std::string, kFieldCount + 1> summary;
+};
+
+struct RecordFileState {
+    CustomerRecord record;   // CustomerRecord
+    int currentRecord = 0;   // CurrentRecord, 0 = no active record
+    int topRecord = 0;       // TopRecord, the highest record number in use
+    int recordCapacity = 0;  // RecordCapacity, fixed at start-up
+    bool keepOpen = false;   // set by OpenRecordFile for a run of reads
+    int32_t lastInvoiceNumber = 0;
+};
+
+RecordFileState& Records();
+
+// A fresh start: no active record, TopRecord 0, the index sized for the capacity
+// (cut to kMaxRecordCapacity) with every entry free.
+void ResetCustomers(int recordCapacity);
+
+// Loads record CurrentRecord (1 when it is 0) into the working copy.
+void ReadRecord();
+// Stores the working copy as record CurrentRecord, raises TopRecord, saves
+// "toprec.dta" and updates the index entry. False when nothing was stored: the
+// record number is outside 1..RecordCapacity or the file could not be written.
+bool WriteRecord();
+
+// The keep-open window for reading many records in a row: ReadRecord then reads
+// through the one open channel, a large block at a time.
+void OpenRecordFile();
+void CloseRecordFile();
+
+// Whole records in "record.dta" (0 when the file is missing).
+int RecordFileCount();
+
+// "toprec.dta": TopRecord and the last invoice number. Text that is not a number and
+// negative numbers load as 0; TopRecord is lowered to RecordCapacity.
+void LoadCounters();
+bool SaveCounters();
+// TopRecord lowered to RecordCapacity when above it.
+void LimitTopRecord();
+
+// Invoice slot k (1 = A ... 4 = D) in the summary fields.
+enum class SlotItem { Number, Date, Total, Balance, Tax };
+constexpr int SummaryIndex(int slot, SlotItem item) {
+    return item == SlotItem::Tax ? 16 + slot : 4 * slot - 3 + static_cast<int>(item);
+}
+inline std::string& SlotText(CustomerRecord& record, int slot, SlotItem item) {
+    return record.summary[SummaryIndex(slot, item)];
+}
+// A slot is free when its invoice number is zero (blank counts as zero).
+bool SlotIsFree(const CustomerRecord& record, int slot);
+
+}  // namespace customers

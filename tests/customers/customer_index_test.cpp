@@ -1,0 +1,240 @@
+#include "customers/customer_index.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+
+#include "console/screen_text.h"
+#include "customers_fixture.h"
+
+namespace customers {
+namespace {
+
+class CustomerIndexTest : public CustomersTest {
+  protected:
+    // Every record a new look-up and its "next match" calls reach.
+    static std::vector<int> AllMatches(std::string_view entry) {
+        Index().searchStarted = false;
+        std::vector<int> found;
+        while (found.size() <= kCapacity && FindNextMatch(entry)) {
+            found.push_back(Records().currentRecord);
+        }
+        EXPECT_EQ(Records().currentRecord, 0) << entry;
+        return found;
+    }
+};
+
+// The file image of one entry.
+std::string EntryBytes(int16_t number, const char* key, float account) {
+    auto n = static_cast<uint16_t>(number);
+    auto a = std::bit_cast<uint32_t>(account);
+    std::string bytes = {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8), key[0], key[1]};
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>(a >> (8 * i));
+    return bytes;
+}
+
+void ExpectEntry(int position, int16_t number, const char* key, float account) {
+    const IndexEntry& entry = Index().entries[position];
+    EXPECT_EQ(entry.recordNumber, number) << "position " << position;
+    EXPECT_EQ(std::string(entry.key, 2), key) << "position " << position;
+    EXPECT_EQ(entry.account, account) << "position " << position;
+}
+
+TEST_F(CustomerIndexTest, FindNextMatchWalksDownThroughNamesAndAccounts) {
+    Store(1, "JONES,MARY", "", "200");
+    Store(3, "SMITH,JOHN", "", "100");
+    Store(5, "BAKER,AL", "SMITTY'S GARAGE", "300");
+    Store(9, "DOE,JANE", "ACME", "  100");
+    struct Case {
+        const char* entry;
+        std::vector<int> found;
+    };
+    const Case cases[] = {
+        {"100", {9, 3}},  // the most recent first, then on below it
+        {"SMI", {5, 3}},  // COMPANY or NAME
+        {"smi", {5, 3}},  // the entry is upper-cased
+        {"A", {9}},       // the COMPANY initial passes the filter
+        {"JO", {1}},      // JONES, but not SMITH,JOHN: prefixes only
+        {"SMITH,JOHN", {3}},
+        {"SMITH,JOHNNY", {}},
+        {" SMI", {}},  // blanks around the entry never
+                       // match
+        {"SMI ", {}},
+        {"300", {5}},
+        {"999", {}},
+        {"ZZ", {}},
+        {"", {9, 5, 3, 1}},  // every name begins with the empty text
+    };
+    for (const Case& c : cases) EXPECT_EQ(AllMatches(c.entry), c.found) << '"' << c.entry << '"';
+}
+
+TEST_F(CustomerIndexTest, SearchContinuesBelowTheLastHitUntilANewLookUp) {
+    Store(3, "SMITH,JOHN", "", "100");
+    Store(9, "SMITH,ANN", "", "100");
+    Index().searchStarted = false;
+    ASSERT_TRUE(FindNextMatch("SMITH"));
+    EXPECT_EQ(Records().currentRecord, 9);
+    EXPECT_EQ(Records().record.fields[kName], "SMITH,ANN          ");
+    EXPECT_EQ(Index().searchPosition, 9);
+    ASSERT_TRUE(FindNextMatch("100"));  // a continued search goes on below 9
+    EXPECT_EQ(Records().currentRecord, 3);
+    EXPECT_FALSE(FindNextMatch("100"));
+    EXPECT_FALSE(FindNextMatch("100"));  // stays at the bottom
+    Index().searchStarted = false;
+    ASSERT_TRUE(FindNextMatch("100"));
+    EXPECT_EQ(Records().currentRecord, 9);
+    EXPECT_FALSE(Records().keepOpen);
+}
+
+TEST_F(CustomerIndexTest, DeletedRecordsAreFoundNeitherByNameNorByAccount) {
+    Store(1, "ADAMS,BOB", "", "100");
+    Store(4, "WILSON,AMY", "WILCO", "400");
+    Store(6, "ZED", "", "600");
+    ASSERT_EQ(AllMatches("WIL"), std::vector<int>{4});
+    Delete(4);
+    EXPECT_EQ(Records().topRecord, 6);
+    ExpectEntry(4, 4, "~ ", 0);
+    for (const char* entry : {"WIL", "400", "~", "0"}) {
+        EXPECT_EQ(AllMatches(entry), std::vector<int>{}) << entry;
+    }
+    EXPECT_EQ(AllMatches("100"), std::vector<int>{1});
+}
+
+TEST_F(CustomerIndexTest, DeletingTheTopRecordLowersTopRecordByExactlyOne) {
+    Store(1, "ADAMS", "", "100");
+    Store(2, "BROWN", "", "200");
+    Store(3, "CLARK", "", "300");
+    Delete(2);
+    Delete(3);
+    EXPECT_EQ(Records().topRecord, 2);  // not over the free record 2
+    EXPECT_EQ(folder.Read("toprec.dta"), "\"2\"\r\n\"0\"\r\n");
+    EXPECT_EQ(folder.Read("record.dta").size(), 3u * 768);  // the file never shrinks
+}
+
+// After the top record is deleted it lies above TopRecord; the exit path's update of
+// it must not land on the entry of the record below.
+TEST_F(CustomerIndexTest, UpdateOfARecordWithoutEntryKeepsOtherEntries) {
+    Store(1, "ADAMS", "", "100");
+    Store(2, "BROWN", "", "200");
+    Store(3, "CLARK", "", "300");
+    Delete(3);
+    ASSERT_EQ(Records().currentRecord, 3);
+    UpdateEntry();
+    EXPECT_EQ(AllMatches("200"), std::vector<int>{2});
+    EXPECT_EQ(AllMatches("BR"), std::vector<int>{2});
+
+    // An entry lost from a short index file: writing its record fills it again.
+    Index().entries[1] = IndexEntry{};
+    Store(1, "ADAMS", "", "100");
+    EXPECT_EQ(AllMatches("100"), std::vector<int>{1});
+    EXPECT_EQ(AllMatches("200"), std::vector<int>{2});
+}
+
+TEST_F(CustomerIndexTest, SaveIndexWritesTheLittleEndianImageOfEntriesUpToTop) {
+    Store(1, "smith,john", "acme", "100");  // the key as typed
+    Store(2, "JONES", "", "-2.5");
+    Store(3, "DOE", "", "7");
+    Store(4, "LAST", "", "8");
+    Delete(2);
+    Records().topRecord = 3;  // entry 4 lies above the top: not saved
+    EXPECT_TRUE(SaveIndex());
+    EXPECT_EQ(folder.Read("nameindx.dat"), std::string("\x01\x00sa\x00\x00\xC8\x42"
+                                                       "\x02\x00~ \x00\x00\x00\x00"
+                                                       "\x03\x00"
+                                                       "D \x00\x00\xE0\x40",
+                                                       24));
+    EXPECT_EQ(AllMatches("SMI"), std::vector<int>{1});  // the key is compared upper-cased
+
+    MarkAllFree();
+    LoadIndex();
+    ExpectEntry(1, 1, "sa", 100);
+    ExpectEntry(3, 3, "D ", 7);
+    ExpectEntry(4, 4, "~ ", 8);  // above the top: only MarkAllFree touched it, and only its key
+}
+
+TEST_F(CustomerIndexTest, LoadIndexTakesOnlyWholeSoundEntries) {
+    folder.Write("nameindx.dat", EntryBytes(1, "SA", 100) + EntryBytes(-3, "AB", 100) +
+                                     EntryBytes(30000, "AB", 100) + EntryBytes(4, "JX", 250.5f) +
+                                     EntryBytes(5, "QQ", 500).substr(0, 5));
+    Records().topRecord = 5;
+    LoadIndex();
+    ExpectEntry(4, 4, "JX", 250.5f);
+    ExpectEntry(5, 0, "~ ", 0);                         // the partial entry stays free
+    EXPECT_EQ(AllMatches("100"), std::vector<int>{1});  // no record -3 or 30000
+    EXPECT_EQ(AllMatches("250.5"), std::vector<int>{4});
+    EXPECT_EQ(AllMatches("A"), std::vector<int>{});  // record 1 is not in the file
+}
+
+TEST_F(CustomerIndexTest, LoadAndSaveNeverAddressEntriesBeyondTheCapacity) {
+    folder.Write("nameindx.dat", std::string(200 * 8, 'A'));
+    Records().topRecord = 150;
+    LoadIndex();
+    EXPECT_EQ(Records().topRecord, kCapacity);
+    Records().topRecord = 150;
+    EXPECT_TRUE(SaveIndex());
+    EXPECT_EQ(folder.Read("nameindx.dat").size(), kCapacity * 8u);
+}
+
+TEST_F(CustomerIndexTest, RebuildIndexReadsEveryRecordUpToTop) {
+    folder.Write("record.dta", NamedRecord("  100", "smith,john", "acme") +
+                                   NamedRecord("~", "~", "") + NamedRecord("abc", "", "zeta co") +
+                                   NamedRecord("9E99", "BIG", ""));
+    Records().topRecord = 5;  // one more than the file holds
+    Records().currentRecord = 2;
+    RebuildIndex();
+    ExpectEntry(1, 1, "SA", 100);
+    ExpectEntry(2, 2, "~ ", 0);
+    ExpectEntry(3, 3, " Z", 0);
+    ExpectEntry(4, 4, "B ", FLT_MAX);
+    ExpectEntry(5, 5, "  ", 0);
+    ExpectEntry(6, 0, "~ ", 0);
+    EXPECT_EQ(Records().currentRecord, 0);
+    EXPECT_FALSE(Records().keepOpen);
+    EXPECT_EQ(AllMatches("ZET"), std::vector<int>{3});
+    EXPECT_EQ(AllMatches("~"), std::vector<int>{});
+    EXPECT_EQ(AllMatches("100"), std::vector<int>{1});
+}
+
+TEST_F(CustomerIndexTest, RebuildOfAFileWithoutWholeRecordsLeavesEntriesFree) {
+    for (const char* contents : {"", "short"}) {
+        folder.Write("record.dta", contents);
+        Records().topRecord = 150;
+        RebuildIndex();
+        EXPECT_EQ(Records().topRecord, kCapacity);
+        for (int p = 1; p <= kCapacity; ++p) ASSERT_EQ(Index().entries[p].key[0], '~') << p;
+    }
+}
+
+TEST_F(CustomerIndexTest, OperationsShowTheirMessages) {
+    auto expectText = [this](int row, int column, std::string_view text) {
+        EXPECT_EQ(platform.Text(row, column, static_cast<int>(text.size())), text);
+    };
+    Store(4, "ADAMS", "", "100");
+    expectText(12, 27, " Writing record to disk ");
+    EXPECT_EQ(platform.Attribute(12, 27), 0x70);
+    EXPECT_EQ(platform.Attribute(1, 1) & 0x70, 0x10);  // the cleared screen is blue
+
+    Index().searchStarted = false;
+    FindNextMatch("adams");
+    expectText(24, 60, " Searching for ADAMS ");
+    EXPECT_EQ(platform.Attribute(24, 60), 0x70);
+
+    console::Locate(5, 1);
+    FreeEntry(4);
+    expectText(5, 1, "INDEX #  4  ~  Deleted.");
+
+    SaveIndex();
+    expectText(16, 23, " Now Storing Customer Index to Disk... Please Wait. ");
+    expectText(17, 1, "Done");
+
+    LoadIndex();
+    expectText(20, 13, " Now Reading Customer Index From Disk... Please Wait. ");
+
+    RebuildIndex();
+    expectText(18, 21, "  Number of records in database:   4 ");
+    EXPECT_EQ(platform.Attribute(18, 21), 0x70);
+}
+
+}  // namespace
+}  // namespace customers
