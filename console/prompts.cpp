@@ -1,0 +1,458 @@
+#include "console/prompts.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/screen_text.h"
+#include "platform/devices.h"
+#include "platform/input.h"
+
+namespace console {
+
+namespace {
+
+constexpr int16_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
+constexpr int16_t kShiftTab = -15, kAltR = -19, kAltC = -46, kHome = -71, kUp = -72, kLeft = -75,
+                  kRight = -77, kEnd = -79, kDown = -80, kIns = -82, kDel = -83, kCtrlLeft = -115,
+                  kCtrlRight = -116, kCtrlEnd = -117;
+constexpr int kErrorSoundMs = 250;  // two sixteenth notes at the default tempo
+
+int escFlag = 0;
+
+char UpperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+// A wait on the clock that keys do not cut short (they stay waiting).
+void WaitSteadily(int ms) {
+    platform::Clock* clock = platform::Devices().clock;
+    if (!clock) return;
+    const int64_t end = clock->Milliseconds() + ms;
+    for (int64_t left = ms; left > 0; left = end - clock->Milliseconds())
+        platform::PumpInput(static_cast<int>(left), platform::WaitKind::Pause);
+}
+
+// --- EditField ---
+
+struct Field {
+    std::string text;  // maxLength characters, blank-padded
+    int used = 0;      // characters in use
+    int position = 1;  // editing position, 1-based
+    bool insert = false;
+};
+
+struct FieldPlace {
+    int row, column, maxLength, colour;
+};
+
+void StartField(Field& field, const std::string& text, const FieldPlace& place) {
+    field.text = text;
+    field.text.resize(place.maxLength, ' ');
+    field.used = static_cast<int>(text.size());
+    field.position = 1;
+    field.insert = false;
+    BlockCursor(false);
+    WriteTextAt(field.text, place.row, place.column, place.colour);
+}
+
+void RemoveAt(Field& field, int position) {
+    field.text.erase(position - 1, 1);
+    field.text.push_back(' ');
+    if (position <= field.used) --field.used;
+}
+
+// Start of the previous or next blank-separated word.
+int PreviousWord(const Field& field) {
+    int p = field.position - 1;
+    while (p >= 1 && field.text[p - 1] == ' ') --p;
+    while (p > 1 && field.text[p - 2] != ' ') --p;
+    return std::max(p, 1);
+}
+
+int NextWord(const Field& field, int maxLength) {
+    int p = field.position;
+    while (p <= field.used && field.text[p - 1] != ' ') ++p;
+    while (p <= field.used && field.text[p - 1] == ' ') ++p;
+    return std::min(p, maxLength);
+}
+
+// Typing a character; true when it filled the field.
+bool TypeCharacter(Field& field, char c, const FieldPlace& place) {
+    const int at = field.position;
+    if (field.insert) {
+        field.text.insert(at - 1, 1, c);
+        field.text.resize(place.maxLength);
+        field.used = std::min(field.used + 1, place.maxLength);
+    } else {
+        field.text[at - 1] = c;
+        field.used = std::max(field.used, at);
+    }
+    WriteTextAt(field.text, place.row, place.column, place.colour);
+    ++field.position;
+    return field.insert ? field.used == place.maxLength : at == place.maxLength;
+}
+
+// The extended keys that only move or edit; returns an exit code when the key leaves.
+int FieldKey(Field& field, int16_t key, const FieldPlace& place, const std::string& original) {
+    switch (key) {
+        case kLeft:
+            if (field.position == 1) return kExitBack;
+            --field.position;
+            break;
+        case kRight:
+            field.position = std::min(field.position + 1, place.maxLength);
+            break;
+        case kHome:
+            field.position = 1;
+            break;
+        case kEnd:
+            field.position = std::min(field.used + 1, place.maxLength);
+            break;
+        case kUp:
+        case kShiftTab:
+            return kExitBack;
+        case kDown:
+            return kExitForward;
+        case kIns:
+            if (field.insert) {
+                field.insert = false;
+            } else if (field.position <= field.used && field.used < place.maxLength) {
+                field.insert = true;
+            }
+            BlockCursor(field.insert);
+            break;
+        case kDel:
+            RemoveAt(field, field.position);
+            WriteTextAt(field.text, place.row, place.column, place.colour);
+            break;
+        case kCtrlLeft:
+            field.position = PreviousWord(field);
+            break;
+        case kCtrlRight:
+            field.position = NextWord(field, place.maxLength);
+            break;
+        case kCtrlEnd:
+            std::fill(field.text.begin() + field.position - 1, field.text.end(), ' ');
+            field.used = std::min(field.used, field.position - 1);
+            WriteTextAt(field.text, place.row, place.column, place.colour);
+            break;
+        case kAltC:
+            StartField(field, "", place);
+            break;
+        case kAltR:
+            StartField(field, original, place);
+            break;
+        default:
+            break;
+    }
+    return -1;
+}
+
+void LeaveEntry(int code, int& exitCode) {
+    exitCode = code;
+    if (code == kExitEsc) escFlag = kExitEsc;
+    BlockCursor(false);
+    ShowCursor(false);
+}
+
+// --- EditDate ---
+
+constexpr int kDateLength = 8;  // MM/DD/YY
+
+// "MMDDYY" as "MM/DD/YY".
+std::string DateShown(const std::string& date) {
+    return date.substr(0, 2) + "/" + date.substr(2, 2) + "/" + date.substr(4, 2);
+}
+
+// Characters 1-2, 4-5 and the last two: MM/DD/YY and MM-DD-YY become MMDDYY.
+std::string SixCharacterDate(const std::string& date) {
+    if (date.empty()) return std::string(6, ' ');
+    std::string six = date.substr(0, 2) + (date.size() > 3 ? date.substr(3, 2) : "") +
+                      date.substr(date.size() - std::min<size_t>(date.size(), 2));
+    six.resize(6, ' ');
+    return six;
+}
+
+int NextDatePosition(int p) {
+    return p + 1 == 3 || p + 1 == 6 ? p + 2 : p + 1;
+}
+int PreviousDatePosition(int p) {
+    return p - 1 == 3 || p - 1 == 6 ? p - 2 : p - 1;
+}
+
+// The position of the first part that is no valid month, day or year; 0 when the
+// date is valid or wholly blank.
+int InvalidDatePart(const std::string& shown) {
+    if (shown == "  /  /  ") return 0;
+    const std::string month = shown.substr(0, 2), day = shown.substr(3, 2),
+                      year = shown.substr(6, 2);
+    if (!(month > "00" && month < "13")) return 1;
+    if (!(day > "00" && day < "32")) return 4;
+    if (!(year > "00")) return 7;
+    return 0;
+}
+
+// The key's exit code when it leaves the date field, else -1 (position updated).
+int DateKey(std::string& shown, int& position, int16_t key, const FieldPlace& place) {
+    if (key == ' ' || (key >= '0' && key <= '9')) {
+        shown[position - 1] = static_cast<char>(key);
+        WriteTextAt(shown, place.row, place.column, place.colour);
+        if (position == kDateLength) return kExitForward;
+        position = NextDatePosition(position);
+        return -1;
+    }
+    switch (key) {
+        case kBackspace:
+        case kLeft:
+            if (position == 1) return kExitBack;
+            position = PreviousDatePosition(position);
+            return -1;
+        case kRight:
+            if (position < kDateLength) position = NextDatePosition(position);
+            return -1;
+        case kUp:
+        case kShiftTab:
+            return kExitBack;
+        case kEnter:
+        case kTab:
+        case kDown:
+            return kExitForward;
+        case kEsc:
+            return kExitEsc;
+        case kAltC:
+            shown = DateShown(std::string(6, ' '));
+            position = 1;
+            WriteTextAt(shown, place.row, place.column, place.colour);
+            return -1;
+        default:
+            return -1;
+    }
+}
+
+// --- ShowNotice ---
+
+constexpr int kMaxNoticeLines = 23;
+
+struct Notice {
+    bool shown = false;
+    int top = 0, bottom = 0;
+    RectBuffer saved;
+};
+
+Notice notice;
+
+std::vector<std::string> NoticeLines(std::string_view text, int width) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (static_cast<int>(lines.size()) < kMaxNoticeLines) {
+        while (start < text.size() && text[start] == ' ') ++start;
+        if (start >= text.size()) break;
+        if (text.size() - start <= static_cast<size_t>(width)) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        // Up to the last blank at or before start + width; a word too long for a
+        // line is cut at the width.
+        size_t end = text.rfind(' ', start + width);
+        if (end == std::string_view::npos || end <= start) end = start + width;
+        lines.emplace_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+void RemoveNotice() {
+    if (notice.shown) RestoreRect(notice.top, 1, notice.bottom, 80, notice.saved);
+    notice = Notice{};
+}
+
+void WriteMouseSafeAt(std::string_view text, int row, int column, int colour) {
+    Locate(row, column);
+    WriteTextMouseSafe(text, colour);
+}
+
+}  // namespace
+
+int& EscFlag() {
+    return escFlag;
+}
+
+void ErrorSound() {
+    if (platform::Speaker* speaker = platform::Devices().speaker) speaker->Tune(kErrorSoundTune);
+    WaitSteadily(kErrorSoundMs);
+}
+
+void EditField(std::string& text, int maxLength, bool digitsOnly, bool upperCase, int& exitCode,
+               int colour) {
+    exitCode = kExitForward;
+    if (static_cast<int>(text.size()) > maxLength || maxLength < 1) return;
+    const FieldPlace place{CursorRow(), CursorColumn(), maxLength, colour};
+    const std::string original = text;
+    Field field;
+    StartField(field, text, place);
+    ShowCursor(true);
+    std::string suffix;
+    int leave = -1;
+    while (leave < 0) {
+        Locate(place.row, place.column + field.position - 1);
+        int row = 0, column = 0;
+        int16_t key = WaitTypedKeyOrClick(row, column);
+        if (key >= kLeftButton) key = kEnter;
+        if (key == '*') {
+            WriteTextAt("*", place.row, place.column + field.position - 1, colour);
+            suffix = "*";
+            leave = kExitForward;
+        } else if (key >= 32 && key <= 255 && key != 127) {
+            char c = static_cast<char>(key);
+            if (upperCase) c = UpperCase(c);
+            if (digitsOnly && (c < '0' || c > '9')) {
+                ErrorSound();
+            } else if (TypeCharacter(field, c, place)) {
+                leave = kExitForward;
+            }
+        } else if (key == kBackspace) {
+            if (field.position == 1) {
+                leave = kExitBack;
+            } else {
+                RemoveAt(field, --field.position);
+                WriteTextAt(field.text, place.row, place.column, colour);
+            }
+        } else if (key == kTab || key == kEnter) {
+            leave = kExitForward;
+        } else if (key == kEsc) {
+            leave = kExitEsc;
+        } else if (key < 0) {
+            leave = FieldKey(field, key, place, original);
+        }
+    }
+    text = field.text.substr(0, field.used) + suffix;
+    LeaveEntry(leave, exitCode);
+}
+
+void EditDate(std::string& date, int& exitCode, int colour) {
+    const FieldPlace place{CursorRow(), CursorColumn(), kDateLength, colour};
+    std::string shown = DateShown(date.size() == 6 ? date : SixCharacterDate(date));
+    WriteTextAt(shown, place.row, place.column, colour);
+    ShowCursor(true);
+    int position = 1;
+    for (;;) {
+        Locate(place.row, place.column + position - 1);
+        const int leave = DateKey(shown, position, ReadTypedKey(), place);
+        if (leave < 0) continue;
+        const int invalid = InvalidDatePart(shown);
+        if (invalid == 0) {
+            date = shown.substr(0, 2) + shown.substr(3, 2) + shown.substr(6, 2);
+            SetColour(7, 0);
+            LeaveEntry(leave, exitCode);
+            return;
+        }
+        position = invalid;
+        ErrorSound();
+    }
+}
+
+void ShowNotice(std::string_view text, int width, int frameColour, int textColour) {
+    RemoveNotice();
+    if (text.empty() || width < 1) return;
+    const std::vector<std::string> lines = NoticeLines(text, width);
+    const int top = std::min(CursorRow(), 22);
+    const int bottom = std::min(top + static_cast<int>(lines.size()) + 1, 24);
+    notice.top = top;
+    notice.bottom = bottom + 1;
+    SaveRect(notice.top, 1, notice.bottom, 80, notice.saved);
+    notice.shown = true;
+
+    const int boxWidth = width + 4;
+    const int left = 40 - boxWidth / 2;
+    const std::string rule(width + 2, '\xcd');
+    WriteMouseSafeAt("\xc9" + rule + "\xbb", top, left, frameColour);
+    for (int row = top + 1; row < bottom; ++row) {
+        WriteMouseSafeAt("\xba" + std::string(width + 2, ' ') + "\xba", row, left, frameColour);
+        WriteMouseSafeAt(lines[row - top - 1], row, left + 2, textColour);
+    }
+    WriteMouseSafeAt("\xc8" + rule + "\xbc", bottom, left, frameColour);
+    TintRect(top + 1, left + width + 4, bottom, left + width + 5, 8);
+    TintRect(bottom + 1, left + 2, bottom + 1, left + width + 5, 8);
+}
+
+void WaitForPrinter(int& result) {
+    constexpr int kTimeOutOffset = 1144;  // BIOS time-out byte of printer 1
+    for (;;) {
+        const int timeOut = PeekByte(0, kTimeOutOffset);
+        PokeByte(0, kTimeOutOffset, 1);
+        const bool ready = PrinterReady(1) != 0;
+        PokeByte(0, kTimeOutOffset, timeOut);
+        if (ready) {
+            result = -1;
+            return;
+        }
+        PlayTune(2);
+        WriteTextAt("Printer not ready - press any key to resume, Esc to cancel", 12, 10,
+                    CurrentColour());
+        int row = 0, column = 0;
+        if (WaitKeyOrClick(row, column) == kEsc) {
+            result = 0;
+            return;
+        }
+    }
+}
+
+void PressAnyKey() {
+    const int row = CursorRow(), column = CursorColumn();
+    WriteTextAt(" Press Any Key To Continue... ", 25, 48, CurrentColour());
+    int clickRow = 0, clickColumn = 0;
+    WaitKeyOrClick(clickRow, clickColumn);
+    WriteTextAt(std::string(31, ' '), 25, 48, CurrentColour());
+    Locate(row, column);
+}
+
+void YesNoPrompt(int& result) {
+    const int r = CursorRow(), c = CursorColumn();
+    ShowCursor(false);
+    DrawFrame(r - 1, c - 1, r + 1, c + 14, 2, 5);
+    Locate(r, c);
+    Print(" (Y)es / (N)o ");
+    for (;;) {
+        MouseShow();
+        int row = 0, column = 0;
+        const int16_t key = WaitKeyOrClick(row, column);
+        MouseHide();
+        char answer = 0;
+        if (key >= kLeftButton) {
+            if (row == r && column >= c + 1 && column <= c + 6) answer = 'Y';
+            if (row == r && column >= c + 8 && column <= c + 14) answer = 'N';
+            if (answer == 0) continue;
+        } else {
+            answer = UpperCase(static_cast<char>(key < 0 ? -key : key));
+        }
+        if (answer == 'Y' || answer == 'N') {
+            result = answer == 'Y' ? -1 : 0;
+            return;
+        }
+        PlayTune(1);
+    }
+}
+
+void ShowCentred(std::string_view text, int colour, int row) {
+    Locate(row, std::max((80 - static_cast<int>(text.size())) / 2, 1));
+    WriteTextMouseSafe(text, colour);
+}
+
+void DrawScreenFrame() {
+    SetColour(7, 0);
+    ResetTextWindow();
+    const std::string rule(76, '\xc4');
+    Locate(1, 2);
+    Print("\xda" + rule + "\xbf");
+    for (int row = 2; row <= 20; ++row) {
+        Locate(row, 2);
+        Print("\xb3" + std::string(76, ' ') + "\xb3");
+    }
+    Locate(21, 2);
+    Print("\xc0" + rule + "\xd9");
+}
+
+}  // namespace console

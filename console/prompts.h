@@ -1,0 +1,57 @@
+// The small interactive pieces every screen is built from: the text and date input
+// fields, the notice box, the wait for the printer, the continue prompt and the
+// yes/no question; and two drawing helpers, the centred message and the standard
+// screen frame.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// Exit codes of EditField and EditDate: forward (Enter, Tab, Down, field filled by
+// typing), back (Shift+Tab, Up, Left or Backspace at the first position), Esc.
+constexpr int kExitForward = 0, kExitBack = 1, kExitEsc = 2;
+
+// The program-wide Esc flag: 0 none, 1 set by the main loop before the Util
+// dispatcher, 2 (kExitEsc) set when a text entry ended with Esc.
+int& EscFlag();
+
+// The speaker tune of the fields' error sound: two sixteenth notes, E then C.
+constexpr int kErrorSoundTune = 100;
+// Sounds the error sound and waits its length (a quarter second, keys do not end it).
+void ErrorSound();
+
+// Edits the text at the cursor, in a field of maxLength cells. A text longer than
+// that is handed back unchanged at once (exit code forward). A "*" (also typed by
+// F9) ends the entry with "*" behind the text; a mouse button is Enter.
+void EditField(std::string& text, int maxLength, bool digitsOnly, bool upperCase, int& exitCode,
+               int colour);
+
+// Edits a date at the cursor, shown as MM/DD/YY; date is six characters MMDDYY or
+// empty (a text of another length is taken as MM?DD?YY). An all-blank date is
+// accepted; otherwise the field is left only with a valid month, day and year.
+void EditDate(std::string& date, int& exitCode, int colour);
+
+// A framed notice from the cursor row, centred, its text broken into lines of at
+// most width characters. An empty text removes the notice shown last.
+void ShowNotice(std::string_view text, int width, int frameColour, int textColour);
+
+// result -1 when the printer is ready, 0 when the user cancelled with Esc.
+void WaitForPrinter(int& result);
+
+// " Press Any Key To Continue... " at row 25, column 48 until a key or a click.
+void PressAnyKey();
+
+// " (Y)es / (N)o " in a frame at the cursor; result -1 yes, 0 no. Other keys,
+// Esc included, sound the refusal tune and wait on.
+void YesNoPrompt(int& result);
+
+// The text at the row, starting at column (80 - length) \ 2; the cursor stays there.
+void ShowCentred(std::string_view text, int colour, int row);
+
+// The standard screen: a single-line box from row 1, column 2 to row 21, column 79,
+// blank inside, in 7 on 0.
+void DrawScreenFrame();
+
+}  // namespace console
