@@ -247,10 +247,19 @@ int64_t Platform::Milliseconds() const {
     return ms_;
 }
 
+void Platform::NotePauseScreen() {
+    constexpr size_t kMostScreens = 1000;
+    std::string screen = Screen();
+    if (pauseScreens.size() < kMostScreens &&
+        (pauseScreens.empty() || pauseScreens.back() != screen))
+        pauseScreens.push_back(std::move(screen));
+}
+
 bool Platform::ReadInput(int timeoutMs, WaitKind kind, std::vector<InputEvent>& events) {
     std::unique_lock lock(mutex_);
     if (kind == WaitKind::Pause) {
         if (timeoutMs > 0) ms_ += timeoutMs;
+        NotePauseScreen();
         return false;
     }
     auto deliver = [&] {
@@ -266,8 +275,8 @@ bool Platform::ReadInput(int timeoutMs, WaitKind kind, std::vector<InputEvent>& 
     changed_.notify_all();
     changed_.wait(lock, [&] { return !script_.empty() || closing_ || wakeups_ != wakeups; });
     idle_ = false;
-    if (closing_) throw ScriptEnded{};
     if (!script_.empty()) return deliver();
+    if (closing_) throw ScriptEnded{};
     if (timeoutMs > 0) ms_ += timeoutMs;
     return false;
 }

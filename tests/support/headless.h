@@ -103,6 +103,9 @@ public:
     std::vector<int> tunes;          // tunes played, in order
     int bells = 0;
     int restores = 0;                // times the terminal was given back
+    // The screen at each timed pause (consecutive equal screens once), so that the
+    // messages a program only shows for a moment can be checked in order.
+    std::vector<std::string> pauseScreens;
 
     // Threaded use.
     void Start(std::function<int()> program);
@@ -127,6 +130,7 @@ private:
     bool ReadInput(int timeoutMs, platform::WaitKind kind,
                    std::vector<platform::InputEvent>& events);
     void Push(const platform::InputEvent& event);
+    void NotePauseScreen();
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

@@ -1,0 +1,328 @@
+#include "shell/main_program.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/screen_text.h"
+#include "core/numbers.h"
+#include "customers/customer_index.h"
+#include "customers/field_headings.h"
+#include "customers/record_file.h"
+#include "platform/devices.h"
+#include "settings/util_menu.h"
+#include "shell/screens.h"
+#include "shell/settings_files.h"
+#include "shell/soft_keys.h"
+
+namespace shell {
+
+namespace {
+
+MainLoopState state;
+
+constexpr int kMenuRows = 22;
+constexpr int kMenuColumns = 10;
+
+// The pull-down lists of columns 1..10; the Search and sOrt lists are filled from
+// the field headings on every pass.
+const std::array<std::vector<std::string_view>, kMenuColumns + 1> kMenuItems = {{
+    {},
+    {"Look-up", "Read a db record by customer name.", "Read a db record by rec# or acct.#.",
+     "Read current active db record."},
+    {"Create", "Write a customer data-base record."},
+    {"Search"},
+    {"sOrt"},
+    {"Invoice", "Read/Edit Invoices", "Create Invoice", "Edit Invoice line-items",
+     "Print Current Invoice", "Post Payment or Debit", "Print Shipping Label(s)"},
+    {"Acct", "Credit or debit current invoice.", "Accounts received ledger. ",
+     "Credit by Customer Acct#"},
+    {"Util", "Change company header for invoices & statements.",
+     "Print mailing labels from last data-base search.",
+     "Change field headings from current or default.",
+     "Change security code from current or default.", "Change forms length and select printer.",
+     "Toggle menu sound on or off.", "Monthly accounts ledger utility.",
+     "Change Invoice closing remark from current or default.", "Change Main Menu background color.",
+     "Change default sales tax rate.", "Remedex Data-base"},
+    {"iNvty", "Find stock item", "Add stock item", "Delete stock item", "Print inventory",
+     "Edit stock item"},
+    {"sTatement", "Display Customer Statements.", "Print Customer Statements.(batch)",
+     "Print Customer Statement.(individual)", "Batch process Monthly interest chgs."},
+    {"Exit", "PRESS <ENTER> TO EXIT AND CLOSE FILES"},
+}};
+
+enum Column {
+    kHappyFace = 0,
+    kLookUp,
+    kCreate,
+    kSearch,
+    kSort,
+    kInvoice,
+    kAcct,
+    kUtil,
+    kInventory,
+    kStatement,
+    kExit
+};
+
+std::string Blanks(int count) {
+    return std::string(std::max(count, 0), ' ');
+}
+
+// A field heading right-aligned in 15 blanks, as the Search and sOrt lists show it.
+std::string MenuHeading(const std::string& heading) {
+    std::string cut = heading.substr(0, 15);
+    return Blanks(15 - static_cast<int>(cut.size())) + cut;
+}
+
+console::MenuTable BuildMainMenu() {
+    console::MenuTable table(kMenuRows, kMenuColumns);
+    table.At(0, 0) = std::string(1, '\x01');  // the Happy Face Icon
+    for (int column = 1; column <= kMenuColumns; ++column) {
+        const auto& items = kMenuItems[column];
+        for (size_t row = 0; row < items.size(); ++row)
+            table.At(static_cast<int>(row), column) = std::string(items[row]);
+    }
+    const auto& headings = customers::FieldHeadings();
+    for (int row = 1; row <= 20; ++row) {
+        table.At(row, kSearch) = MenuHeading(headings[row]);
+        table.At(row, kSort) = MenuHeading(headings[row]);
+    }
+    table.At(21, kSearch) = "  DISPLAY LAST";
+    table.At(22, kSearch) = "   ALL FIELDS";
+    table.At(21, kSort) = "    UTILITIES:";
+    return table;
+}
+
+console::MenuColours MenuColoursOf(const MenuColourSet& set) {
+    return {set.numbers[0], set.numbers[1], set.numbers[2], set.numbers[3], set.numbers[4]};
+}
+
+bool HasMonochromeSwitch(const std::vector<std::string>& args) {
+    for (std::string arg : args) {
+        std::transform(arg.begin(), arg.end(), arg.begin(), ::toupper);
+        if (arg.find("/B") != std::string::npos) return true;
+    }
+    return false;
+}
+
+void PrintAt(int row, int column, std::string_view text) {
+    console::Locate(row, column);
+    console::Print(text);
+}
+
+void ShowCentredMessage(std::string_view text, double seconds) {
+    console::ClearScreen();
+    console::ShowCentred(text, 15, 12);
+    console::PauseSeconds(seconds);
+}
+
+int FreeMemory() {
+    return static_cast<int>(
+        std::min<int64_t>(platform::Devices().machine->FreeMemory(), platform::kMaxFreeMemory));
+}
+
+// --- start-up ---
+
+void ShowCapacity(int capacity) {
+    console::SetColour(9, 0);
+    console::ClearScreen();
+    if (capacity <= 100) return;
+    PrintAt(12, 27, " Maximum number of data-base records permitted with present memory is ");
+    console::PrintNumber(capacity);
+    console::PauseSeconds(2);
+}
+
+void ChooseColours(const std::vector<std::string>& args) {
+    state.videoMode = console::VideoMode();
+    console::MouseReset(state.mousePresent);
+    const int display = console::DetectDisplay();
+    state.colour = console::IsColourDisplay(display) && !HasMonochromeSwitch(args);
+    const int eighth = (display == 3 || display == 4 || display == 5) ? 7 : 12;
+    state.menuColours = state.colour ? MenuColourSet{{48, 49, 48, 52, 31, 64, 30, eighth}}
+                                     : MenuColourSet{{112, 112, 112, 112, 15, 80, 7, eighth}};
+}
+
+// The stock file and its index come with the inventory; until then it holds no items.
+void LoadStock() {
+    console::SetColour(0, 7);
+    ShowCentredMessage(" NO INVENTORY RECORDS FOUND...", 1);
+}
+
+void LoadCustomerIndex() {
+    auto& records = customers::Records();
+    if (records.topRecord > 0) {
+        customers::MarkAllFree();
+        LoadDefaultTaxRate();
+        if (console::FileExists(customers::kIndexFile)) {
+            customers::LoadIndex();
+            std::remove(std::string(customers::kIndexFile).c_str());
+        } else {
+            console::ClearScreen();
+            console::DrawScreenFrame();
+            PrintAt(12, 24, " Customer Index Does Not Exist. ");
+            console::PauseSeconds(1);
+            console::ClearScreen();
+            PrintAt(12, 20, " Rebuilding Customer Index - Please Wait... ");
+            customers::RebuildIndex();
+        }
+        customers::LimitTopRecord();
+    }
+    if (records.topRecord == 0) {
+        ShowCentredMessage(" NO RECORDS CURRENTLY INDEXED... ", 1);
+        customers::MarkAllFree();
+    }
+}
+
+void StartUp(const std::vector<std::string>& args) {
+    const int capacity = std::min(FreeMemory() / 28, customers::kMaxRecordCapacity);
+    ShowCapacity(capacity);
+    customers::ResetCustomers(capacity);
+    ChooseColours(args);
+    ResetSettings();
+    LoadSecurityCode();
+    LoadPageSize();
+    LoadClosingRemark();
+    DefineSoftKeys();
+    LoadStock();
+    LoadScreenColour();
+    ShowTitleScreen();
+    LoadCompanyHeader();
+    customers::LoadCounters();
+    LoadCustomerIndex();
+    Settings& settings = ProgramSettings();
+    if (state.videoMode == 7) {
+        settings.screenColour = 7;
+    } else if (settings.screenColour == 0) {
+        settings.screenColour = 9;
+    }
+    customers::LoadFieldHeadings();
+    ShowWelcomeScreen();
+}
+
+// --- the main screen ---
+
+int BarColour() {
+    return console::MakeAttribute(7, TitleColours().barBackground);
+}
+
+void DrawMainScreen() {
+    console::SetColour(7, 0);
+    console::ClearScreen();
+    const int fill = ProgramSettings().screenColour;
+    const std::string shade(80, '\xB0');
+    for (int row = 1; row <= 25; ++row) console::WriteTextAt(shade, row, 1, fill);
+    const int bar = BarColour();
+    console::WriteTextAt(
+        " Then use <crsr keys> to highlight option... And press <Enter> to select. ", 24, 4, bar);
+    console::WriteTextAt(" Free Ram: " + core::PrintedNumber(FreeMemory()), 21, 31, bar);
+    const int plain = state.videoMode == 7 ? 112 : 7;
+    console::WriteTextAt(" - Top of database: Record # " +
+                             core::PrintedNumber(customers::Records().topRecord) + " - ",
+                         19, 22, plain);
+    console::WriteTextAt(" Press <F1> for menu-sensitive help. ", 10, 21, plain);
+}
+
+void ShowMenuHint() {
+    console::ShowCursor(true);
+    console::WriteTextAt(" To start the menu, <CRSR> or press Alt-L, C, S, O, I, A, U, N, T, E ",
+                         23, 6, BarColour());
+}
+
+// Runs the menu engine; false when it ended with Esc.
+bool RunMenu(int column) {
+    console::DrawFrame(2, 1, 25, 80, 3, ProgramSettings().screenColour);
+    state.menuColumn = column;
+    state.menuRow = 1;
+    int action = 0;
+    std::string key;
+    console::MouseShow();
+    console::MenuBarSelect(BuildMainMenu(), console::MenuStatus(kMenuRows, kMenuColumns),
+                           state.menuColumn, state.menuRow, key, action,
+                           MenuColoursOf(state.menuColours));
+    console::MouseHide();
+    console::Locate(7, 1);
+    return key != "\x1b";
+}
+
+// --- exit ---
+
+// True when the user confirmed: the counters and the index are saved.
+bool ConfirmExit() {
+    console::WriteTextAt(" Are you sure you want to exit the program? ", 8, 11, 26);
+    console::Locate(8, 11 + 44);
+    int yes = 0;
+    console::YesNoPrompt(yes);
+    if (!yes) return false;
+    console::WriteTextAt("PLEASE WAIT TO TURN OFF SYSTEM...", 8, 25, 9);
+    customers::SaveCounters();
+    if (customers::Records().currentRecord > 0) customers::UpdateEntry();
+    console::WriteTextAt(" Saving Customer Index to Disk...Please Wait. ", 10, 20, 7);
+    customers::SaveIndex();
+    console::SetColour(7, 0);
+    console::ClearScreen();
+    PrintAt(12, 15, " You may now turn system off or enter Dos commands.");
+    return true;
+}
+
+void ShowNotYetImplemented() {
+    console::ClearScreen();
+    console::Print("NOT YET IMPLEMENTED IN THIS VERSION...");
+    console::PauseSeconds(2);
+}
+
+// Runs the chosen item; false when the program is to end.
+bool Dispatch(int column, int row) {
+    switch (column) {
+        case kHappyFace:
+            ShowWelcomeScreen();
+            break;
+        case kSort:
+            if (row == 21) ShowNotYetImplemented();
+            break;
+        case kUtil:
+            console::EscFlag() = 1;
+            settings::UtilMenu(row);
+            break;
+        case kExit:
+            return !ConfirmExit();
+        default:
+            break;  // the items of the subsystems still to come
+    }
+    return true;
+}
+
+// One pass of the main loop; false when the program is to end.
+bool MainLoopPass() {
+    state.menuColumn = 0;
+    state.menuRow = 0;
+    console::EscFlag() = 0;
+    RedefinePassSoftKeys();
+    DrawMainScreen();
+    ShowMenuHint();
+    if (!RunMenu(0)) return true;
+    return Dispatch(state.menuColumn, state.menuRow);
+}
+
+}  // namespace
+
+MainLoopState& MainLoop() {
+    return state;
+}
+
+int RunMainProgram(const std::vector<std::string>& args) {
+    state = MainLoopState{};
+    console::ResetConsole();
+    console::ResetMenuEngine();
+    StartUp(args);
+    while (MainLoopPass()) {
+    }
+    return 0;
+}
+
+}  // namespace shell

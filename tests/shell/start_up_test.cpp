@@ -1,0 +1,235 @@
+// The main program from its start to its exit, driven like a user at the keyboard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "customers/customer_index.h"
+#include "customers/record_file.h"
+#include "shell/main_program.h"
+#include "support/headless.h"
+
+namespace {
+
+using headless::key::Down;
+using headless::key::End;
+using headless::key::Enter;
+using headless::key::Esc;
+using headless::key::Right;
+
+// One 768-byte record: fields left-justified in their widths, summaries blank.
+std::string RecordBytes(const std::vector<std::string>& fields) {
+    std::string bytes;
+    for (int i = 1; i <= customers::kFieldCount; ++i) {
+        std::string field = i <= static_cast<int>(fields.size()) ? fields[i - 1] : "";
+        field.resize(customers::kFieldWidths[i], ' ');
+        bytes += field;
+    }
+    bytes.resize(customers::kRecordLength, ' ');
+    return bytes;
+}
+
+class StartUp : public ::testing::Test {
+protected:
+    headless::WorkFolder folder;
+    headless::Platform platform;
+
+    // Settings files present, so that start-up shows no message of its own.
+    void PrepareSettings(int topRecord) {
+        folder.Write("cohead.dta", "\"ACME REPAIR\"\r\n\"1 MAIN ST\"\r\n\"TOWN\"\r\n\"555\"\r\n");
+        folder.Write("colordef.dat", "\"9\"\r\n");
+        folder.Write("closing.dat", "\"THANKS\"\r\n");
+        folder.Write("dontread.dta", "\"482\"\r\n");
+        folder.Write("taxdef.dat", "\"0.06\"\r\n");
+        folder.Write("toprec.dta", "\"" + std::to_string(topRecord) + "\"\r\n\"0\"\r\n");
+    }
+
+    void Start(std::vector<std::string> args = {}) {
+        platform.Start([args] { return shell::RunMainProgram(args); });
+        ASSERT_TRUE(platform.WaitIdle()) << platform.Screen();
+    }
+
+    // From the title screen through the welcome screen to the main menu.
+    void PassTitleAndWelcome() {
+        platform.Key(Enter);  // title screen
+        ASSERT_TRUE(platform.WaitIdle()) << platform.Screen();
+        platform.Key(Enter);  // welcome screen
+        ASSERT_TRUE(platform.WaitIdle()) << platform.Screen();
+    }
+
+    // Index of the first pause screen holding the text after position from, or -1.
+    int PauseScreenWith(const std::string& text, int from = 0) const {
+        const auto& screens = platform.pauseScreens;
+        for (int i = from; i < static_cast<int>(screens.size()); ++i)
+            if (screens[i].find(text) != std::string::npos) return i;
+        return -1;
+    }
+
+    void ExitProgram() {
+        platform.AltKey('E');
+        platform.Key(Enter);
+        ASSERT_TRUE(platform.WaitIdle()) << platform.Screen();
+        platform.Type("Y");
+        platform.Stop();
+    }
+};
+
+TEST_F(StartUp, EmptyFolderShowsEveryMissingFileInOrderAndRunsTheHeaderEditor) {
+    Start();
+    const std::vector<std::string> messages = {
+        " Maximum number of data-base records permitted",
+        "NO SECURITY CODE FOUND...",
+        "No Invoice closing remark found - Default will be utilized...",
+        " NO INVENTORY RECORDS FOUND...",
+        "No color preference - Default will be utilized...",
+    };
+    int at = 0;
+    for (const std::string& message : messages) {
+        at = PauseScreenWith(message, at);
+        ASSERT_GE(at, 0) << message;
+    }
+    EXPECT_EQ(PauseScreenWith("482"), -1) << "the note never shows the default code";
+
+    platform.Key(Enter);  // title screen
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_GE(PauseScreenWith(" No Company Header found "), 0);
+    EXPECT_NE(platform.Screen().find("(E)dit or (N)ew Co. header?"), std::string::npos);
+    platform.Key(Esc);
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_TRUE(folder.Exists("cohead.dta"));
+    EXPECT_GE(PauseScreenWith(" NO RECORDS CURRENTLY INDEXED... "), 0);
+    EXPECT_NE(platform.Row(3).find("For Pop-up Memo-Pad, Press <F8> at any time."),
+              std::string::npos);
+
+    platform.Key(Enter);  // welcome screen
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_NE(platform.Row(1).find("Look-up  Create  Search"), std::string::npos);
+    EXPECT_NE(platform.Row(19).find(" - Top of database: Record #  0  - "), std::string::npos);
+}
+
+TEST_F(StartUp, RebuildsTheIndexWhenNoIndexFileIsThere) {
+    PrepareSettings(3);
+    folder.Write("record.dta", RecordBytes({"01-02-26", "40001", "SMITH,JOHN", "SMITTY'S"}) +
+                                   RecordBytes({"", "~", "~"}) +
+                                   RecordBytes({"01-02-26", "40003", "JONES", "ACME"}));
+    Start();
+    PassTitleAndWelcome();
+    EXPECT_GE(PauseScreenWith(" Customer Index Does Not Exist. "), 0);
+    const auto& entries = customers::Index().entries;
+    EXPECT_EQ(std::string(entries[1].key, 2), "SS");
+    EXPECT_EQ(entries[2].key[0], '~');
+    EXPECT_EQ(entries[3].account, 40003.0f);
+
+    ExitProgram();
+    EXPECT_EQ(platform.ExitCode(), 0);
+    EXPECT_EQ(folder.Read("nameindx.dat").size(), 3u * 8);
+    EXPECT_EQ(folder.Read("toprec.dta"), "\"3\"\r\n\"0\"\r\n");
+}
+
+TEST_F(StartUp, LoadsTheIndexFileAndDeletesIt) {
+    PrepareSettings(1);
+    folder.Write("record.dta", RecordBytes({"01-02-26", "40001", "SMITH", "ACME"}));
+    // Entry 1 as the last exit left it: record 1, key "ZZ", account 7.
+    folder.Write("nameindx.dat", std::string("\x01\x00ZZ\x00\x00\xe0\x40", 8));
+    Start();
+    PassTitleAndWelcome();
+    EXPECT_FALSE(folder.Exists("nameindx.dat"));
+    EXPECT_EQ(std::string(customers::Index().entries[1].key, 2), "ZZ");
+    EXPECT_EQ(customers::Index().entries[1].account, 7.0f);
+    EXPECT_EQ(PauseScreenWith("Rebuilding"), -1);
+}
+
+TEST_F(StartUp, TopRecordAboveTheCapacityIsLowered) {
+    PrepareSettings(500);
+    platform.SetFreeMemory(28 * 300);
+    Start();
+    PassTitleAndWelcome();
+    EXPECT_NE(platform.Row(19).find("Record #  300  - "), std::string::npos) << platform.Row(19);
+}
+
+TEST_F(StartUp, SlashBGivesTheMonochromeColours) {
+    PrepareSettings(0);
+    Start({"/b"});
+    PassTitleAndWelcome();
+    EXPECT_EQ(platform.Attribute(1, 79), 112);  // the bar beside the open title
+    EXPECT_EQ(shell::MainLoop().menuColours.numbers[4], 15);
+}
+
+TEST_F(StartUp, ExitAnsweredNoReturnsToTheMenuAndYesSavesTheFiles) {
+    PrepareSettings(0);
+    Start();
+    PassTitleAndWelcome();
+    platform.AltKey('E');
+    platform.Key(Enter);
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_NE(platform.Row(8).find(" Are you sure you want to exit the program?"),
+              std::string::npos);
+    platform.Type("N");
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_NE(platform.Row(1).find("Look-up"), std::string::npos);
+    EXPECT_FALSE(folder.Exists("nameindx.dat"));
+
+    ExitProgram();
+    EXPECT_EQ(platform.ExitCode(), 0);
+    EXPECT_TRUE(folder.Exists("nameindx.dat"));
+    EXPECT_EQ(folder.Read("toprec.dta"), "\"0\"\r\n\"0\"\r\n");
+}
+
+TEST_F(StartUp, SortUtilitiesRowIsNotYetImplemented) {
+    PrepareSettings(0);
+    Start();
+    PassTitleAndWelcome();
+    platform.AltKey('O');
+    platform.Key(End);
+    platform.Key(Enter);
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_GE(PauseScreenWith("NOT YET IMPLEMENTED IN THIS VERSION..."), 0);
+    EXPECT_NE(platform.Row(24).find("Then use <crsr keys> to highlight option"),
+              std::string::npos);
+}
+
+TEST_F(StartUp, HappyFaceShowsTheWelcomeScreenAgain) {
+    PrepareSettings(0);
+    Start();
+    PassTitleAndWelcome();
+    platform.Key(Right);  // from column 0 to Look-up and back
+    platform.Key(headless::key::Left);
+    platform.Key(Enter);
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_NE(platform.Screen().find("Click on Happy Face Icon on Main Menu to see this screen."),
+              std::string::npos);
+}
+
+// Damaged files never stop the start-up: it reaches the main menu with defaults.
+struct DamagedFolder {
+    const char* name;
+    const char* file;
+    std::string bytes;
+};
+
+class DamagedStartUp : public StartUp, public ::testing::WithParamInterface<DamagedFolder> {};
+
+TEST_P(DamagedStartUp, ReachesTheMainMenu) {
+    PrepareSettings(4);
+    folder.Write("record.dta", RecordBytes({"01-02-26", "40001", "SMITH", "ACME"}));
+    folder.Write(GetParam().file, GetParam().bytes);
+    Start();
+    PassTitleAndWelcome();
+    EXPECT_NE(platform.Row(1).find("Look-up"), std::string::npos) << platform.Screen();
+    ExitProgram();
+    EXPECT_EQ(platform.ExitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedStartUp,
+    ::testing::Values(DamagedFolder{"ShortRecordFile", "record.dta", std::string(100, 'x')},
+                      DamagedFolder{"TruncatedIndex", "nameindx.dat", std::string(11, '\x01')},
+                      DamagedFolder{"CountersText", "toprec.dta", "\"lots\"\r\n\"x\"\r\n"},
+                      DamagedFolder{"CountersNegative", "toprec.dta", "\"-7\"\r\n"},
+                      DamagedFolder{"ColourJunk", "colordef.dat", std::string("\x00\xff\"", 3)},
+                      DamagedFolder{"HeaderNoLineEnd", "cohead.dta", "\"ACME"},
+                      DamagedFolder{"PageSizeJunk", "pagesize.dat", "\x01\x02\x03"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
