@@ -1,0 +1,23 @@
+// Code page 437, the character set of the text memory, and its Unicode glyphs.
+// Only the terminal backend converts; everything else in the program is CP437 bytes.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The glyph of a CP437 code, with the pictures of codes 1-31 and 127 (1 is the
+// smiling face); code 0 is U+0000, which the terminal shows as a blank.
+char32_t Cp437ToUnicode(uint8_t code);
+
+// The CP437 code of a Unicode character, or -1 when code page 437 has none.
+int UnicodeToCp437(char32_t character);
+
+// The line-drawing arms of a box character (179..218), 0 for any other code.
+enum BoxArm : int { kArmUp = 1, kArmDown = 2, kArmLeft = 4, kArmRight = 8 };
+int BoxArms(uint8_t code);
+
+// A printable ASCII stand-in (32..126) for terminals without Unicode.
+char Cp437ToAscii(uint8_t code);
+
+}  // namespace platform
