@@ -1,0 +1,74 @@
+// The real q84mn in a real terminal: start-up, the menu by Alt+letter, arrows and a
+// mouse click, and the exit with its files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/headless.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+const std::string kProgram = std::string(ORVANE_BUILD_DIR) + "/q84mn";
+
+class TmuxMainProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+        ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is not built";
+        folder_.Write("cohead.dta", "\"ACME REPAIR\"\r\n\"1 MAIN ST\"\r\n\"TOWN\"\r\n\"555\"\r\n");
+        folder_.Write("colordef.dat", "\"9\"\r\n");
+        folder_.Write("closing.dat", "\"THANKS\"\r\n");
+        folder_.Write("dontread.dta", "\"482\"\r\n");
+        folder_.Write("toprec.dta", "\"0\"\r\n\"0\"\r\n");
+        folder_.Write("run.sh",
+                      "export TERM=xterm-256color LANG=C.UTF-8\nunset LC_ALL\n"
+                      "ORVANE_FREE_MEMORY=28000 '" + kProgram + "'\necho \"exit $?\" > status\n"
+                      "exec sleep 60\n");
+        ASSERT_TRUE(session_.Start("sh run.sh", folder_.Path()));
+    }
+
+    bool Shows(const std::string& text) { return session_.ScreenShows(text); }
+    std::string Row(int row) { return tmux::Line(session_.Screen(), row); }
+
+    tmux::Session session_;
+    headless::WorkFolder folder_;
+};
+
+TEST_F(TmuxMainProgram, MenuByKeysAndMouseThenExit) {
+    ASSERT_TRUE(Shows("Press Any Key To Continue...")) << session_.Screen();
+    session_.SendKeys({"Enter"});  // title screen
+    ASSERT_TRUE(Shows("Click on Happy Face Icon")) << session_.Screen();
+    session_.SendKeys({"Enter"});  // welcome screen
+    ASSERT_TRUE(Shows("To start the menu")) << session_.Screen();
+    EXPECT_NE(Row(1).find("☺  Look-up  Create  Search  sOrt  Invoice"), std::string::npos)
+        << Row(1);
+
+    session_.SendKeys({"M-i"});
+    ASSERT_TRUE(Shows("Read/Edit Invoices")) << session_.Screen();
+    session_.SendKeys({"Right"});
+    ASSERT_TRUE(Shows("Credit or debit current invoice.")) << session_.Screen();
+    EXPECT_EQ(session_.Screen().find("Read/Edit Invoices"), std::string::npos);
+
+    // A click on the Util title: press and release as the terminal reports them.
+    const int column = static_cast<int>(Row(1).find("Util")) + 1;
+    ASSERT_GT(column, 0);
+    const std::string at = ";" + std::to_string(column) + ";1";
+    session_.SendBytes("\x1b[<0" + at + "M");
+    session_.SendBytes("\x1b[<0" + at + "m");
+    ASSERT_TRUE(Shows("Remedex Data-base")) << session_.Screen();
+
+    session_.SendKeys({"M-e"});  // Alt and the hot letter of Exit
+    ASSERT_TRUE(Shows("PRESS <ENTER> TO EXIT AND CLOSE FILES")) << session_.Screen();
+    session_.SendKeys({"Enter"});
+    ASSERT_TRUE(Shows("(Y)es / (N)o")) << session_.Screen();
+    session_.SendKeys({"Y"});
+    ASSERT_TRUE(tmux::WaitFor([&] { return folder_.Exists("status"); })) << session_.Screen();
+    EXPECT_EQ(folder_.Read("status"), "exit 0\n");
+    EXPECT_TRUE(folder_.Exists("nameindx.dat"));
+    EXPECT_EQ(folder_.Read("toprec.dta"), "\"0\"\r\n\"0\"\r\n");
+    EXPECT_EQ(session_.Format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
+}
+
+}  // namespace
