@@ -92,6 +92,8 @@ int CountMatchingFiles(std::string_view specification);
 // names[0] holds the specification; matches go to names[1], names[2], ...
 void ReadMatchingNames(std::vector<std::string>& names);
 // Element type: -1 int16, -2 int32, -3 float, -4 double, n > 0 bytes per element.
+// Bytes of the number types -1..-4; 0 for any other type.
+size_t NumberTypeSize(int type);
 void LoadArrayImage(const std::string& file, void* array, int elementType, int count);
 void SaveArrayImage(const std::string& file, const void* array, int elementType, int count);
 

@@ -97,17 +97,7 @@ std::vector<std::string> MatchingNames(std::string_view specification) {
 }
 
 size_t ElementSize(int elementType) {
-    switch (elementType) {
-        case -1:
-            return 2;
-        case -2:
-        case -3:
-            return 4;
-        case -4:
-            return 8;
-        default:
-            return elementType > 0 ? static_cast<size_t>(elementType) : 0;
-    }
+    return elementType > 0 ? static_cast<size_t>(elementType) : NumberTypeSize(elementType);
 }
 
 size_t ImageSize(int elementType, int count) {

@@ -16,6 +16,20 @@
 
 namespace console {
 
+size_t NumberTypeSize(int type) {
+    switch (type) {
+        case -1:
+            return 2;
+        case -2:
+        case -3:
+            return 4;
+        case -4:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
 namespace {
 
 bool IsBlank(char c) {
@@ -26,17 +40,9 @@ bool IsBlank(char c) {
 
 // Bytes of a key, or nothing for a key type that is none.
 std::optional<size_t> KeyWidth(int keyType) {
-    switch (keyType) {
-        case -1:
-            return 2;
-        case -2:
-        case -3:
-            return 4;
-        case -4:
-            return 8;
-        default:
-            return keyType >= 0 ? std::optional<size_t>(keyType) : std::nullopt;
-    }
+    if (keyType >= 0) return static_cast<size_t>(keyType);
+    const size_t size = NumberTypeSize(keyType);
+    return size ? std::optional<size_t>(size) : std::nullopt;
 }
 
 template <typename T>
