@@ -257,6 +257,9 @@ void Platform::NotePauseScreen() {
 
 bool Platform::ReadInput(int timeoutMs, WaitKind kind, std::vector<InputEvent>& events) {
     std::unique_lock lock(mutex_);
+    // Once the script is ended every wait ends the program, so that a loop that only
+    // pauses and polls cannot keep it alive.
+    if (closing_ && script_.empty()) throw ScriptEnded{};
     if (kind == WaitKind::Pause) {
         if (timeoutMs > 0) ms_ += timeoutMs;
         NotePauseScreen();

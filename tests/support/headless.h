@@ -112,7 +112,7 @@ public:
     // Waits until the program waits for the user with nothing queued, or has ended.
     // Returns false when it has ended instead (or after 20 s of real time).
     bool WaitIdle();
-    // Ends the script: the program's next wait for the user ends it; joins the thread.
+    // Ends the script: the program's next wait (a pause too) ends it; joins the thread.
     void Stop();
     bool Finished() const;
     std::optional<int> ExitCode() const { return exitCode_; }
