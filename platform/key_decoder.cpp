@@ -17,7 +17,8 @@ namespace code {
 constexpr int16_t Backspace = 8, Enter = 13, Esc = 27;
 constexpr int16_t F1 = -59, Home = -71, Up = -72, PgUp = -73, Left = -75, Right = -77, End = -79,
                   Down = -80, PgDn = -81, Ins = -82, Del = -83;
-constexpr int16_t ShiftTab = -15, CtrlLeft = -115, CtrlRight = -116, CtrlEnd = -117;
+constexpr int16_t ShiftTab = -15, CtrlLeft = -115, CtrlRight = -116, CtrlEnd = -117,
+                  CtrlPgDn = -118, CtrlHome = -119, CtrlPgUp = -132;
 }  // namespace code
 
 // Scan codes of the letter keys a..z; Alt+letter is minus the scan code.
@@ -96,7 +97,7 @@ int16_t LetterKey(char final, bool ctrl) {
         case 'd':
             return ctrl ? code::CtrlLeft : code::Left;
         case 'H':
-            return code::Home;
+            return ctrl ? code::CtrlHome : code::Home;
         case 'F':
             return ctrl ? code::CtrlEnd : code::End;
         case 'P':
@@ -116,7 +117,7 @@ int16_t TildeKey(int number, bool ctrl) {
     switch (number) {
         case 1:
         case 7:
-            return code::Home;
+            return ctrl ? code::CtrlHome : code::Home;
         case 2:
             return code::Ins;
         case 3:
@@ -125,9 +126,9 @@ int16_t TildeKey(int number, bool ctrl) {
         case 8:
             return ctrl ? code::CtrlEnd : code::End;
         case 5:
-            return code::PgUp;
+            return ctrl ? code::CtrlPgUp : code::PgUp;
         case 6:
-            return code::PgDn;
+            return ctrl ? code::CtrlPgDn : code::PgDn;
         case 11:
         case 12:
         case 13:

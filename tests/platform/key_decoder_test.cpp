@@ -93,6 +93,9 @@ const std::vector<KeyCase> kKeyCases = {
     {"xterm", "\x1b[1;5C", -116},
     {"xterm", "\x1b[1;5F", -117},
     {"xterm", "\x1b[4;5~", -117},
+    {"xterm", "\x1b[1;5H", -119},  // Ctrl+Home, Ctrl+PgUp, Ctrl+PgDn: the text editor's
+    {"xterm", "\x1b[5;5~", -132},
+    {"xterm", "\x1b[6;5~", -118},
     {"xterm", "\x1b[1;2A", -72},  // Shift+Up: the plain key
     {"xterm", "\x1b[1;2P", -59},
     {"xterm", "\x1bOM", 13},   // keypad Enter
