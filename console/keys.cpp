@@ -246,4 +246,10 @@ int AltKeyDown() {
     return platform::AltHeld() ? -1 : 0;
 }
 
+std::string KeyText(int16_t code) {
+    if (code > 0 && code <= 255) return std::string(1, static_cast<char>(code));
+    if (code < 0) return std::string{'\0', static_cast<char>(-code)};
+    return std::string();
+}
+
 }  // namespace console

@@ -30,6 +30,10 @@ int16_t WaitTypedKeyOrClick(int& row, int& column);
 int16_t ReadRawKey();
 int16_t ReadRawKeyNoWait();
 
+// A key code as a key text: one character for 1..255, character 0 and the scan code
+// for a key without a character, empty for none (0) or a mouse button.
+std::string KeyText(int16_t code);
+
 // Runs pending hot-key handlers; every wait for a key calls it.
 void RunHotKeys();
 

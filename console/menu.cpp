@@ -105,12 +105,6 @@ bool ListUsable() {
     return engine.width > 0 && engine.anyAvailable;
 }
 
-std::string KeyText(int16_t code) {
-    if (code > 0 && code <= 255) return std::string(1, static_cast<char>(code));
-    if (code < 0) return std::string{'\0', static_cast<char>(-code)};
-    return "";
-}
-
 void DirectAt(const std::string& text, int colour, int row, int column) {
     if (row <= kLastRow) WriteTextDirect(text, colour, -DetectDisplay(), row, column);
 }

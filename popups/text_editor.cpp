@@ -740,12 +740,6 @@ void FinishStep(Editor& e, int oldFirstLine, int oldFirstColumn) {
 
 // --- Reading keys and clicks ---
 
-std::string KeyText(int16_t code) {
-    if (code > 0 && code < 256) return std::string(1, static_cast<char>(code));
-    if (code < 0) return std::string{'\0', static_cast<char>(-code)};
-    return std::string();
-}
-
 std::string ReadKey(Editor& e) {
     const int16_t code = console::ReadRawKeyNoWait();
     int buttons = 0, presses = 0, x = 0, y = 0;
@@ -755,7 +749,7 @@ std::string ReadKey(Editor& e) {
         e.r.clickRow = static_cast<int16_t>(y / state.mouseRowHeight + 1);
         e.r.clickColumn = static_cast<int16_t>(x / kCellWidth + 1);
     }
-    return KeyText(code);
+    return console::KeyText(code);
 }
 
 bool MoveToClick(Editor& e) {
@@ -890,7 +884,7 @@ std::string WaitForEditorInput() {
     if (console::KeysWaiting() > 0) return std::string();
     int row = 0, column = 0;
     const int16_t code = console::WaitKeyOrClick(row, column);
-    return code >= console::kLeftButton ? std::string() : KeyText(code);
+    return code >= console::kLeftButton ? std::string() : console::KeyText(code);
 }
 
 }  // namespace popups
