@@ -1,0 +1,149 @@
+// The look-up and record-entry screens as a user meets them: the real main program
+// on its own thread over a small prepared data folder, driven key by key.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/numbers.h"
+#include "customers/customer_index.h"
+#include "customers/look_up.h"
+#include "customers/record_entry.h"
+#include "customers/record_file.h"
+#include "shell/main_program.h"
+#include "support/headless.h"
+
+namespace customers {
+
+using Fields = std::map<int, std::string>;
+
+// A 768-byte record: customer fields and summary fields by number, each padded to its
+// width; the rest blank.
+inline std::string RecordImage(const Fields& fields, const Fields& summary = {}) {
+    std::string bytes;
+    for (int i = 1; i <= kFieldCount; ++i) {
+        auto at = fields.find(i);
+        std::string text = at == fields.end() ? "" : at->second;
+        text.resize(kFieldWidths[i], ' ');
+        bytes += text;
+    }
+    for (int i = 1; i <= kFieldCount; ++i) {
+        auto at = summary.find(i);
+        std::string text = at == summary.end() ? "" : at->second;
+        text.resize(kSummaryWidths[i], ' ');
+        bytes += text;
+    }
+    return bytes;
+}
+
+// A customer with DATE, ACCOUNT #, NAME and COMPANY.
+inline std::string Customer(const std::string& account, const std::string& name,
+                            const std::string& company = "") {
+    return RecordImage({{1, "07-01-26"}, {2, account}, {3, name}, {4, company}});
+}
+
+// A customer field of a 768-byte record, trailing blanks removed.
+inline std::string FieldOf(const std::string& record, int field) {
+    int offset = 0;
+    for (int i = 1; i < field; ++i) offset += kFieldWidths[i];
+    std::string text = record.substr(offset, kFieldWidths[field]);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+inline std::string Deleted() {
+    return RecordImage({{2, "~"}, {3, "~"}});
+}
+
+class RecordScreens : public ::testing::Test {
+  protected:
+    static constexpr const char* kCode = "482";
+
+    void TearDown() override { platform.Stop(); }
+
+    // Settings files that start-up reads without a message, and the records.
+    void Prepare(const std::vector<std::string>& records) {
+        folder.Write("cohead.dta", "\"ACME REPAIR\"\r\n\"1 MAIN ST\"\r\n\"TOWN\"\r\n\"555\"\r\n");
+        folder.Write("colordef.dat", "\"9\"\r\n");
+        folder.Write("closing.dat", "\"THANKS\"\r\n");
+        folder.Write("dontread.dta", std::string("\"") + kCode + "\"\r\n");
+        folder.Write("taxdef.dat", "\"0.06\"\r\n");
+        folder.Write("toprec.dta", "\"" + std::to_string(records.size()) + "\"\r\n\"0\"\r\n");
+        std::string file;
+        for (const std::string& record : records) file += record;
+        folder.Write("record.dta", file);
+    }
+
+    // The program up to its main menu.
+    void Start() {
+        LookUpModes() = LookUpState{};  // as a fresh run of the program has it
+        platform.Start([] { return shell::RunMainProgram({}); });
+        Idle();  // title screen
+        platform.Key(headless::key::Enter);
+        Idle();  // welcome screen
+        platform.Key(headless::key::Enter);
+        Idle();
+    }
+
+    void Idle() { ASSERT_TRUE(platform.WaitIdle()) << platform.Screen(); }
+
+    // Row 1.. of a pull-down of the main menu, by the hot letter of its title.
+    void Menu(char letter, int row) {
+        platform.AltKey(letter);
+        for (int r = 1; r < row; ++r) platform.Key(headless::key::Down);
+        platform.Key(headless::key::Enter);
+        Idle();
+    }
+
+    // Keys typed, then the program left to wait again.
+    void Keys(std::string_view text) {
+        platform.Type(text);
+        Idle();
+    }
+    void Key(int16_t key) {
+        platform.Key(key);
+        Idle();
+    }
+    void Code(const std::string& code) {
+        platform.Type(code);
+        Key(headless::key::Enter);
+    }
+
+    // A name or number at the prompt of Look-up row 1 or 2.
+    void LookFor(int mode, const std::string& entry) {
+        Menu('L', mode);
+        platform.Type(entry);
+        Key(headless::key::Enter);
+    }
+
+    bool Shows(std::string_view text) const {
+        return platform.Screen().find(text) != std::string::npos;
+    }
+    bool Paused(std::string_view text) const {
+        for (const std::string& screen : platform.pauseScreens)
+            if (screen.find(text) != std::string::npos) return true;
+        return false;
+    }
+    // The number of the record on display, -1 when none is.
+    int Displayed() const {
+        if (platform.Text(2, 33, 8) != "RECORD #") return -1;
+        return static_cast<int>(core::TextToNumber(platform.Text(2, 41, 7)));
+    }
+    bool AtMainMenu() const { return Shows("To start the menu, <CRSR>"); }
+
+    std::string OnDisk(int recordNumber) const {
+        return folder.Read("record.dta").substr((recordNumber - 1) * kRecordLength, kRecordLength);
+    }
+    std::string FieldOnDisk(int recordNumber, int field) const {
+        return FieldOf(OnDisk(recordNumber), field);
+    }
+    std::string TopOnDisk() const { return folder.Read("toprec.dta"); }
+
+    headless::WorkFolder folder;
+    headless::Platform platform;
+};
+
+}  // namespace customers
