@@ -207,6 +207,9 @@ void DrainWakePipe() {
     }
 }
 
+// A cell whose character has its background's colour shows nothing.
+bool Invisible(uint8_t attribute) { return (attribute & 15) == ((attribute >> 4) & 7); }
+
 }  // namespace
 
 struct NcursesTerminal::State {
@@ -318,8 +321,11 @@ void NcursesTerminal::State::Paint(const TextDisplay& display) {
             for (; column <= kColumns; ++column) {
                 const Cell cell = display.At(row, column);
                 if (!repaintAll && cell == shown.At(row, column)) break;
-                const wchar_t text[2] = {glyph[cell.character], 0};
-                setcchar(&run[length++], text, glyphAttr[cell.character] | cellAttr[cell.attribute],
+                // A character in its own background colour (a code typed invisibly) is
+                // sent as a blank, so that it cannot be read back from the terminal.
+                const uint8_t character = Invisible(cell.attribute) ? 32 : cell.character;
+                const wchar_t text[2] = {glyph[character], 0};
+                setcchar(&run[length++], text, glyphAttr[character] | cellAttr[cell.attribute],
                          cellPair[cell.attribute], nullptr);
                 shown.At(row, column) = cell;
             }

@@ -104,6 +104,20 @@ TEST_F(PtyTerminal, SendsOnlyTheCellsThatChanged) {
     EXPECT_LT(change.size(), 40u) << change;
 }
 
+TEST_F(PtyTerminal, TextInItsOwnBackgroundColourIsSentAsBlanks) {
+    NcursesTerminal terminal(out_, in_, "xterm-256color");
+    ASSERT_TRUE(terminal.Started());
+    TextDisplay display;
+    Put(display, "SECRET", 13, 37, 0x00);  // a security code typed in black on black
+    Put(display, "PLAIN", 14, 37, 0x77);
+    Put(display, "SHOWN", 15, 37, 0x07);
+    terminal.Show(display);
+    const std::string sent = Sent();
+    EXPECT_EQ(sent.find("SECRET"), std::string::npos);
+    EXPECT_EQ(sent.find("PLAIN"), std::string::npos);
+    EXPECT_NE(sent.find("SHOWN"), std::string::npos);
+}
+
 TEST_F(PtyTerminal, CursorPositionAndShape) {
     NcursesTerminal terminal(out_, in_, "xterm-256color");
     ASSERT_TRUE(terminal.Started());
