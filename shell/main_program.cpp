@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/keys.h"
@@ -13,9 +14,12 @@
 #include "core/numbers.h"
 #include "customers/customer_index.h"
 #include "customers/field_headings.h"
+#include "customers/look_up.h"
+#include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "platform/devices.h"
 #include "settings/util_menu.h"
+#include "shell/hot_keys.h"
 #include "shell/screens.h"
 #include "shell/settings_files.h"
 #include "shell/soft_keys.h"
@@ -282,6 +286,13 @@ bool Dispatch(int column, int row) {
         case kHappyFace:
             ShowWelcomeScreen();
             break;
+        case kLookUp:
+            customers::LookUp(row);
+            break;
+        case kCreate:
+            console::ClearScreen();
+            customers::CreateRecord();
+            break;
         case kSort:
             if (row == 21) ShowNotYetImplemented();
             break;
@@ -299,14 +310,23 @@ bool Dispatch(int column, int row) {
 
 // One pass of the main loop; false when the program is to end.
 bool MainLoopPass() {
+    ArmHotKeys();
     state.menuColumn = 0;
     state.menuRow = 0;
     console::EscFlag() = 0;
+    customers::ResetLookUpModes();
     RedefinePassSoftKeys();
-    DrawMainScreen();
-    ShowMenuHint();
-    if (!RunMenu(0)) return true;
-    return Dispatch(state.menuColumn, state.menuRow);
+    // A preset column opens the menu over the screen the last handler left.
+    const int preset = std::exchange(state.presetColumn, -1);
+    if (preset < 0) {
+        DrawMainScreen();
+        ShowMenuHint();
+    }
+    if (!RunMenu(std::max(preset, 0))) return true;
+    const bool going = Dispatch(state.menuColumn, state.menuRow);
+    if (std::exchange(customers::LookUpModes().openInvoiceMenu, false))
+        state.presetColumn = kInvoice;
+    return going;
 }
 
 }  // namespace
