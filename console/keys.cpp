@@ -34,10 +34,20 @@ std::deque<platform::KeyboardBuffer::Entry>& Buffer() {
     return platform::Keyboard().keys;
 }
 
+uint32_t takenBurst = 0;  // the terminal read of the key taken last
+
 int16_t TakeFirstKey() {
     const int16_t key = Buffer().front().key;
+    takenBurst = Buffer().front().burst;
     Buffer().pop_front();
     return key;
+}
+
+// Keys that were waiting before the program asked are dropped; the rest of a burst
+// that the program is already taking keys from (a paste, fast typing that the
+// terminal delivered in one read) is what the user typed for this wait.
+void DiscardTypeAhead() {
+    std::erase_if(Buffer(), [](const auto& entry) { return entry.burst != takenBurst; });
 }
 
 // The handler may print and move the cursor; the interrupted operation finds its
@@ -200,12 +210,12 @@ int16_t WaitTypedKeyOrClick(int& row, int& column) {
     return Typed(WaitKeyOrClick(row, column));
 }
 
-// No type-ahead survives, and a button already held when the wait begins is never
-// reported: presses count only once all buttons were seen up. A handler of a hot
-// key may have used the mouse, so after one the wait for release starts over.
+// No type-ahead survives (see DiscardTypeAhead), and a button already held when the wait begins is
+// never reported: presses count only once all buttons were seen up. A handler of a hot key may have
+// used the mouse, so after one the wait for release starts over.
 int16_t WaitKeyOrClick(int& row, int& column) {
     TakeHotKeys();
-    Buffer().clear();
+    DiscardTypeAhead();
     platform::MouseDriver& mouse = platform::Mouse();
     bool watching = false;
     int counted[3] = {};

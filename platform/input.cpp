@@ -11,12 +11,15 @@ namespace {
 
 KeyboardBuffer keyboard;
 MouseDriver mouse;
+uint32_t burst = 0;
 
-int ButtonSlot(int button) { return button == 1 ? 0 : button == 2 ? 1 : 2; }
+int ButtonSlot(int button) {
+    return button == 1 ? 0 : button == 2 ? 1 : 2;
+}
 
 void FileKey(const InputEvent& event) {
     if (static_cast<int>(keyboard.keys.size()) >= KeyboardBuffer::kCapacity) return;
-    keyboard.keys.push_back({event.key, event.alt});
+    keyboard.keys.push_back({event.key, event.alt, burst});
 }
 
 void FileMouse(const InputEvent& event) {
@@ -35,14 +38,23 @@ void FileMouse(const InputEvent& event) {
 
 }  // namespace
 
-KeyboardBuffer& Keyboard() { return keyboard; }
-MouseDriver& Mouse() { return mouse; }
+KeyboardBuffer& Keyboard() {
+    return keyboard;
+}
+MouseDriver& Mouse() {
+    return mouse;
+}
 
 void FileEvent(const InputEvent& event) {
     switch (event.kind) {
-        case InputEvent::Kind::Key: FileKey(event); break;
-        case InputEvent::Kind::Resize: break;
-        default: FileMouse(event); break;
+        case InputEvent::Kind::Key:
+            FileKey(event);
+            break;
+        case InputEvent::Kind::Resize:
+            break;
+        default:
+            FileMouse(event);
+            break;
     }
 }
 
@@ -52,6 +64,7 @@ bool PumpInput(int timeoutMs, WaitKind kind) {
     terminal->Show(Display());
     std::vector<InputEvent> events;
     if (!terminal->ReadInput(timeoutMs, kind, events)) return false;
+    ++burst;
     for (const InputEvent& event : events) FileEvent(event);
     return !events.empty();
 }

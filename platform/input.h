@@ -16,6 +16,9 @@ struct KeyboardBuffer {
     struct Entry {
         int16_t key;
         bool alt;
+        // The terminal read the key came in: keys pasted or typed in one burst arrive
+        // in one read, and a wait keeps the rest of the burst it took a key from.
+        uint32_t burst = 0;
     };
     std::deque<Entry> keys;
 };
@@ -25,8 +28,8 @@ struct MouseDriver {
     bool present = false;  // set by MouseReset when the terminal reports a mouse
     int x = 0;
     int y = 0;
-    int buttons = 0;        // held down: 1 left, 2 right, 4 middle
-    int presses[3] = {};    // per button (left, right, middle) since the last query
+    int buttons = 0;      // held down: 1 left, 2 right, 4 middle
+    int presses[3] = {};  // per button (left, right, middle) since the last query
     int pressX[3] = {};
     int pressY[3] = {};
 };

@@ -95,6 +95,16 @@ TEST_F(KeysTest, WaitKeyOrClickDiscardsTypeAhead) {
     EXPECT_EQ(KeysWaiting(), 0);
 }
 
+TEST_F(KeysTest, KeysTheTerminalDeliversTogetherAreNotTypeAhead) {
+    // Typed ahead while the program was busy: dropped. Pasted while it waits: kept.
+    BatchTerminal terminal({{Key('x')}, {Key('a'), Key('b'), Key('c')}, {Key('d')}});
+    EXPECT_EQ(PeekKey(), 'x');
+    EXPECT_EQ(Wait(), "97@0,0");
+    EXPECT_EQ(Wait(), "98@0,0");
+    EXPECT_EQ(Wait(), "99@0,0");
+    EXPECT_EQ(Wait(), "100@0,0");
+}
+
 TEST_F(KeysTest, ButtonHeldAtTheStartCountsOnlyWhenPressedAgain) {
     platform.Press(3, 4);
     Arrive();
