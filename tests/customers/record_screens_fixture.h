@@ -15,36 +15,14 @@
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "shell/main_program.h"
+#include "support/data_folder.h"
 #include "support/headless.h"
 
 namespace customers {
 
-using Fields = std::map<int, std::string>;
-
-// A 768-byte record: customer fields and summary fields by number, each padded to its
-// width; the rest blank.
-inline std::string RecordImage(const Fields& fields, const Fields& summary = {}) {
-    std::string bytes;
-    for (int i = 1; i <= kFieldCount; ++i) {
-        auto at = fields.find(i);
-        std::string text = at == fields.end() ? "" : at->second;
-        text.resize(kFieldWidths[i], ' ');
-        bytes += text;
-    }
-    for (int i = 1; i <= kFieldCount; ++i) {
-        auto at = summary.find(i);
-        std::string text = at == summary.end() ? "" : at->second;
-        text.resize(kSummaryWidths[i], ' ');
-        bytes += text;
-    }
-    return bytes;
-}
-
-// A customer with DATE, ACCOUNT #, NAME and COMPANY.
-inline std::string Customer(const std::string& account, const std::string& name,
-                            const std::string& company = "") {
-    return RecordImage({{1, "07-01-26"}, {2, account}, {3, name}, {4, company}});
-}
+using headless::Customer;
+using headless::Fields;
+using headless::RecordImage;
 
 // A customer field of a 768-byte record, trailing blanks removed.
 inline std::string FieldOf(const std::string& record, int field) {
@@ -55,7 +33,7 @@ inline std::string FieldOf(const std::string& record, int field) {
 }
 
 inline std::string Deleted() {
-    return RecordImage({{2, "~"}, {3, "~"}});
+    return headless::DeletedRecord();
 }
 
 class RecordScreens : public ::testing::Test {
@@ -66,15 +44,7 @@ class RecordScreens : public ::testing::Test {
 
     // Settings files that start-up reads without a message, and the records.
     void Prepare(const std::vector<std::string>& records) {
-        folder.Write("cohead.dta", "\"ACME REPAIR\"\r\n\"1 MAIN ST\"\r\n\"TOWN\"\r\n\"555\"\r\n");
-        folder.Write("colordef.dat", "\"9\"\r\n");
-        folder.Write("closing.dat", "\"THANKS\"\r\n");
-        folder.Write("dontread.dta", std::string("\"") + kCode + "\"\r\n");
-        folder.Write("taxdef.dat", "\"0.06\"\r\n");
-        folder.Write("toprec.dta", "\"" + std::to_string(records.size()) + "\"\r\n\"0\"\r\n");
-        std::string file;
-        for (const std::string& record : records) file += record;
-        folder.Write("record.dta", file);
+        headless::PrepareDataFolder(folder, records);
     }
 
     // The program up to its main menu.

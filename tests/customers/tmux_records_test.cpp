@@ -31,19 +31,9 @@ class TmuxRecords : public ::testing::Test {
     void SetUp() override {
         if (!tmux::Available()) GTEST_SKIP() << "tmux is not installed";
         ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is not built";
-        folder_.Write("cohead.dta", "\"ACME REPAIR\"\r\n\"1 MAIN ST\"\r\n\"TOWN\"\r\n\"555\"\r\n");
-        folder_.Write("colordef.dat", "\"9\"\r\n");
-        folder_.Write("closing.dat", "\"THANKS\"\r\n");
-        folder_.Write("dontread.dta", "\"482\"\r\n");
-        folder_.Write("taxdef.dat", "\"0.06\"\r\n");
-        folder_.Write("toprec.dta", "\"1\"\r\n\"0\"\r\n");
-        folder_.Write("record.dta", Customer("33001", "OLD,CUSTOMER"));
+        headless::PrepareDataFolder(folder_, {Customer("33001", "OLD,CUSTOMER")});
         folder_.Write("nameindx.dat", IndexFile(1, "O ", 33001));
-        // 100 records: no capacity message.
-        folder_.Write("run.sh",
-                      "export TERM=xterm-256color LANG=C.UTF-8\nunset LC_ALL\n"
-                      "ORVANE_FREE_MEMORY=2800 '" +
-                          kProgram + "'\nexec sleep 60\n");
+        folder_.Write("run.sh", headless::TerminalRunScript(kProgram));
         ASSERT_TRUE(session_.Start("sh run.sh", folder_.Path()));
     }
 

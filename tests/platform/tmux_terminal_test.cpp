@@ -48,7 +48,8 @@ class TmuxTerminal : public ::testing::Test {
         ASSERT_TRUE(tmux::WaitFor([&] { return folder_.Exists("after"); }));
         EXPECT_EQ(folder_.Read("after"), folder_.Read("before"));
         EXPECT_NE(folder_.Read("after").find(" icanon "), std::string::npos);
-        EXPECT_EQ(session_.Format("#{alternate_on} #{mouse_any_flag} #{mouse_button_flag} #{cursor_flag}"),
+        EXPECT_EQ(session_.Format(
+                      "#{alternate_on} #{mouse_any_flag} #{mouse_button_flag} #{cursor_flag}"),
                   "0 0 0 1");
     }
 
@@ -60,7 +61,8 @@ TEST_F(TmuxTerminal, DrawsReadsKeysAndGivesTheTerminalBack) {
     ASSERT_NO_FATAL_FAILURE(StartDemo());
     // The frame in box characters, the title in yellow on blue.
     EXPECT_NE(Screen().find("╚════"), std::string::npos);
-    EXPECT_NE(tmux::Line(Screen(), 6).find("Boxes ┌─┐ ╔═╗  shades ░▒▓█  text é£½ ☺"), std::string::npos)
+    EXPECT_NE(tmux::Line(Screen(), 6).find("Boxes ┌─┐ ╔═╗  shades ░▒▓█  text é£½ ☺"),
+              std::string::npos)
         << Screen();
     const std::string title = tmux::Line(Screen(true), 4);
     const size_t at = title.find(" Orvane console demo ");

@@ -8,6 +8,7 @@
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "shell/main_program.h"
+#include "support/data_folder.h"
 #include "support/headless.h"
 
 namespace {
@@ -18,30 +19,14 @@ using headless::key::Enter;
 using headless::key::Esc;
 using headless::key::Right;
 
-// One 768-byte record: fields left-justified in their widths, summaries blank.
-std::string RecordBytes(const std::vector<std::string>& fields) {
-    std::string bytes;
-    for (int i = 1; i <= customers::kFieldCount; ++i) {
-        std::string field = i <= static_cast<int>(fields.size()) ? fields[i - 1] : "";
-        field.resize(customers::kFieldWidths[i], ' ');
-        bytes += field;
-    }
-    bytes.resize(customers::kRecordLength, ' ');
-    return bytes;
-}
-
 class StartUp : public ::testing::Test {
-protected:
+  protected:
     headless::WorkFolder folder;
     headless::Platform platform;
 
     // Settings files present, so that start-up shows no message of its own.
     void PrepareSettings(int topRecord) {
-        folder.Write("cohead.dta", "\"ACME REPAIR\"\r\n\"1 MAIN ST\"\r\n\"TOWN\"\r\n\"555\"\r\n");
-        folder.Write("colordef.dat", "\"9\"\r\n");
-        folder.Write("closing.dat", "\"THANKS\"\r\n");
-        folder.Write("dontread.dta", "\"482\"\r\n");
-        folder.Write("taxdef.dat", "\"0.06\"\r\n");
+        headless::PrepareDataFolder(folder);
         folder.Write("toprec.dta", "\"" + std::to_string(topRecord) + "\"\r\n\"0\"\r\n");
     }
 
@@ -110,9 +95,9 @@ TEST_F(StartUp, EmptyFolderShowsEveryMissingFileInOrderAndRunsTheHeaderEditor) {
 
 TEST_F(StartUp, RebuildsTheIndexWhenNoIndexFileIsThere) {
     PrepareSettings(3);
-    folder.Write("record.dta", RecordBytes({"01-02-26", "40001", "SMITH,JOHN", "SMITTY'S"}) +
-                                   RecordBytes({"", "~", "~"}) +
-                                   RecordBytes({"01-02-26", "40003", "JONES", "ACME"}));
+    folder.Write("record.dta", headless::Customer("40001", "SMITH,JOHN", "SMITTY'S") +
+                                   headless::DeletedRecord() +
+                                   headless::Customer("40003", "JONES", "ACME"));
     Start();
     PassTitleAndWelcome();
     EXPECT_GE(PauseScreenWith(" Customer Index Does Not Exist. "), 0);
@@ -129,7 +114,7 @@ TEST_F(StartUp, RebuildsTheIndexWhenNoIndexFileIsThere) {
 
 TEST_F(StartUp, LoadsTheIndexFileAndDeletesIt) {
     PrepareSettings(1);
-    folder.Write("record.dta", RecordBytes({"01-02-26", "40001", "SMITH", "ACME"}));
+    folder.Write("record.dta", headless::Customer("40001", "SMITH", "ACME"));
     // Entry 1 as the last exit left it: record 1, key "ZZ", account 7.
     folder.Write("nameindx.dat", std::string("\x01\x00ZZ\x00\x00\xe0\x40", 8));
     Start();
@@ -185,8 +170,7 @@ TEST_F(StartUp, SortUtilitiesRowIsNotYetImplemented) {
     platform.Key(Enter);
     ASSERT_TRUE(platform.WaitIdle());
     EXPECT_GE(PauseScreenWith("NOT YET IMPLEMENTED IN THIS VERSION..."), 0);
-    EXPECT_NE(platform.Row(24).find("Then use <crsr keys> to highlight option"),
-              std::string::npos);
+    EXPECT_NE(platform.Row(24).find("Then use <crsr keys> to highlight option"), std::string::npos);
 }
 
 TEST_F(StartUp, HappyFaceShowsTheWelcomeScreenAgain) {
@@ -212,7 +196,7 @@ class DamagedStartUp : public StartUp, public ::testing::WithParamInterface<Dama
 
 TEST_P(DamagedStartUp, ReachesTheMainMenu) {
     PrepareSettings(4);
-    folder.Write("record.dta", RecordBytes({"01-02-26", "40001", "SMITH", "ACME"}));
+    folder.Write("record.dta", headless::Customer("40001", "SMITH", "ACME"));
     folder.Write(GetParam().file, GetParam().bytes);
     Start();
     PassTitleAndWelcome();

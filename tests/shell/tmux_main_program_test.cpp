@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/data_folder.h"
 #include "support/headless.h"
 #include "support/tmux_session.h"
 
@@ -13,19 +14,12 @@ namespace {
 const std::string kProgram = std::string(ORVANE_BUILD_DIR) + "/q84mn";
 
 class TmuxMainProgram : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!tmux::Available()) GTEST_SKIP() << "tmux is not installed";
         ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is not built";
-        folder_.Write("cohead.dta", "\"ACME REPAIR\"\r\n\"1 MAIN ST\"\r\n\"TOWN\"\r\n\"555\"\r\n");
-        folder_.Write("colordef.dat", "\"9\"\r\n");
-        folder_.Write("closing.dat", "\"THANKS\"\r\n");
-        folder_.Write("dontread.dta", "\"482\"\r\n");
-        folder_.Write("toprec.dta", "\"0\"\r\n\"0\"\r\n");
-        folder_.Write("run.sh",
-                      "export TERM=xterm-256color LANG=C.UTF-8\nunset LC_ALL\n"
-                      "ORVANE_FREE_MEMORY=28000 '" + kProgram + "'\necho \"exit $?\" > status\n"
-                      "exec sleep 60\n");
+        headless::PrepareDataFolder(folder_);
+        folder_.Write("run.sh", headless::TerminalRunScript(kProgram));
         ASSERT_TRUE(session_.Start("sh run.sh", folder_.Path()));
     }
 

@@ -55,7 +55,7 @@ bool WorkFolder::Exists(const std::string& name) const {
 // --- the device doubles ---
 
 class Platform::Terminal : public platform::Terminal {
-public:
+  public:
     explicit Terminal(Platform& p) : p_(p) {}
     void Show(const platform::TextDisplay&) override {}
     bool ReadInput(int timeoutMs, WaitKind kind, std::vector<InputEvent>& events) override {
@@ -66,12 +66,12 @@ public:
     void Bell() override { p_.bells++; }
     void Restore() override { p_.restores++; }
 
-private:
+  private:
     Platform& p_;
 };
 
 class Platform::Clock : public platform::Clock {
-public:
+  public:
     explicit Clock(Platform& p) : p_(p) {}
     core::CivilTime Now() override {
         std::lock_guard lock(p_.mutex_);
@@ -79,21 +79,21 @@ public:
     }
     int64_t Milliseconds() override { return p_.Milliseconds(); }
 
-private:
+  private:
     Platform& p_;
 };
 
 class Platform::Speaker : public platform::Speaker {
-public:
+  public:
     explicit Speaker(Platform& p) : p_(p) {}
     void Tune(int number) override { p_.tunes.push_back(number); }
 
-private:
+  private:
     Platform& p_;
 };
 
 class Platform::Printer : public platform::Printer {
-public:
+  public:
     explicit Printer(Platform& p) : p_(p) {}
     bool Ready() override { return p_.printerReady_; }
     bool Write(std::string_view bytes) override {
@@ -103,12 +103,12 @@ public:
     }
     void EndJob() override { p_.printJobs++; }
 
-private:
+  private:
     Platform& p_;
 };
 
 class Platform::Serial : public platform::SerialPort {
-public:
+  public:
     explicit Serial(Platform& p) : p_(p) {}
     bool Open(int port) override {
         if (!p_.serialAvailable_) return false;
@@ -123,13 +123,13 @@ public:
     }
     void Close() override { open_ = false; }
 
-private:
+  private:
     Platform& p_;
     bool open_ = false;
 };
 
 class Platform::Machine : public platform::Machine {
-public:
+  public:
     explicit Machine(Platform& p) : p_(p) {}
     int64_t FreeMemory() override { return p_.freeMemory_; }
     bool ProgramExists(std::string_view name) override {
@@ -140,7 +140,7 @@ public:
         throw ProgramReplaced{std::string(name), args};
     }
 
-private:
+  private:
     Platform& p_;
 };
 
@@ -177,7 +177,9 @@ void Platform::Push(const InputEvent& event) {
     changed_.notify_all();
 }
 
-void Platform::Key(int16_t code) { Push({InputEvent::Kind::Key, code, false, 0, 0, 0}); }
+void Platform::Key(int16_t code) {
+    Push({InputEvent::Kind::Key, code, false, 0, 0, 0});
+}
 
 void Platform::AltKey(char letterOrDigit) {
     static const std::string_view kScanOrder = "1234567890     QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
@@ -210,7 +212,9 @@ void Platform::Click(int row, int column, int button) {
     Release(row, column, button);
 }
 
-std::string Platform::Row(int row) const { return Text(row, 1, platform::TextDisplay::kColumns); }
+std::string Platform::Row(int row) const {
+    return Text(row, 1, platform::TextDisplay::kColumns);
+}
 
 std::string Platform::Text(int row, int column, int length) const {
     std::string text;
@@ -311,9 +315,8 @@ void Platform::Start(std::function<int()> program) {
 bool Platform::WaitIdle() {
     std::unique_lock lock(mutex_);
     if (!threaded_) return false;
-    const bool done = changed_.wait_for(lock, std::chrono::seconds(20), [&] {
-        return finished_ || (idle_ && script_.empty());
-    });
+    const bool done = changed_.wait_for(lock, std::chrono::seconds(20),
+                                        [&] { return finished_ || (idle_ && script_.empty()); });
     return done && !finished_;
 }
 

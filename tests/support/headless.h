@@ -38,16 +38,16 @@ struct ProgramReplaced {
 // Key codes of the keys that produce no character.
 namespace key {
 constexpr int16_t Enter = 13, Esc = 27, Backspace = 8, Tab = 9;
-constexpr int16_t F1 = -59, F2 = -60, F3 = -61, F4 = -62, F5 = -63, F6 = -64, F7 = -65,
-                  F8 = -66, F9 = -67, F10 = -68;
-constexpr int16_t Home = -71, Up = -72, PgUp = -73, Left = -75, Right = -77, End = -79,
-                  Down = -80, PgDn = -81, Ins = -82, Del = -83;
+constexpr int16_t F1 = -59, F2 = -60, F3 = -61, F4 = -62, F5 = -63, F6 = -64, F7 = -65, F8 = -66,
+                  F9 = -67, F10 = -68;
+constexpr int16_t Home = -71, Up = -72, PgUp = -73, Left = -75, Right = -77, End = -79, Down = -80,
+                  PgDn = -81, Ins = -82, Del = -83;
 constexpr int16_t ShiftTab = -15, CtrlLeft = -115, CtrlRight = -116, CtrlEnd = -117;
 }  // namespace key
 
 // A fresh temporary folder as the working directory, removed again afterwards.
 class WorkFolder {
-public:
+  public:
     WorkFolder();
     ~WorkFolder();
     WorkFolder(const WorkFolder&) = delete;
@@ -58,13 +58,13 @@ public:
     std::string Read(const std::string& name) const;
     bool Exists(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
     std::string previous_;
 };
 
 class Platform {
-public:
+  public:
     Platform();
     ~Platform();
     Platform(const Platform&) = delete;
@@ -72,7 +72,7 @@ public:
 
     // Script: what the user does next.
     void Key(int16_t code);
-    void AltKey(char letterOrDigit);  // Alt+letter or Alt+digit
+    void AltKey(char letterOrDigit);   // Alt+letter or Alt+digit
     void Type(std::string_view text);  // one key per CP437 character
     void Press(int row, int column, int button = 1);
     void Release(int row, int column, int button = 1);
@@ -80,7 +80,7 @@ public:
     void Click(int row, int column, int button = 1);  // press and release
 
     // The screen, as the program left it.
-    std::string Row(int row) const;                         // 80 characters
+    std::string Row(int row) const;  // 80 characters
     std::string Text(int row, int column, int length) const;
     int Attribute(int row, int column) const;
     std::string Screen() const;  // all 25 rows joined by '\n' (for failure messages)
@@ -96,13 +96,13 @@ public:
     void SetFreeMemory(int64_t bytes) { freeMemory_ = bytes; }
     void AddProgram(const std::string& name) { programs_.insert(name); }
 
-    std::string printed;             // bytes sent to the printer
-    int printJobs = 0;               // jobs ended
-    std::string serialSent;          // bytes sent to the serial port
-    std::vector<int> serialOpens;    // ports opened
-    std::vector<int> tunes;          // tunes played, in order
+    std::string printed;           // bytes sent to the printer
+    int printJobs = 0;             // jobs ended
+    std::string serialSent;        // bytes sent to the serial port
+    std::vector<int> serialOpens;  // ports opened
+    std::vector<int> tunes;        // tunes played, in order
     int bells = 0;
-    int restores = 0;                // times the terminal was given back
+    int restores = 0;  // times the terminal was given back
     // The screen at each timed pause (consecutive equal screens once), so that the
     // messages a program only shows for a moment can be checked in order.
     std::vector<std::string> pauseScreens;
@@ -118,7 +118,7 @@ public:
     std::optional<int> ExitCode() const { return exitCode_; }
     std::optional<ProgramReplaced> Replacement() const { return replacement_; }
 
-private:
+  private:
     class Terminal;
     class Clock;
     class Speaker;

@@ -63,7 +63,9 @@ bool WaitFor(const std::function<bool()>& condition, int seconds) {
     return true;
 }
 
-bool Available() { return RunProgram({"tmux", "-V"}).status == 0; }
+bool Available() {
+    return RunProgram({"tmux", "-V"}).status == 0;
+}
 
 std::string Line(const std::string& screen, int row) {
     std::istringstream lines(screen);
@@ -78,11 +80,12 @@ Session::Session() {
     socket_ = "orvane-test-" + std::to_string(getpid()) + "-" + std::to_string(sessions++);
 }
 
-Session::~Session() { Tmux({"kill-server"}, false); }
+Session::~Session() {
+    Tmux({"kill-server"}, false);
+}
 
 bool Session::Start(const std::string& command, const std::string& folder) {
-    return Tmux({"new-session", "-d", "-s", "main", "-x", "80", "-y", "25", "-c", folder,
-                 command},
+    return Tmux({"new-session", "-d", "-s", "main", "-x", "80", "-y", "25", "-c", folder, command},
                 false)
                .status == 0;
 }

@@ -26,7 +26,7 @@ bool Available();
 std::string Line(const std::string& screen, int row);
 
 class Session {
-public:
+  public:
     Session();
     ~Session();
     Session(const Session&) = delete;
@@ -43,7 +43,7 @@ public:
     std::string Format(const std::string& format);
     bool ScreenShows(const std::string& text, int seconds = 5);
 
-private:
+  private:
     std::string socket_;
 };
 
