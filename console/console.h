@@ -109,8 +109,12 @@ int LastFilledElement(std::span<const std::string> elements);
 void RemoveElement(std::span<std::string> elements);
 // Moves the elements one place back, puts newText first, hands back the one pushed out.
 void InsertElement(std::span<std::string> elements, std::string& newText);
-inline int SmallerOf(int a, int b) { return a < b ? a : b; }
-inline int LargerOf(int a, int b) { return a > b ? a : b; }
+inline int SmallerOf(int a, int b) {
+    return a < b ? a : b;
+}
+inline int LargerOf(int a, int b) {
+    return a > b ? a : b;
+}
 // keyType n >= 0: n-byte text; -1 int16, -2 int32, -3 float, -4 double.
 void SortRecords(void* array, int count, int direction, int elementSize, int keyOffset,
                  int keyType);

@@ -20,7 +20,7 @@ std::string QuotedLine(const std::vector<std::string>& items);
 // skipped and a comma or the line end is passed over, anything else starts the
 // next item; an unquoted item runs to a comma or the line end, trailing blanks cut.
 class ItemReader {
-public:
+  public:
     explicit ItemReader(std::string content);
     // Reads "path" whole; a missing or unreadable file reads as empty.
     static ItemReader FromFile(const std::string& path);
@@ -31,7 +31,7 @@ public:
     // The rest of the current line, without its line end.
     std::string NextLine();
 
-private:
+  private:
     void SkipBlanks();
     void PassLineEnd();
 

@@ -11,7 +11,7 @@ namespace core {
 constexpr int kPrintZoneWidth = 14;  // zones start at columns 1, 15, 29, 43, 57, 71
 
 class PrintLayout {
-public:
+  public:
     explicit PrintLayout(int width = 80) : width_(std::max(width, 1)) {}
 
     // Text at the print column; a line longer than the width goes on the next line.
@@ -35,7 +35,7 @@ public:
     // The bytes laid out so far, handed over and cleared.
     std::string Take();
 
-private:
+  private:
     // One character at the print column, on a new line when the line is full.
     void Put(char c);
 

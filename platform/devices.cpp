@@ -9,8 +9,14 @@ DeviceSet installed;
 TextDisplay display;
 }  // namespace
 
-const DeviceSet& Devices() { return installed; }
-void Install(const DeviceSet& devices) { installed = devices; }
-TextDisplay& Display() { return display; }
+const DeviceSet& Devices() {
+    return installed;
+}
+void Install(const DeviceSet& devices) {
+    installed = devices;
+}
+TextDisplay& Display() {
+    return display;
+}
 
 }  // namespace platform

@@ -31,7 +31,7 @@ struct InputEvent {
 enum class WaitKind { Pause, User };
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
     // Shows the cells and the cursor that changed since the last call.
     virtual void Show(const TextDisplay& display) = 0;
@@ -47,7 +47,7 @@ public:
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual core::CivilTime Now() = 0;
     // Milliseconds on a clock that never goes back; pauses are measured on it.
@@ -55,7 +55,7 @@ public:
 };
 
 class Speaker {
-public:
+  public:
     virtual ~Speaker() = default;
     // Sounds one tune of the tune table; its notes are timed by the caller.
     virtual void Tune(int number) = 0;
@@ -63,7 +63,7 @@ public:
 
 // The printer "lpt1:". Bytes go to the spool destination; a job is closed by EndJob.
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
     virtual bool Ready() = 0;
     virtual bool Write(std::string_view bytes) = 0;
@@ -72,7 +72,7 @@ public:
 
 // The serial ports "com1:" (1) and "com2:" (2), 8 data bits, no parity, raw.
 class SerialPort {
-public:
+  public:
     virtual ~SerialPort() = default;
     virtual bool Open(int port) = 0;
     virtual bool Write(std::string_view bytes) = 0;
@@ -80,7 +80,7 @@ public:
 };
 
 class Machine {
-public:
+  public:
     virtual ~Machine() = default;
     // Free memory in bytes, as the record capacity is computed from it.
     virtual int64_t FreeMemory() = 0;

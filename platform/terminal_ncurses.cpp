@@ -208,7 +208,9 @@ void DrainWakePipe() {
 }
 
 // A cell whose character has its background's colour shows nothing.
-bool Invisible(uint8_t attribute) { return (attribute & 15) == ((attribute >> 4) & 7); }
+bool Invisible(uint8_t attribute) {
+    return (attribute & 15) == ((attribute >> 4) & 7);
+}
 
 }  // namespace
 

@@ -24,9 +24,7 @@ struct TextDisplay {
     bool blockCursor = false;  // underline otherwise
 
     Cell& At(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }
-    const Cell& At(int row, int column) const {
-        return cells[(row - 1) * kColumns + (column - 1)];
-    }
+    const Cell& At(int row, int column) const { return cells[(row - 1) * kColumns + (column - 1)]; }
     static bool Inside(int row, int column) {
         return row >= 1 && row <= kRows && column >= 1 && column <= kColumns;
     }
