@@ -33,18 +33,6 @@ constexpr std::string_view kCommandLine =
 
 LookUpState state;
 
-int Plain() {
-    return console::MakeAttribute(7, 0);
-}
-
-int Inverse() {
-    return console::MakeAttribute(0, 7);
-}
-
-bool Monochrome() {
-    return shell::MainLoop().videoMode == 7;
-}
-
 // A record number as the entry holds it after a scan: a blank before it, unless "-".
 std::string EntryText(int number) {
     return (number >= 0 ? " " : "") + std::to_string(number);

@@ -32,18 +32,6 @@ constexpr int kClonedFields = 7;  // a clone of kind 2 keeps DATE .. TELEPHONE
 
 RecordEntryState entryState;
 
-int Plain() {
-    return console::MakeAttribute(7, 0);
-}
-
-int Inverse() {
-    return console::MakeAttribute(0, 7);
-}
-
-bool Monochrome() {
-    return shell::MainLoop().videoMode == 7;
-}
-
 std::string Blanks(int count) {
     return std::string(std::max(count, 0), ' ');
 }
@@ -212,6 +200,18 @@ RecordEntryState& RecordEntry() {
 void ResetRecordEntry() {
     entryState = RecordEntryState{};
     console::CurrentFormKind() = console::FormKind::None;
+}
+
+int Plain() {
+    return console::MakeAttribute(7, 0);
+}
+
+int Inverse() {
+    return console::MakeAttribute(0, 7);
+}
+
+bool Monochrome() {
+    return shell::MainLoop().videoMode == 7;
 }
 
 std::string FieldText(std::string_view text, int width) {

@@ -54,6 +54,10 @@ bool DuplicateAccountCheck(std::string_view account, int& row, int& column);
 // width; "RECORD #" and the twenty values; the twenty headings (with end markers on
 // the record form); the default tax rate when TAX RATE is blank.
 std::string FieldText(std::string_view text, int width);
+// The screens' two colours, 7 on 0 and 0 on 7, and whether the display is monochrome.
+int Plain();
+int Inverse();
+bool Monochrome();
 void ShowRecordValues();
 void ShowRecordHeadings();
 void ShowDefaultTaxRate();
