@@ -89,7 +89,7 @@ int DosVersion();
 // --- Files (wildcards * and ?, matched without regard to case) ---
 int FileExists(std::string_view specification);
 int CountMatchingFiles(std::string_view specification);
-// names[0] holds the specification; matches go to names[1], names[2], ...
+// names[0] holds the file pattern; matches go to names[1], names[2], ...
 void ReadMatchingNames(std::vector<std::string>& names);
 // Element type: -1 int16, -2 int32, -3 float, -4 double, n > 0 bytes per element.
 // Bytes of the number types -1..-4; 0 for any other type.
