@@ -187,6 +187,7 @@ void StartUp(const std::vector<std::string>& args) {
     const int capacity = std::min(FreeMemory() / 28, customers::kMaxRecordCapacity);
     ShowCapacity(capacity);
     customers::ResetCustomers(capacity);
+    customers::LookUpModes() = customers::LookUpState{};
     ChooseColours(args);
     ResetSettings();
     LoadSecurityCode();

@@ -49,7 +49,6 @@ class RecordScreens : public ::testing::Test {
 
     // The program up to its main menu.
     void Start() {
-        LookUpModes() = LookUpState{};  // as a fresh run of the program has it
         platform.Start([] { return shell::RunMainProgram({}); });
         Idle();  // title screen
         platform.Key(headless::key::Enter);
