@@ -29,13 +29,18 @@ std::string HostPath(std::string_view dosPath) {
     return path;
 }
 
+// The one length limit of every file operation, as DOS paths have it.
+bool UsableName(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxSpecification;
+}
+
 struct Specification {
     fs::path folder;
     std::string pattern;
 };
 
 std::optional<Specification> Parse(std::string_view specification) {
-    if (specification.empty() || specification.size() > kMaxSpecification) return std::nullopt;
+    if (!UsableName(specification)) return std::nullopt;
     const std::string path = HostPath(specification);
     const size_t slash = path.rfind('/');
     Specification parsed;
@@ -128,7 +133,7 @@ void ReadMatchingNames(std::vector<std::string>& names) {
 
 void LoadArrayImage(const std::string& file, void* array, int elementType, int count) {
     const size_t size = ImageSize(elementType, count);
-    if (!array || size == 0) return;
+    if (!array || size == 0 || !UsableName(file)) return;
     std::FILE* in = std::fopen(HostPath(file).c_str(), "rb");
     if (!in) return;
     std::fread(array, 1, size, in);  // a short file leaves the rest as it was
@@ -136,6 +141,7 @@ void LoadArrayImage(const std::string& file, void* array, int elementType, int c
 }
 
 void SaveArrayImage(const std::string& file, const void* array, int elementType, int count) {
+    if (!UsableName(file)) return;
     std::FILE* out = std::fopen(HostPath(file).c_str(), "wb");
     if (!out) return;
     const size_t size = ImageSize(elementType, count);

@@ -112,5 +112,21 @@ TEST_F(FilesTest, LoadArrayImageFillsOnlyWhatTheFileHolds) {
               "de");
 }
 
+TEST_F(FilesTest, ArrayImageNamesPastTheLengthLimitAreRefused) {
+    const int16_t values[] = {1, 2};
+    const std::string longest = Repeat("./", 34) + "/image.dat";   // 78 characters
+    const std::string tooLong = Repeat("./", 34) + "//image.dat";  // 79
+    SaveArrayImage(tooLong, values, -1, 2);
+    EXPECT_FALSE(std::filesystem::exists("image.dat"));
+    SaveArrayImage(longest, values, -1, 2);
+    EXPECT_EQ(folder.Read("image.dat"), std::string("\1\0\2\0", 4));
+
+    int16_t loaded[2] = {};
+    LoadArrayImage(tooLong, loaded, -1, 2);
+    EXPECT_EQ(loaded[1], 0);
+    LoadArrayImage(longest, loaded, -1, 2);
+    EXPECT_EQ(loaded[1], 2);
+}
+
 }  // namespace
 }  // namespace console
