@@ -85,7 +85,8 @@ bool TypeCharacter(Field& field, char c, const FieldPlace& place) {
     if (field.insert) {
         field.text.insert(at - 1, 1, c);
         field.text.resize(place.maxLength);
-        field.used = std::min(field.used + 1, place.maxLength);
+        // A character typed behind the used text is in use too, with the blanks before it.
+        field.used = std::min(std::max(field.used + 1, at), place.maxLength);
     } else {
         field.text[at - 1] = c;
         field.used = std::max(field.used, at);

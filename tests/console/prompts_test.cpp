@@ -39,6 +39,10 @@ class PromptTest : public ConsoleTest {
 
 // --- EditField ---
 
+void Repeat(headless::Platform& p, int16_t code, int times) {
+    for (int i = 0; i < times; ++i) p.Key(code);
+}
+
 struct FieldCase {
     const char* name;
     std::string text;
@@ -85,6 +89,12 @@ TEST_F(PromptTest, EditFieldKeys) {
          "AXBC", kExitForward},
         {"an insert that fills the field ends it", "ABCD", 5, false, false,
          [](auto& p) { p.Key(key::Right), p.Key(key::Ins), p.Type("X"); }, "AXBCD", kExitForward},
+        {"a character inserted behind the text is kept", "AB", 8, false, false,
+         [](auto& p) { p.Key(key::Ins), Repeat(p, key::Right, 4), p.Type("X"), p.Key(key::Enter); },
+         "AB  X", kExitForward},
+        {"an insert into the last position ends the field", "AB", 5, false, false,
+         [](auto& p) { p.Key(key::Ins), Repeat(p, key::Right, 4), p.Type("X"); }, "AB  X",
+         kExitForward},
         {"Ins on a full field stays in overwrite mode", "ABCD", 4, false, false,
          [](auto& p) { p.Key(key::Ins), p.Type("X"), p.Key(key::Enter); }, "XBCD", kExitForward},
         {"Del removes the character at the cursor", "ABCD", 8, false, false,
