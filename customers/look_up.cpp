@@ -25,8 +25,9 @@ constexpr int16_t kTab = 9, kEnter = 13, kEsc = 27;
 constexpr int16_t kF4 = -62, kLeft = -75, kRight = -77, kDown = -80;
 constexpr int kTelephone = 7;
 
-// Commands of the display that are no character of their own.
-constexpr char kNoCommand = 0, kClaimCheck = 1;
+// Commands of the display that are no character of their own: below every character
+// code, so that no typed key (Ctrl+A, a CP437 graphic) can stand for them.
+constexpr int kNoCommand = -1, kClaimCheck = -2;
 
 constexpr std::string_view kCommandLine =
     " <Esc> Main / <spc> Edit / <F6> Clone / <F4> Delete / <Tab> Dial ";
@@ -192,9 +193,9 @@ void DrawRecord() {
 // The translation table of the display, in its order: each row may change what an
 // earlier one gave. The rows of F4 and the arrows take those keys only, so that the
 // characters ">" and "M" keep their own commands.
-char KeyCommand(int16_t key) {
+int KeyCommand(int16_t key) {
     const int code = std::abs(key);
-    char command = UpperCase(static_cast<char>(code));
+    int command = static_cast<unsigned char>(UpperCase(static_cast<char>(code)));
     if (command == '@') command = 'C';  // F6
     if (command == '=') command = '-';
     if (command == '>') command = '+';
@@ -209,7 +210,7 @@ char KeyCommand(int16_t key) {
 }
 
 // A click's command by the cell; a click on an invoice summary also picks its slot.
-char ClickCommand(int row, int column) {
+int ClickCommand(int row, int column) {
     auto within = [column](int first, int last) { return column >= first && column <= last; };
     if (row == 1) return kEnter;
     if (row >= 4 && row <= 14 && row % 3 != 0) {
@@ -239,7 +240,7 @@ Step CommandLoop() {
         console::MouseShow();
         const int16_t key = console::WaitKeyOrClick(row, column);
         console::MouseHide();
-        const char command =
+        const int command =
             key >= console::kLeftButton ? ClickCommand(row, column) : KeyCommand(key);
         switch (command) {
             case kNoCommand:

@@ -264,6 +264,8 @@ TEST_F(LookUpDisplay, KeysAndClicks) {
         {"Left", {Left}, 0, 0, "RECORD # 1 ", false, ' '},
         {"=", {'='}, 0, 0, "RECORD # 1 ", false, ' '},
         {"no command: the lines drawn again", {'x'}, 0, 0, "RECORD # 2 ", false, ' '},
+        {"Ctrl+A is no command", {1}, 0, 0, "RECORD # 2 ", false, ' '},
+        {"a graphic character is no command", {254}, 0, 0, "RECORD # 2 ", false, ' '},
         {"click on slot A, line 2", {kClick}, 5, 70, nullptr, true, 'A'},
         {"click on slot D, line 1", {kClick}, 13, 59, nullptr, true, 'D'},
         {"click on a rule", {kClick}, 6, 60, "RECORD # 2 ", false, ' '},
@@ -294,7 +296,9 @@ TEST_F(LookUpDisplay, KeysAndClicks) {
         EXPECT_EQ(LookUpModes().openInvoiceMenu, c.invoiceMenu);
         EXPECT_EQ(LookUpModes().goToInvoice, c.slot != ' ');
         EXPECT_EQ(LookUpModes().invoiceSlot, c.slot);
-        const bool dialled = std::string(c.shows ? c.shows : "") == "PICK UP PHONE HANDSET";
+        const std::string shows = c.shows ? c.shows : "";
+        EXPECT_EQ(Shows(" Is printer ON-LINE?"), shows == " Is printer ON-LINE?  (Y/N) ");
+        const bool dialled = shows == "PICK UP PHONE HANDSET";
         if (dialled) {  // the whole TELEPHONE field, as the dialler is given it
             EXPECT_TRUE(platform.serialSent.starts_with("atdt555-0100 ")) << platform.serialSent;
         } else {
