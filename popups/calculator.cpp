@@ -293,18 +293,17 @@ void OverflowTones() {
     }
 }
 
-// A total too large for the window either way (or no number at all) is overflow.
+// A total too large for the window either way (or no number at all) is overflow,
+// and so is one whose printed form would not fit the field, as a large negative one.
 void ShowTotal(const Window& w, Tape& tape, Calculation& c, bool first) {
     const int row = c.entryRow + 1;
     console::WriteTextAt(first ? " " : "=", row, w.left + 3, w.colour);
-    std::string shown;
-    if (c.divideByZero) {
-        shown = kDivideByZeroText;
-    } else if (!(std::fabs(c.total) <= kLargestTotal)) {
+    std::string shown =
+        c.divideByZero ? kDivideByZeroText : core::FormatUsing(kTotalPicture, c.total);
+    if (!c.divideByZero &&
+        (!(std::fabs(c.total) <= kLargestTotal) || shown.size() > kTotalPicture.size())) {
         OverflowTones();
         shown = kOverflowText;
-    } else {
-        shown = core::FormatUsing(kTotalPicture, c.total);
     }
     console::WriteTextAt(shown, row, w.left + 4, w.colour);
     TapeTotal(tape, first ? "  " : "= ",
@@ -365,6 +364,7 @@ bool Another(const Window& w, const Tape& tape) {
         if (key == 'a' || key == 'A') break;
     }
     console::ClearRect(w.top + 1, w.left + 1, w.bottom - 1, w.right - 1, w.colour);
+    // The tape stays on, so the border says so rather than offering F7 again.
     ShowBottomLabel(w, PrinterLabel(tape.on));
     return true;
 }
