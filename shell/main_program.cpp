@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -109,7 +110,8 @@ console::MenuColours MenuColoursOf(const MenuColourSet& set) {
 
 bool HasMonochromeSwitch(const std::vector<std::string>& args) {
     for (std::string arg : args) {
-        std::transform(arg.begin(), arg.end(), arg.begin(), ::toupper);
+        std::transform(arg.begin(), arg.end(), arg.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         if (arg.find("/B") != std::string::npos) return true;
     }
     return false;
@@ -259,7 +261,8 @@ bool RunMenu(int column) {
 
 // True when the user confirmed: the counters and the index are saved.
 bool ConfirmExit() {
-    console::WriteTextAt(" Are you sure you want to exit the program? ", 8, 11, 26);
+    console::WriteTextAt(" Are you sure you want to exit the program? ", 8, 11,
+                         console::MakeAttribute(26, 0));
     console::Locate(8, 11 + 44);
     int yes = 0;
     console::YesNoPrompt(yes);

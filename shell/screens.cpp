@@ -78,7 +78,8 @@ void ShowTitleScreen() {
     if (!LoadScreenImage(FindInstalledFile(kTitleImage))) console::ShowCentred("Orvane", 15, 12);
     std::error_code error;
     if (!std::filesystem::remove(kRemedexMarker, error)) console::PressAnyKey();
-    console::WriteTextAt("    Loading index data...PLEASE WAIT... ", 20, 19, 26);
+    console::WriteTextAt("    Loading index data...PLEASE WAIT... ", 20, 19,
+                         console::MakeAttribute(26, 0));
     console::SetColour(7, 0);
 }
 

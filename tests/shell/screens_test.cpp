@@ -115,7 +115,7 @@ TEST_F(Screens, BuiltTitleImageShowsTheName) {
     ShowTitleScreen();
     EXPECT_NE(platform.Screen().find("S E R V I C E"), std::string::npos) << platform.Screen();
     EXPECT_EQ(platform.Text(20, 19, 40), "    Loading index data...PLEASE WAIT... ");
-    EXPECT_EQ(platform.Attribute(20, 19), 26);
+    EXPECT_EQ(platform.Attribute(20, 19), 0x80 | 10) << "26 is blinking light green on black";
     EXPECT_EQ(console::KeysWaiting(), 0) << "the title waited for the key";
 }
 

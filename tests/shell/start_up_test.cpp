@@ -133,6 +133,55 @@ TEST_F(StartUp, TopRecordAboveTheCapacityIsLowered) {
     EXPECT_NE(platform.Row(19).find("Record #  300  - "), std::string::npos) << platform.Row(19);
 }
 
+TEST_F(StartUp, CapacityMessageOnlyAboveOneHundredRecords) {
+    const std::pair<int, bool> cases[] = {{100, false}, {101, true}};
+    for (const auto& [capacity, shown] : cases) {
+        SCOPED_TRACE(capacity);
+        PrepareSettings(0);
+        platform.pauseScreens.clear();
+        platform.SetFreeMemory(28 * capacity + 27);
+        Start();
+        const int at = PauseScreenWith(" Maximum number of data-base records permitted");
+        EXPECT_EQ(at >= 0, shown);
+        if (shown) {
+            EXPECT_NE(platform.pauseScreens[at].find("memory is  101 "), std::string::npos);
+        }
+        platform.Stop();
+    }
+}
+
+// Esc runs no item; the main screen is drawn afresh, each line at its place and colour.
+TEST_F(StartUp, EscInTheMenuRedrawsTheMainScreen) {
+    PrepareSettings(0);
+    Start();
+    PassTitleAndWelcome();
+    platform.AltKey('L');
+    platform.Key(Esc);
+    ASSERT_TRUE(platform.WaitIdle());
+    const int bar = 7 + 16 * 1;  // 7 on 9: the background keeps its low three bits
+    struct Line {
+        int row, column;
+        std::string text;
+        int attribute;
+    };
+    const Line lines[] = {
+        {24, 4, " Then use <crsr keys> to highlight option... And press <Enter> to select. ", bar},
+        {21, 31, " Free Ram: ", bar},
+        {19, 22, " - Top of database: Record #  0  - ", 7},
+        {10, 21, " Press <F1> for menu-sensitive help. ", 7},
+        {23, 6, " To start the menu, <CRSR> or press Alt-L, C, S, O, I, A, U, N, T, E ", bar},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.text);
+        EXPECT_EQ(platform.Text(line.row, line.column, static_cast<int>(line.text.size())),
+                  line.text);
+        EXPECT_EQ(platform.Attribute(line.row, line.column), line.attribute);
+    }
+    EXPECT_EQ(platform.Text(12, 40, 1), "\xb0");
+    EXPECT_EQ(platform.Attribute(12, 40), 9) << "the shade in the screen colour";
+    EXPECT_FALSE(folder.Exists("nameindx.dat")) << "no item ran";
+}
+
 TEST_F(StartUp, SlashBGivesTheMonochromeColours) {
     PrepareSettings(0);
     Start({"/b"});
@@ -148,8 +197,9 @@ TEST_F(StartUp, ExitAnsweredNoReturnsToTheMenuAndYesSavesTheFiles) {
     platform.AltKey('E');
     platform.Key(Enter);
     ASSERT_TRUE(platform.WaitIdle());
-    EXPECT_NE(platform.Row(8).find(" Are you sure you want to exit the program?"),
-              std::string::npos);
+    // The question's frame covers its last blank.
+    EXPECT_EQ(platform.Text(8, 11, 43), " Are you sure you want to exit the program?");
+    EXPECT_EQ(platform.Attribute(8, 11), 0x80 | 10) << "26 is blinking light green on black";
     platform.Type("N");
     ASSERT_TRUE(platform.WaitIdle());
     EXPECT_NE(platform.Row(1).find("Look-up"), std::string::npos);
