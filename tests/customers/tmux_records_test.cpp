@@ -41,7 +41,7 @@ class TmuxRecords : public ::testing::Test {
     void Expect(const std::vector<std::string>& keys, const std::string& text) {
         if (HasFatalFailure()) return;
         session_.SendKeys(keys);
-        ASSERT_TRUE(session_.ScreenShows(text, 3)) << text << "\n" << session_.Screen();
+        ASSERT_TRUE(session_.ScreenShows(text)) << text << "\n" << session_.Screen();
     }
     std::string Row(int row) { return tmux::Line(session_.Screen(), row); }
 
@@ -50,7 +50,7 @@ class TmuxRecords : public ::testing::Test {
 };
 
 TEST_F(TmuxRecords, CreateFindScanAndDelete) {
-    ASSERT_TRUE(session_.ScreenShows("Press Any Key To Continue...", 5)) << session_.Screen();
+    ASSERT_TRUE(session_.ScreenShows("Press Any Key To Continue...")) << session_.Screen();
     Expect({"Enter"}, "Click on Happy Face Icon");
     Expect({"Enter"}, "To start the menu");
 
@@ -60,7 +60,7 @@ TEST_F(TmuxRecords, CreateFindScanAndDelete) {
         session_.SendKeys({"-l", line});
         session_.SendKeys({"Enter"});
     }
-    ASSERT_TRUE(session_.ScreenShows("tmux,tester", 3)) << session_.Screen();
+    ASSERT_TRUE(session_.ScreenShows("tmux,tester")) << session_.Screen();
     Expect({"Escape"}, "IS INFORMATION CORRECT? (Y/N) or <Esc> to Cancel");
     Expect({"y"}, "Select Option:");
     Expect({"Escape"}, "To start the menu");

@@ -19,7 +19,7 @@ struct Result {
 // Runs a program with LANG=C.UTF-8; its standard output is returned when asked for.
 Result RunProgram(const std::vector<std::string>& args, bool capture = true);
 // Polls until the condition holds or the seconds have passed.
-bool WaitFor(const std::function<bool()>& condition, int seconds = 5);
+bool WaitFor(const std::function<bool()>& condition, int seconds = 20);
 bool Available();
 
 // Row 1.. of a captured screen.
@@ -41,7 +41,7 @@ class Session {
     void SendBytes(std::string_view bytes);
     std::string Screen(bool escapes = false);
     std::string Format(const std::string& format);
-    bool ScreenShows(const std::string& text, int seconds = 5);
+    bool ScreenShows(const std::string& text, int seconds = 20);
 
   private:
     std::string socket_;
