@@ -290,19 +290,17 @@ bool InList(const Menu& m, const Cell& at) {
            at.column <= m.left + m.width + 1;
 }
 
-// The left button held over a cell: an item becomes current, a title opens.
+// The left button held over a cell: an item becomes current, a title opens. Anywhere
+// else, the bar too, no item is current, so that letting go on a title highlights its
+// first item afresh.
 void PointAt(Menu& m, const Cell& at) {
     if (InList(m, at)) {
         if (OnItem(m, at.row - 2)) MoveTo(m, at.row - 2);
         return;
     }
     const int title = at.row == 1 ? TitleAt(m, at.column) : -1;
-    if (title >= 0 && title != m.column) {
-        OpenColumn(m, title, 0);
-        MoveTo(m, 0);
-    } else if (at.row != 1) {
-        MoveTo(m, 0);
-    }
+    if (title >= 0 && title != m.column) OpenColumn(m, title, 0);
+    MoveTo(m, 0);
 }
 
 // The left button let go over a cell. Outside the list and the bar it is Esc.

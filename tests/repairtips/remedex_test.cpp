@@ -252,6 +252,11 @@ TEST_F(RemedexTest, MouseOpensTitlesAndChoosesItems) {
     Idle();
     EXPECT_EQ(p().Attribute(1, 16), 7);
     EXPECT_EQ(p().Attribute(3, 14), 15);
+    p().Key(key::End);
+    p().Click(1, 16);  // on the open title again: its first item is current afresh
+    Idle();
+    EXPECT_EQ(p().Attribute(3, 14), 15);
+    EXPECT_EQ(p().Attribute(10, 14), 127);
     p().Click(7, 20);  // "Chassis #"
     Idle();
     EXPECT_EQ(p().Text(12, 30, 15), "Which Chassis? ");
