@@ -270,8 +270,10 @@ int PullUpParagraph(Editor& e, int start) {
     return line;
 }
 
+// Wrapping comes first: the pull-up then starts from the lines as wrapped.
 int ReflowFrom(Editor& e, int line) {
-    return std::max(WrapLines(e, line), PullUpParagraph(e, line));
+    const int wrapped = WrapLines(e, line);
+    return std::max(wrapped, PullUpParagraph(e, line));
 }
 
 void ReformatAll(Editor& e) {

@@ -177,6 +177,13 @@ TEST_F(TextEditor, ShortLinesStayApart) {
     EXPECT_EQ(Text(1, 3), (Lines{"DearSirs,", "Thanks for the radio.", "Yours truly"}));
 }
 
+// Reformatting wraps first and then pulls up: the word that the wrap moved down
+// with the double blank goes back up after a single one.
+TEST_F(TextEditor, ReformatWrapsBeforePullingUp) {
+    Open({"bb  ffffff? cc"}, 10);
+    EXPECT_EQ(Text(1, 3), (Lines{"bb ffffff?", "cc", ""}));
+}
+
 TEST_F(TextEditor, WidenedMarginReflowsWrappedLines) {
     Open({"aaaa bbbb", "cccc dddd", "eeee", "", "short", "lines"}, 10);
     record.wrapColumn = 20;
