@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -112,20 +113,21 @@ const char* ReadFromFile(int recordNumber, RecordBytes& spare) {
     return spare.data();
 }
 
-// The whole record is copied and then changed in place: a loop of
-// fixed length over one buffer becomes vector code. Only the customer fields use it.
+// One pass of fixed length from the file's bytes into the copy becomes vector code;
+// the copy never overlaps them. Only the customer fields use it.
 RecordBytes UpperCased(const char* bytes) {
     RecordBytes upper;
-    std::copy_n(bytes, kRecordLength, upper.begin());
-    for (char& c : upper) c = UpperCase(c);
+#pragma GCC ivdep
+    for (int i = 0; i < kRecordLength; ++i) upper[i] = UpperCase(bytes[i]);
     return upper;
 }
 
 // A field read into the working copy. After the first read each text already has
-// its field's length, so the bytes are copied into it in place.
+// its field's length, so the bytes are copied into it in place; memcpy of a known
+// width becomes a few moves where copy_n stayed a call to memmove.
 void SetText(std::string& text, const char* bytes, int width) {
     text.resize(width);
-    std::copy_n(bytes, width, text.data());
+    std::memcpy(text.data(), bytes, width);
 }
 
 void Place(const std::string& text, int offset, int width, RecordBytes& bytes) {
