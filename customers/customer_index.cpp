@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -155,7 +156,10 @@ bool SaveIndex() {
     int top = Records().topRecord;
     std::string bytes(top * kEntryBytes, '\0');
     for (int p = 1; p <= top; ++p) Encode(Index().entries[p], bytes.data() + (p - 1) * kEntryBytes);
-    bool saved = core::WriteWholeFile(IndexPath(), bytes);
+    const bool saved = core::WriteWholeFile(IndexPath(), bytes);
+    // A part-written index would be loaded at the next start and hide the records it
+    // lacks; without the file the next start rebuilds the index whole.
+    if (!saved) std::remove(IndexPath().c_str());
     console::PrintLine("Done");
     return saved;
 }

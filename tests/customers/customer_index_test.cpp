@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <filesystem>
 
 #include "console/screen_text.h"
 #include "customers_fixture.h"
@@ -151,6 +152,14 @@ TEST_F(CustomerIndexTest, SaveIndexWritesTheLittleEndianImageOfEntriesUpToTop) {
     ExpectEntry(1, 1, "sa", 100);
     ExpectEntry(3, 3, "D ", 7);
     ExpectEntry(4, 4, "~ ", 8);  // above the top: only MarkAllFree touched it, and only its key
+}
+
+TEST_F(CustomerIndexTest, AnIndexThatCouldNotBeWrittenWholeIsNotLeftBehind) {
+    Store(1, "SMITH", "", "100");
+    std::filesystem::create_symlink("/dev/full", "nameindx.dat");  // a full disk
+    EXPECT_FALSE(SaveIndex());
+    EXPECT_FALSE(std::filesystem::is_symlink("nameindx.dat"));
+    EXPECT_FALSE(std::filesystem::exists("nameindx.dat"));
 }
 
 TEST_F(CustomerIndexTest, LoadIndexTakesOnlyWholeSoundEntries) {
