@@ -21,6 +21,7 @@
 #include "platform/devices.h"
 #include "settings/util_menu.h"
 #include "shell/hot_keys.h"
+#include "shell/main_menu.h"
 #include "shell/screens.h"
 #include "shell/settings_files.h"
 #include "shell/soft_keys.h"
@@ -30,36 +31,6 @@ namespace shell {
 namespace {
 
 MainLoopState state;
-
-constexpr int kMenuRows = 22;
-constexpr int kMenuColumns = 10;
-
-// The pull-down lists of columns 1..10; the Search and sOrt lists are filled from
-// the field headings on every pass.
-const std::array<std::vector<std::string_view>, kMenuColumns + 1> kMenuItems = {{
-    {},
-    {"Look-up", "Read a db record by customer name.", "Read a db record by rec# or acct.#.",
-     "Read current active db record."},
-    {"Create", "Write a customer data-base record."},
-    {"Search"},
-    {"sOrt"},
-    {"Invoice", "Read/Edit Invoices", "Create Invoice", "Edit Invoice line-items",
-     "Print Current Invoice", "Post Payment or Debit", "Print Shipping Label(s)"},
-    {"Acct", "Credit or debit current invoice.", "Accounts received ledger. ",
-     "Credit by Customer Acct#"},
-    {"Util", "Change company header for invoices & statements.",
-     "Print mailing labels from last data-base search.",
-     "Change field headings from current or default.",
-     "Change security code from current or default.", "Change forms length and select printer.",
-     "Toggle menu sound on or off.", "Monthly accounts ledger utility.",
-     "Change Invoice closing remark from current or default.", "Change Main Menu background color.",
-     "Change default sales tax rate.", "Remedex Data-base"},
-    {"iNvty", "Find stock item", "Add stock item", "Delete stock item", "Print inventory",
-     "Edit stock item"},
-    {"sTatement", "Display Customer Statements.", "Print Customer Statements.(batch)",
-     "Print Customer Statement.(individual)", "Batch process Monthly interest chgs."},
-    {"Exit", "PRESS <ENTER> TO EXIT AND CLOSE FILES"},
-}};
 
 enum Column {
     kHappyFace = 0,
@@ -89,7 +60,7 @@ console::MenuTable BuildMainMenu() {
     console::MenuTable table(kMenuRows, kMenuColumns);
     table.At(0, 0) = std::string(1, '\x01');  // the Happy Face Icon
     for (int column = 1; column <= kMenuColumns; ++column) {
-        const auto& items = kMenuItems[column];
+        const auto& items = kMainMenuItems[column];
         for (size_t row = 0; row < items.size(); ++row)
             table.At(static_cast<int>(row), column) = std::string(items[row]);
     }

@@ -10,6 +10,7 @@
 #include "console_fixture.h"
 #include "platform/input.h"
 #include "platform/text_display.h"
+#include "shell/main_menu.h"
 #include "support/headless.h"
 
 namespace console {
@@ -24,35 +25,13 @@ constexpr int kTitleColour = 48 / 16 + 8;
 
 // The main program's menu, with stand-ins for the field headings.
 MenuTable MainMenu() {
-    const std::vector<std::vector<std::string>> columns = {
-        {"\x01"},
-        {"Look-up", "Read a db record by customer name.", "Read a db record by rec# or acct.#.",
-         "Read current active db record."},
-        {"Create", "Write a customer data-base record."},
-        {"Search"},
-        {"sOrt"},
-        {"Invoice", "Read/Edit Invoices", "Create Invoice", "Edit Invoice line-items",
-         "Print Current Invoice", "Post Payment or Debit", "Print Shipping Label(s)"},
-        {"Acct", "Credit or debit current invoice.", "Accounts received ledger. ",
-         "Credit by Customer Acct#"},
-        {"Util", "Change company header for invoices & statements.",
-         "Print mailing labels from last data-base search.",
-         "Change field headings from current or default.",
-         "Change security code from current or default.", "Change forms length and select printer.",
-         "Toggle menu sound on or off.", "Monthly accounts ledger utility.",
-         "Change Invoice closing remark from current or default.",
-         "Change Main Menu background color.", "Change default sales tax rate.",
-         "Remedex Data-base"},
-        {"iNvty", "Find stock item", "Add stock item", "Delete stock item", "Print inventory",
-         "Edit stock item"},
-        {"sTatement", "Display Customer Statements.", "Print Customer Statements.(batch)",
-         "Print Customer Statement.(individual)", "Batch process Monthly interest chgs."},
-        {"Exit", "PRESS <ENTER> TO EXIT AND CLOSE FILES"},
-    };
-    MenuTable table(22, 10);
-    for (int column = 0; column <= 10; ++column)
-        for (size_t row = 0; row < columns[column].size(); ++row)
-            table.At(static_cast<int>(row), column) = columns[column][row];
+    MenuTable table(shell::kMenuRows, shell::kMenuColumns);
+    table.At(0, 0) = "\x01";
+    for (int column = 1; column <= shell::kMenuColumns; ++column) {
+        const auto& items = shell::kMainMenuItems[column];
+        for (size_t row = 0; row < items.size(); ++row)
+            table.At(static_cast<int>(row), column) = std::string(items[row]);
+    }
     for (int row = 1; row <= 20; ++row) {
         std::string heading = "FIELD " + std::to_string(row) + ":";
         heading.insert(0, 15 - heading.size(), ' ');
