@@ -36,4 +36,12 @@ TEST_F(HandOver, LeavesTheMarkerAndTheIndexThenStartsRemedex) {
     EXPECT_EQ(folder.Read("nameindx.dat").size(), 2u * 8);
 }
 
+TEST_F(HandOver, WhenRemedexCannotBeStartedNothingIsLeftBehind) {
+    platform.AddProgram("remedex");
+    platform.SetStartFails(true);
+    settings::UtilMenu(11);
+    EXPECT_FALSE(folder.Exists("remedexm.mkr"));
+    EXPECT_FALSE(folder.Exists("nameindx.dat"));
+}
+
 }  // namespace

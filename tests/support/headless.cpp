@@ -136,7 +136,7 @@ class Platform::Machine : public platform::Machine {
         return p_.programs_.count(std::string(name)) > 0;
     }
     bool StartProgram(std::string_view name, const std::vector<std::string>& args) override {
-        if (!ProgramExists(name)) return false;
+        if (!ProgramExists(name) || p_.startFails_) return false;
         throw ProgramReplaced{std::string(name), args};
     }
 

@@ -95,6 +95,8 @@ class Platform {
     void SetSerialAvailable(bool available) { serialAvailable_ = available; }
     void SetFreeMemory(int64_t bytes) { freeMemory_ = bytes; }
     void AddProgram(const std::string& name) { programs_.insert(name); }
+    // The programs are there but cannot be started (exec fails).
+    void SetStartFails(bool fails) { startFails_ = fails; }
 
     std::string printed;           // bytes sent to the printer
     int printJobs = 0;             // jobs ended
@@ -143,6 +145,7 @@ class Platform {
     bool serialAvailable_ = true;
     int64_t freeMemory_ = 28 * 1000;
     std::set<std::string> programs_;
+    bool startFails_ = false;
 
     bool threaded_ = false;
     bool idle_ = false;
