@@ -199,11 +199,7 @@ TEST_F(LookUpTest, InvoiceCommandOpensTheMenuOverTheDisplay) {
 class LookUpDisplay : public ::testing::Test {
   protected:
     void SetUp() override {
-        LookUpModes() = LookUpState{};
-        ResetRecordEntry();
-        shell::ResetSettings();
-        shell::ProgramSettings().defaultTaxRate = "0.06";
-        LoadFieldHeadings();
+        ResetRecordScreens();
         int mouse = 0;
         console::MouseReset(mouse);
         folder.Write("record.dta",

@@ -423,13 +423,9 @@ TEST_F(RecordEntryTest, EditTakesTheCodeInvisiblyAndWritesTheChange) {
 class RecordEntryForm : public ::testing::Test {
   protected:
     void SetUp() override {
-        LookUpModes() = LookUpState{};
-        ResetRecordEntry();
-        shell::ResetSettings();
-        shell::ProgramSettings().defaultTaxRate = "0.06";
+        ResetRecordScreens();
         console::ClearSoftKeys();
         shell::DefineSoftKeys();
-        LoadFieldHeadings();
     }
     // Record 1 edited with the keys; the record as written.
     std::string Edited(const std::string& record, const std::function<void()>& keys) {

@@ -11,10 +11,12 @@
 
 #include "core/numbers.h"
 #include "customers/customer_index.h"
+#include "customers/field_headings.h"
 #include "customers/look_up.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "shell/main_program.h"
+#include "shell/settings_files.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
 
@@ -34,6 +36,16 @@ inline std::string FieldOf(const std::string& record, int field) {
 
 inline std::string Deleted() {
     return headless::DeletedRecord();
+}
+
+// The screens' program-wide state as a fresh run has it, for the tests that call
+// the display or the record form directly: default tax rate 0.06, default headings.
+inline void ResetRecordScreens() {
+    LookUpModes() = LookUpState{};
+    ResetRecordEntry();
+    shell::ResetSettings();
+    shell::ProgramSettings().defaultTaxRate = "0.06";
+    LoadFieldHeadings();
 }
 
 class RecordScreens : public ::testing::Test {
