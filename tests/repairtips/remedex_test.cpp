@@ -368,10 +368,8 @@ TEST_F(RemedexTest, ReportPrintsEveryRecordInOrderOfMake) {
 
     // Esc waiting between two records stops the report.
     p().printed.clear();
-    p().Key(key::Esc);
-    for (int n = 0; n < 5; ++n) p().Key(key::Right);
-    p().Key(key::Enter);
-    p().Key(key::Esc);
+    p().Keys({key::Esc, key::Right, key::Right, key::Right, key::Right, key::Right, key::Enter,
+              key::Esc});
     Idle();
     EXPECT_EQ(p().printed, Printed(kTips[3]) + "\f\r\n");
     EXPECT_EQ(p().printJobs, 2);

@@ -171,14 +171,28 @@ Platform::~Platform() {
     delete devices_;
 }
 
-void Platform::Push(const InputEvent& event) {
+void Platform::Push(std::initializer_list<InputEvent> events) {
     std::lock_guard lock(mutex_);
-    script_.push_back(event);
+    script_.insert(script_.end(), events);
     changed_.notify_all();
 }
 
+namespace {
+
+InputEvent KeyEvent(int16_t code) {
+    return {InputEvent::Kind::Key, code, false, 0, 0, 0};
+}
+
+}  // namespace
+
 void Platform::Key(int16_t code) {
-    Push({InputEvent::Kind::Key, code, false, 0, 0, 0});
+    Push({KeyEvent(code)});
+}
+
+void Platform::Keys(std::initializer_list<int16_t> codes) {
+    std::lock_guard lock(mutex_);
+    for (int16_t code : codes) script_.push_back(KeyEvent(code));
+    changed_.notify_all();
 }
 
 void Platform::AltKey(char letterOrDigit) {
@@ -188,28 +202,30 @@ void Platform::AltKey(char letterOrDigit) {
     if (at == std::string_view::npos) return;
     int scan = static_cast<int>(at) + 1;
     if (scan <= 10) scan += 119;  // Alt+1..Alt+0 are scan codes 120..129
-    Push({InputEvent::Kind::Key, static_cast<int16_t>(-scan), true, 0, 0, 0});
+    Push({{InputEvent::Kind::Key, static_cast<int16_t>(-scan), true, 0, 0, 0}});
 }
 
 void Platform::Type(std::string_view text) {
-    for (unsigned char c : text) Key(static_cast<int16_t>(c));
+    std::lock_guard lock(mutex_);
+    for (unsigned char c : text) script_.push_back(KeyEvent(static_cast<int16_t>(c)));
+    changed_.notify_all();
 }
 
 void Platform::Press(int row, int column, int button) {
-    Push({InputEvent::Kind::MousePress, 0, false, button, row, column});
+    Push({{InputEvent::Kind::MousePress, 0, false, button, row, column}});
 }
 
 void Platform::Release(int row, int column, int button) {
-    Push({InputEvent::Kind::MouseRelease, 0, false, button, row, column});
+    Push({{InputEvent::Kind::MouseRelease, 0, false, button, row, column}});
 }
 
 void Platform::Move(int row, int column) {
-    Push({InputEvent::Kind::MouseMotion, 0, false, 0, row, column});
+    Push({{InputEvent::Kind::MouseMotion, 0, false, 0, row, column}});
 }
 
 void Platform::Click(int row, int column, int button) {
-    Press(row, column, button);
-    Release(row, column, button);
+    Push({{InputEvent::Kind::MousePress, 0, false, button, row, column},
+          {InputEvent::Kind::MouseRelease, 0, false, button, row, column}});
 }
 
 std::string Platform::Row(int row) const {

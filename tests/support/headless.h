@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -72,6 +73,9 @@ class Platform {
 
     // Script: what the user does next.
     void Key(int16_t code);
+    // Keys that land in the script together: a program running alongside never
+    // sees a part of them (a poll between two records finds the whole batch).
+    void Keys(std::initializer_list<int16_t> codes);
     void AltKey(char letterOrDigit);   // Alt+letter or Alt+digit
     void Type(std::string_view text);  // one key per CP437 character
     void Press(int row, int column, int button = 1);
@@ -131,7 +135,7 @@ class Platform {
 
     bool ReadInput(int timeoutMs, platform::WaitKind kind,
                    std::vector<platform::InputEvent>& events);
-    void Push(const platform::InputEvent& event);
+    void Push(std::initializer_list<platform::InputEvent> events);
     void NotePauseScreen();
 
     mutable std::mutex mutex_;
