@@ -100,21 +100,24 @@ void ShowNotInFile() {
 // Step 5. A number up to RecordCapacity is a record number, one above TopRecord or
 // RecordCapacity an account number, anything else a name. The account remembered by
 // record entry replaces the entry first, so that its owner is searched for even when
-// the new record took a number below the top. Nothing typed, and a fraction that
-// rounds to no record, find nothing.
+// the new record took a number below the top; the leading "0" rule is for what the
+// user types at the prompt, so an account typed as "032045" still finds its owner.
+// Nothing typed, and a fraction that rounds to no record, find nothing.
 Step FindEntry() {
     RecordFileState& records = Records();
     if (console::EscFlag() == console::kExitEsc) return Step::Leave;
+    bool ownerSearch = false;
     if (!state.rememberedAccount.empty()) {
         if (core::TextToNumber(state.rememberedAccount) > records.recordCapacity) {
             state.entry = state.rememberedAccount;
             Index().searchStarted = true;
+            ownerSearch = true;
         }
         state.rememberedAccount.clear();
     }
     const std::string& entry = state.entry;
     const double value = core::TextToNumber(entry);
-    if (value < 0 || entry.starts_with('0')) return Step::Leave;
+    if (value < 0 || (!ownerSearch && entry.starts_with('0'))) return Step::Leave;
     state.searchResult = false;
     bool beyondTop = false;
     if (value > 0 && value <= records.recordCapacity) {

@@ -133,12 +133,23 @@ TEST_F(RecordEntryTest, DuplicateAccountStopsTheEntryAndShowsItsOwner) {
         const char* what;
         std::vector<std::string> records;
         int newNumber, owner;
+        const char* account;
     } cases[] = {
         {"new record above the top",
          {Customer("33001", "A"), FullRecord(), Customer("33003", "C")},
          4,
-         2},
-        {"new record in a deleted slot", {Deleted(), Customer("33002", "B"), FullRecord()}, 1, 3},
+         2,
+         "32045"},
+        {"new record in a deleted slot",
+         {Deleted(), Customer("33002", "B"), FullRecord()},
+         1,
+         3,
+         "32045"},
+        {"the account typed with a leading zero",
+         {Customer("33001", "A"), FullRecord()},
+         3,
+         2,
+         "032045"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,7 +160,7 @@ TEST_F(RecordEntryTest, DuplicateAccountStopsTheEntryAndShowsItsOwner) {
         const std::vector<IndexEntry> index = IndexNow();
         Menu('C', 1);
         EXPECT_EQ(FormNumber(), c.newNumber);
-        TypeLines({"07-04-26", "32045"});
+        TypeLines({"07-04-26", c.account});
         EXPECT_EQ(platform.Text(24, 50, 25), "Duplicate account number.") << platform.Screen();
         EXPECT_EQ(platform.Attribute(24, 50), 0x8A);
         Key(Enter);  // Press Any Key
@@ -298,6 +309,23 @@ TEST_F(RecordEntryTest, AWriteThatFailsIsToldAndLeavesTheIndexAsItWas) {
     EXPECT_FALSE(LookUpModes().newInvoice);
     EXPECT_TRUE(Same(IndexNow(), index));
     EXPECT_EQ(TopOnDisk(), "\"2\"\r\n\"0\"\r\n");
+
+    // An edit that could not be written leaves no trace in the index the exit saves.
+    LookFor(2, "2");
+    Key(' ');
+    Code(kCode);
+    platform.Key(Down);
+    Keys("34000");
+    Key(Esc);
+    Key('Y');
+    Key(Esc);
+    EXPECT_TRUE(Shows(failed)) << platform.Screen();
+    Key(Enter);
+    platform.AltKey('E');
+    Key(Enter);
+    platform.Type("Y");
+    platform.Stop();
+    EXPECT_TRUE(Same(IndexNow(), index)) << "record 2 is found by its account on disk";
 }
 
 TEST_F(RecordEntryTest, CloneKinds) {
