@@ -171,6 +171,9 @@ void EnterRecord() {
     entryState.mode = EntryMode::Create;
     const int16_t option = ChooseOption();
     if (!WriteRecord()) {
+        // The working copy is not what the disk holds: no record is active, so the
+        // exit does not carry its values into the index it saves.
+        records.currentRecord = 0;
         ShowWriteFailure();
         return;
     }
