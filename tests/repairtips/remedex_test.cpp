@@ -77,10 +77,13 @@ class RemedexTest : public ::testing::Test {
     }
 
     // Runs the program on a fresh platform, past its title screen to the main menu.
-    void Start(const std::vector<std::string>& args = {}, bool mainProgram = true) {
+    // Each mouse move before the key lets the title screen's line take one more step.
+    void Start(const std::vector<std::string>& args = {}, bool mainProgram = true,
+               int titleSteps = 1) {
         platform_.reset();
         platform_ = std::make_unique<headless::Platform>();
         if (mainProgram) p().AddProgram("q84mn");
+        for (int step = 1; step < titleSteps; ++step) p().Move(25, step);
         p().Key(' ');
         p().Start([args] { return RunRemedex(args); });
         EXPECT_TRUE(p().WaitIdle()) << p().Screen();
@@ -153,6 +156,30 @@ TEST_F(RemedexTest, MainScreenShowsTheCountUnderTheBar) {
     Seed(kTips);
     Start();
     EXPECT_EQ(p().Text(20, 24, 34), " There are  6  files in Database. ");
+    Quit();
+}
+
+// Row of a screen as the platform noted it at a pause.
+std::string RowOf(const std::string& screen, int row) {
+    return screen.substr((row - 1) * 81, 80);
+}
+
+TEST_F(RemedexTest, TitleLineTurnsLeftUntilAKeyThenIndexesAreCreated) {
+    Start({}, true, 3);
+    const std::vector<std::string>& screens = p().pauseScreens;
+    ASSERT_GE(screens.size(), 4u);
+    EXPECT_EQ(RowOf(screens[0], 1), std::string("ISAM  ISAM  ISAM  ISAM  ISAM  ISAM  ISAM  ") +
+                                        "ISAM  ISAM  ISAM  ISAM  ISAM  ISAM  IS");
+    EXPECT_EQ(RowOf(screens[0], 2).substr(0, 6), "AM  IS");
+    // 82 characters from column -1: the first two lie left of the screen.
+    const std::string text = "Press Any Key...";
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(RowOf(screens[step], 24),
+                  std::string(16 - step, ' ') + text + std::string(48 + step, ' '));
+    }
+    EXPECT_EQ(RowOf(screens[3], 24).substr(60, 18), " Creating Indexes ");
+    EXPECT_EQ(RowOf(screens[3], 24).substr(0, 60), RowOf(screens[2], 24).substr(0, 60));
     Quit();
 }
 
