@@ -48,6 +48,8 @@ int64_t RecordOffset(int recordNumber) {
 }
 
 // Read/write, as channel 3 always is; a missing file is created by the first open.
+// A file that may only be read still opens for reading, so its records show (writes
+// to it then fail and say so) rather than reading as blanks.
 bool OpenChannel(std::fstream& file) {
     const auto mode = std::ios::in | std::ios::out | std::ios::binary;
     file.open(RecordPath(), mode);
@@ -55,6 +57,9 @@ bool OpenChannel(std::fstream& file) {
     std::ofstream(RecordPath(), std::ios::binary | std::ios::app).close();
     file.clear();
     file.open(RecordPath(), mode);
+    if (file.is_open()) return true;
+    file.clear();
+    file.open(RecordPath(), std::ios::in | std::ios::binary);
     return file.is_open();
 }
 

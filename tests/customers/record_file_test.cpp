@@ -1,6 +1,8 @@
 #include "customers/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "customers_fixture.h"
 
@@ -214,6 +216,27 @@ TEST_F(RecordFileTest, AMissingFileIsCreatedByTheFirstOpen) {
     ReadRecord();
     EXPECT_TRUE(folder.Exists("record.dta"));
     EXPECT_EQ(Records().record.fields[kName], std::string(19, ' '));
+}
+
+// Root may write to any file, so the check runs in a child process as the user
+// nobody; its exit code tells the result.
+TEST_F(RecordFileTest, AFileThatMayOnlyBeReadShowsItsRecordsAndRefusesWrites) {
+    constexpr uid_t kNobody = 65534;
+    folder.Write("record.dta", NamedRecord("100", "KEPT", ""));
+    ASSERT_EQ(chmod("record.dta", 0444), 0);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && setuid(kNobody) != 0) std::_Exit(2);
+            Records().currentRecord = 1;
+            ReadRecord();
+            if (Records().record.fields[kName] != "KEPT" + std::string(15, ' ')) std::_Exit(3);
+            Records().record.fields[kName] = "CHANGED";
+            std::_Exit(WriteRecord() ? 4 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(folder.Read("record.dta"), NamedRecord("100", "KEPT", ""));
+    chmod(folder.Path().c_str(), 0755);
 }
 
 TEST_F(RecordFileTest, LoadCountersTakesOnlySoundNumbers) {
