@@ -131,6 +131,10 @@ void LoadStock() {
     ShowCentredMessage(" NO INVENTORY RECORDS FOUND...", 1);
 }
 
+void RemoveIndexFile() {
+    std::remove(std::string(customers::kIndexFile).c_str());
+}
+
 void LoadCustomerIndex() {
     auto& records = customers::Records();
     if (records.topRecord > 0) {
@@ -138,7 +142,7 @@ void LoadCustomerIndex() {
         LoadDefaultTaxRate();
         if (console::FileExists(customers::kIndexFile)) {
             customers::LoadIndex();
-            std::remove(std::string(customers::kIndexFile).c_str());
+            RemoveIndexFile();
         } else {
             console::ClearScreen();
             console::DrawScreenFrame();
@@ -153,6 +157,10 @@ void LoadCustomerIndex() {
     if (records.topRecord == 0) {
         ShowCentredMessage(" NO RECORDS CURRENTLY INDEXED... ", 1);
         customers::MarkAllFree();
+        // An index file of earlier records would be loaded as it stands at the next
+        // start, should this run write records and then crash; the exit would have
+        // replaced it anyway.
+        RemoveIndexFile();
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,40 @@ TEST_F(StartUp, LoadsTheIndexFileAndDeletesIt) {
     EXPECT_EQ(std::string(customers::Index().entries[1].key, 2), "ZZ");
     EXPECT_EQ(customers::Index().entries[1].account, 7.0f);
     EXPECT_EQ(PauseScreenWith("Rebuilding"), -1);
+}
+
+TEST_F(StartUp, ExitRightAfterStartUpKeepsTheIndexAsLoaded) {
+    PrepareSettings(1);
+    folder.Write("record.dta", headless::Customer("40001", "SMITH", "ACME"));
+    const std::string loaded("\x01\x00ZZ\x00\x00\xe0\x40", 8);  // not the record's "SA"
+    folder.Write("nameindx.dat", loaded);
+    Start();
+    PassTitleAndWelcome();
+    ExitProgram();
+    EXPECT_EQ(folder.Read("nameindx.dat"), loaded);
+}
+
+// The counters alone tell how many records there are.
+TEST_F(StartUp, WithoutTheCountersFileTheDatabaseLooksEmpty) {
+    PrepareSettings(0);
+    std::remove("toprec.dta");
+    folder.Write("record.dta", headless::Customer("40001", "SMITH", "ACME"));
+    Start();
+    PassTitleAndWelcome();
+    EXPECT_GE(PauseScreenWith(" NO RECORDS CURRENTLY INDEXED... "), 0);
+    EXPECT_EQ(PauseScreenWith("Rebuilding"), -1);
+    EXPECT_EQ(PauseScreenWith("No Tax Rate"), -1) << "the tax rate is not read";
+    EXPECT_NE(platform.Row(19).find("Record #  0  - "), std::string::npos) << platform.Row(19);
+}
+
+// An index file of the records that were there before would come back, stale, at the
+// next start after this run wrote a record and crashed.
+TEST_F(StartUp, EmptyDatabaseDoesNotKeepAnOldIndexFile) {
+    PrepareSettings(0);
+    folder.Write("nameindx.dat", std::string("\x01\x00ZZ\x00\x00\xe0\x40", 8));
+    Start();
+    PassTitleAndWelcome();
+    EXPECT_FALSE(folder.Exists("nameindx.dat"));
 }
 
 TEST_F(StartUp, TopRecordAboveTheCapacityIsLowered) {
