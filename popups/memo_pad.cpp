@@ -190,7 +190,7 @@ NoteRead ReadNoteFile(const std::string& file, std::vector<std::string>& note) {
     for (size_t line = 1; !reader.AtEnd(); ++line) {
         if (line >= note.size()) return NoteRead::TooLarge;
         note[line] = reader.NextLine();
-        if (note[line].size() > kMaxLineLength) note[line].resize(kMaxLineLength);
+        if (note[line].size() > kMaxLineLength) return NoteRead::TooLarge;
     }
     return NoteRead::Read;
 }

@@ -17,8 +17,9 @@ constexpr int kNoteLines = 200;
 enum class NoteRead { Read, Unreadable, TooLarge };
 
 // Reads a note file into note[1], note[2], ... (note sized 201 for the pad): lines end
-// with CR LF, a lone CR or a lone LF (the last may have none); a line longer than the
-// editor takes is cut. A file of more lines than note holds is TooLarge.
+// with CR LF, a lone CR or a lone LF (the last may have none). A file of more lines
+// than note holds, or with a line longer than the editor takes, is TooLarge: cut to
+// fit, its text would be lost at the next save.
 NoteRead ReadNoteFile(const std::string& file, std::vector<std::string>& note);
 
 }  // namespace popups

@@ -230,8 +230,8 @@ TEST_P(OddNoteFile, IsReadAsFarAsThePadHoldsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     MemoPad, OddNoteFile,
-    ::testing::Values(FileCase{"line of 400 characters",
-                               std::string(400, 'x') + "\r\nnext\r\n",
+    ::testing::Values(FileCase{"line of 255 characters",
+                               std::string(255, 'x') + "\r\nnext\r\n",
                                {std::string(255, 'x'), "next"}},
                       FileCase{"NUL bytes",
                                std::string("ab\0cd\r\n\0\r\n", 10),
@@ -246,15 +246,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(MemoPadTest, MoreThan200LinesAreTooLarge) {
+// What does not fit the pad is not opened, so a save cannot drop any of it.
+TEST_F(MemoPadTest, MoreThan200LinesOrALineOver255AreTooLarge) {
     folder.Write("big.pad", Lines(300, "line"));
+    folder.Write("wide.pad", "short\r\n" + std::string(256, 'x') + "\r\n");
     std::vector<std::string> note(kNoteLines + 1);
     EXPECT_EQ(ReadNoteFile("big.pad", note), NoteRead::TooLarge);
+    EXPECT_EQ(ReadNoteFile("wide.pad", note), NoteRead::TooLarge);
     EXPECT_EQ(ReadNoteFile("missing.pad", note), NoteRead::Unreadable);
 }
 
 TEST_F(MemoPadTest, OddFileIsEditedAndSavedWhole) {
-    folder.Write("odd.pad", std::string(400, 'x') + "\r\nab\0cd" + "\rno end");
+    folder.Write("odd.pad", std::string(255, 'x') + std::string("\r\nab\0cd", 7) + "\rno end");
     ASSERT_TRUE(Run([](auto& p) {
         p.Key(key::Enter), p.Key(key::Enter);
         p.Key(key::Esc), p.Key(key::Enter);
@@ -262,6 +265,7 @@ TEST_F(MemoPadTest, OddFileIsEditedAndSavedWhole) {
     const std::string saved = folder.Read("odd.pad");
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), kNoteLines);
     EXPECT_EQ(std::count(saved.begin(), saved.end(), 'x'), 255);
+    EXPECT_NE(saved.find(std::string("ab\0cd", 5)), std::string::npos);
     EXPECT_NE(saved.find("no end"), std::string::npos);
 }
 
