@@ -29,6 +29,7 @@ std::string softKeys[kSoftKeys + 1];  // F1..F10 = 1..10
 std::string softText;                 // what is left of the soft key typed last
 std::map<int16_t, std::function<void()>> hotKeys;
 bool inHandler = false;
+bool hotKeysHeld = false;
 
 std::deque<platform::KeyboardBuffer::Entry>& Buffer() {
     return platform::Keyboard().keys;
@@ -92,7 +93,7 @@ bool TakeHotKeys() {
             continue;
         }
         keys.erase(at);
-        if (!inHandler) {
+        if (!inHandler && !hotKeysHeld) {
             const std::function<void()> handler = hot->second;  // it may re-arm itself
             HandlerScope scope;
             handler();
@@ -179,6 +180,10 @@ void ArmHotKey(int16_t key, std::function<void()> handler) {
 
 void DisarmHotKeys() {
     hotKeys.clear();
+}
+
+void HoldHotKeys(bool held) {
+    hotKeysHeld = held;
 }
 
 void RunHotKeys() {

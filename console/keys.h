@@ -17,6 +17,8 @@ void ClearSoftKeys();
 // Handlers do not nest: hot keys pressed inside a handler are ignored.
 void ArmHotKey(int16_t key, std::function<void()> handler);
 void DisarmHotKeys();
+// While held, hot keys are ignored as inside a handler (see ReadSecretLine).
+void HoldHotKeys(bool held);
 
 // Typed-entry keys (soft keys expanded): the next key code, 0 when none is waiting.
 int16_t ReadTypedKeyNoWait();

@@ -195,4 +195,11 @@ std::string ReadLine(std::string_view prompt, bool questionMark) {
     return line;
 }
 
+std::string ReadSecretLine() {
+    HoldHotKeys(true);
+    std::string line = ReadLine();
+    HoldHotKeys(false);
+    return line;
+}
+
 }  // namespace console

@@ -39,5 +39,8 @@ void ResetTextWindow();
 // Enter ends (Enter is not part of the line). Soft keys type their texts into it.
 // With a prompt, the prompt is printed first and "? " behind it when asked.
 std::string ReadLine(std::string_view prompt = "", bool questionMark = false);
+// ReadLine for the security code: no hot-key tool opens while it is typed, so F1
+// never writes it into the file "screen" with the rest of the screen.
+std::string ReadSecretLine();
 
 }  // namespace console

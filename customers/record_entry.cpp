@@ -359,7 +359,7 @@ bool AskSecurityCode() {
     console::Locate(12, 22);
     console::Print("Please Enter Security Code. ");
     console::SetColour(0, 0);
-    const std::string typed = console::ReadLine();
+    const std::string typed = console::ReadSecretLine();
     console::SetColour(7, 0);
     console::ClearScreen();
     return shell::SecurityCodeMatches(typed);

@@ -229,13 +229,13 @@ void ChangeSecurityCode() {
     console::ShowCentred(" Please enter current security code? ", 15, 12);
     console::Locate(13, 37);
     console::SetColour(0, 0);
-    const std::string typed = console::ReadLine();
+    const std::string typed = console::ReadSecretLine();
     console::SetColour(7, 0);
     if (!SecurityCodeMatches(typed)) return;
     console::ClearScreen();
     console::ShowCentred(" Enter New Code ( 15 characters maximum) ", 15, 12);
     console::Locate(16, 36);
-    StoreSecurityCode(console::ReadLine());
+    StoreSecurityCode(console::ReadSecretLine());
 }
 
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/keys.h"
 #include "shell/settings_files.h"
 #include "support/headless.h"
 
@@ -95,6 +96,26 @@ TEST_F(SecurityCode, CurrentCodeIsTypedInvisibly) {
     EXPECT_EQ(platform.Row(12).find(" Please enter current security code? "), 20u);
     EXPECT_EQ(platform.Text(13, 37, 1), "4");
     EXPECT_EQ(platform.Attribute(13, 37), 0) << "black on black";
+}
+
+// F1 would save the screen, the code typed so far included, into the file "screen".
+TEST_F(SecurityCode, NoHotKeyToolOpensWhileACodeIsTyped) {
+    int opened = 0;
+    console::ArmHotKey(headless::key::F1, [&] { ++opened; });
+    platform.Type("4");
+    platform.Key(headless::key::F1);
+    platform.Type("82");
+    platform.Key(Enter);
+    platform.Key(headless::key::F1);
+    platform.Type("New");
+    platform.Key(Enter);
+    platform.Key(headless::key::F1);
+    ChangeSecurityCode();
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(SecurityCodeMatches("New"));
+    console::ReadRawKeyNoWait();
+    EXPECT_EQ(opened, 1) << "hot keys work again after the code";
+    console::DisarmHotKeys();
 }
 
 TEST_F(SecurityCode, WrongCurrentCodeChangesNothing) {
