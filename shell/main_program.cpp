@@ -161,6 +161,9 @@ void LoadCustomerIndex() {
         // start, should this run write records and then crash; the exit would have
         // replaced it anyway.
         RemoveIndexFile();
+        // The shop's rate still comes from its file when there is one: the records
+        // entered before the next start would otherwise carry no sales tax.
+        if (console::FileExists(kTaxRateFile)) LoadDefaultTaxRate();
     }
 }
 

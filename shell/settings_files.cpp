@@ -23,7 +23,6 @@ constexpr std::string_view kHashPrefix = "$argon2id$";
 
 const std::string kCompanyHeaderFile = "cohead.dta";
 const std::string kScreenColourFile = "colordef.dat";
-const std::string kTaxRateFile = "taxdef.dat";
 const std::string kClosingRemarkFile = "closing.dat";
 const std::string kPageSizeFile = "pagesize.dat";
 const std::string kSecurityCodeFile = "dontread.dta";

@@ -30,6 +30,8 @@ Settings& ProgramSettings();
 // Back to the values every start begins with.
 void ResetSettings();
 
+inline const std::string kTaxRateFile = "taxdef.dat";
+
 // Start-up's loads, in the order start-up calls them.
 void LoadSecurityCode();  // an empty stored code gives the default code
 void LoadPageSize();      // a page length of 0 gives 66

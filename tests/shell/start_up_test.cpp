@@ -9,6 +9,7 @@
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "shell/main_program.h"
+#include "shell/settings_files.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
 
@@ -146,8 +147,17 @@ TEST_F(StartUp, WithoutTheCountersFileTheDatabaseLooksEmpty) {
     PassTitleAndWelcome();
     EXPECT_GE(PauseScreenWith(" NO RECORDS CURRENTLY INDEXED... "), 0);
     EXPECT_EQ(PauseScreenWith("Rebuilding"), -1);
-    EXPECT_EQ(PauseScreenWith("No Tax Rate"), -1) << "the tax rate is not read";
+    EXPECT_EQ(PauseScreenWith("No Tax Rate"), -1) << "an empty database asks for no tax rate";
     EXPECT_NE(platform.Row(19).find("Record #  0  - "), std::string::npos) << platform.Row(19);
+}
+
+// Records entered into an empty database take the shop's rate, not an empty one.
+TEST_F(StartUp, EmptyDatabaseStillTakesTheStoredTaxRate) {
+    PrepareSettings(0);
+    folder.Write("taxdef.dat", "\"0.07\"\r\n");
+    Start();
+    PassTitleAndWelcome();
+    EXPECT_EQ(shell::ProgramSettings().defaultTaxRate, "0.07");
 }
 
 // An index file of the records that were there before would come back, stale, at the
