@@ -104,12 +104,15 @@ bool TakeHotKeys() {
     return ran;
 }
 
-int16_t TakeRawKey(bool wait) {
-    if (!wait) platform::PumpInput(0, platform::WaitKind::User);
+// Wait for a key; Look at the terminal once; take only what was Taken from it before.
+enum class Read { Wait, Look, Taken };
+
+int16_t TakeRawKey(Read read) {
+    if (read == Read::Look) platform::PumpInput(0, platform::WaitKind::User);
     for (;;) {
         TakeHotKeys();
         if (!Buffer().empty()) return TakeFirstKey();
-        if (!wait) return 0;
+        if (read != Read::Wait) return 0;
         platform::PumpInput(kPollMs, platform::WaitKind::User);
     }
 }
@@ -194,20 +197,25 @@ void RunHotKeys() {
 
 int16_t ReadTypedKeyNoWait() {
     if (!softText.empty()) return NextSoftCharacter();
-    return Typed(TakeRawKey(false));
+    return Typed(TakeRawKey(Read::Look));
 }
 
 int16_t ReadTypedKey() {
     if (!softText.empty()) return NextSoftCharacter();
-    return Typed(TakeRawKey(true));
+    return Typed(TakeRawKey(Read::Wait));
+}
+
+int16_t TakeTypedKey() {
+    if (!softText.empty()) return NextSoftCharacter();
+    return Typed(TakeRawKey(Read::Taken));
 }
 
 int16_t ReadRawKey() {
-    return TakeRawKey(true);
+    return TakeRawKey(Read::Wait);
 }
 
 int16_t ReadRawKeyNoWait() {
-    return TakeRawKey(false);
+    return TakeRawKey(Read::Look);
 }
 
 int16_t WaitTypedKeyOrClick(int& row, int& column) {

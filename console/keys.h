@@ -24,6 +24,10 @@ void HoldHotKeys(bool held);
 int16_t ReadTypedKeyNoWait();
 // Waits for the next typed-entry key.
 int16_t ReadTypedKey();
+// The next typed-entry key already read from the terminal, 0 when none. Right after
+// AltKeyDown (which has just read the terminal) this takes the very key whose Alt it
+// saw: a key arriving in between waits for the next look instead of losing its Alt.
+int16_t TakeTypedKey();
 
 // WaitKeyOrClick with soft keys expanded: a text entry that takes clicks too.
 int16_t WaitTypedKeyOrClick(int& row, int& column);

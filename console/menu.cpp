@@ -408,7 +408,7 @@ PassResult Pass(const Menu& m, std::string& key) {
     ShowClock();
     const bool altHeld = AltKeyDown() != 0;
     if (altHeld) engine.altSeen = true;
-    key = KeyText(ReadTypedKeyNoWait());
+    key = KeyText(TakeTypedKey());
     PassResult result;
     result.busy = !key.empty() || altHeld;
     if (!altHeld && engine.altSeen && engine.altChose) {

@@ -132,6 +132,8 @@ TEST_F(MenuTest, KeyboardMovesOpensAndChooses) {
         {"Esc escapes", 6, 3, [](auto& p) { p.Key(key::Esc); }, 6, 3, kEsc},
         {"Alt+I opens Invoice on its first item; no item begins with I", 1, 2,
          [](auto& p) { p.AltKey('I'); }, 5, 1, kWaiting},
+        {"Alt+I read from the terminal just after a mouse move keeps its Alt", 1, 2,
+         [](auto& p) { p.Move(12, 40), p.AltKey('I'); }, 5, 1, kWaiting},
         {"Alt with no hot letter opens column 0", 5, 3, [](auto& p) { p.AltKey('Q'); }, 0, 0,
          kWaiting},
         {"Alt+digit opens column 0", 5, 3, [](auto& p) { p.AltKey('3'); }, 0, 0, kWaiting},
