@@ -210,14 +210,16 @@ bool OpenTable(TipsTable& table, const std::string& fileName) {
     const bool exists = std::filesystem::exists(status);
     if (exists && IsReadOnlyFile(status)) return false;
     // An existing file is never created anew, and nothing is written to it before it
-    // proved to be a sound database whose "Equips" has these columns.
+    // proved to be a sound database whose "Equips" has these columns. A rollback
+    // journal, not a write-ahead log: once a change returns it is in "Remdb.dat"
+    // itself, so a copy or a restore of that one file holds what was saved.
     const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
     const bool opened = sqlite3_open_v2(fileName.c_str(), &table.db, flags, nullptr) == SQLITE_OK &&
                         sqlite3_db_readonly(table.db, "main") == 0 &&
                         QueryValue(table.db, "PRAGMA quick_check(1)") == "ok" &&
                         Exec(table.db, "PRAGMA synchronous = FULL") &&
                         Exec(table.db, CreateTableSql()) && PrepareStatements(table) &&
-                        Exec(table.db, "PRAGMA journal_mode = WAL") && CountRecords(table);
+                        Exec(table.db, "PRAGMA journal_mode = DELETE") && CountRecords(table);
     if (!opened) CloseAll(table);
     return opened;
 }

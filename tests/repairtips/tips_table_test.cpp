@@ -491,6 +491,9 @@ TEST_F(TipsTableTest, EveryReportedInsertSurvivesAKill) {
     close(reports[0]);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself";
     ASSERT_GE(reported.size(), 60u);
+    // What was saved is in "Remdb.dat" itself, not in a side file that a copy or a
+    // restore of it would miss.
+    EXPECT_FALSE(std::filesystem::exists("Remdb.dat-wal"));
 
     OpenAsAtStartUp(table_);
     // The insert under way at the kill may have been kept or not.
