@@ -68,6 +68,7 @@ FormResult EditForm(int firstRow, int firstColumn, std::vector<std::string>& fie
     const int lastRow = firstRow + static_cast<int>(fields.size()) - 2;
     bool armed =
         context.recordCheckArmed && context.recordCheck && CurrentFormKind() == FormKind::Record;
+    std::string sentBack;  // the account the check sent the cursor back to, if it did
     int r = firstRow, c = firstColumn;
     ShowCursor(true);
     for (;;) {
@@ -75,9 +76,15 @@ FormResult EditForm(int firstRow, int firstColumn, std::vector<std::string>& fie
         const int k = r - firstRow + 1;
         if (k == kNameField && armed) {
             armed = false;
-            if (fields.size() > kAccountField && core::TextToNumber(fields[kAccountField]) > 0 &&
-                context.recordCheck(r, c))
+            if (fields.size() > kAccountField && fields[kAccountField] != sentBack &&
+                core::TextToNumber(fields[kAccountField]) > 0 && context.recordCheck(r, c))
                 return FormResult::Duplicate;
+            // An account sent back for correction is checked again once it is changed;
+            // left as it was, it passes.
+            if (r < firstRow + kNameField - 1) {
+                armed = true;
+                sentBack = fields[kAccountField];
+            }
             r = std::clamp(r, firstRow, lastRow);
             continue;
         }

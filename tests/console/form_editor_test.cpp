@@ -11,6 +11,7 @@
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "console_fixture.h"
+#include "core/numbers.h"
 #include "platform/text_display.h"
 #include "support/headless.h"
 
@@ -189,21 +190,36 @@ TEST_F(FormTest, RecordCheckOnTheNameRow) {
     }
 }
 
+// The check sends an account below 32000 back; the corrected one is checked again,
+// one left as it was passes.
 TEST_F(FormTest, RecordCheckMayPutTheCursorBackOnTheAccount) {
     CurrentFormKind() = FormKind::Record;
-    fields[2] = Padded(2, "25000");
+    std::vector<std::string> checked;
     context.recordCheckArmed = true;
-    context.recordCheck = [](int& row, int& column) {
-        row = 4;
-        column = 27;
-        return false;
+    context.recordCheck = [&](int& row, int& column) {
+        checked.push_back(fields[2]);
+        if (core::TextToNumber(fields[2]) < 32000) {
+            row = 4;
+            column = 27;
+        }
+        return fields[2] == Padded(2, "33000");
     };
+    fields[2] = Padded(2, "25000");
     Repeat(platform, key::Down, 2);
-    platform.Type("32");
+    platform.Type("33");
+    platform.Key(key::Enter);
+    EXPECT_EQ(EditForm(3, 27, fields, context), FormResult::Duplicate);
+    EXPECT_EQ(checked, (std::vector<std::string>{Padded(2, "25000"), Padded(2, "33000")}));
+
+    checked.clear();
+    fields[2] = Padded(2, "25000");
+    Repeat(platform, key::Down, 3);
+    platform.Type("X");
     platform.Key(key::Esc);
     EXPECT_EQ(EditForm(3, 27, fields, context), FormResult::Escaped);
-    EXPECT_EQ(fields[2], Padded(2, "32000"));
-    EXPECT_EQ(fields[3], Blanks(3));
+    EXPECT_EQ(checked, std::vector<std::string>{Padded(2, "25000")});
+    EXPECT_EQ(fields[2], Padded(2, "25000"));
+    EXPECT_EQ(fields[3], Padded(3, "X"));
 }
 
 struct HeadingCase {

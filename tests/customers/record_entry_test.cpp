@@ -213,6 +213,16 @@ TEST_F(RecordEntryTest, AccountBelow32000IsWarnedAboutAndTheEntryGoesOn) {
     EXPECT_EQ(folder.Read("record.dta").size(), size_t{kRecordLength});
 }
 
+TEST_F(RecordEntryTest, AnAccountCorrectedAfterTheWarningIsCheckedForDuplicates) {
+    Prepare({Customer("33001", "A"), FullRecord()});
+    Start();
+    Menu('C', 1);
+    TypeLines({"", "25000"});
+    Keys("32045");
+    Key(Enter);
+    EXPECT_TRUE(Shows("Duplicate account number.")) << platform.Screen();
+}
+
 TEST_F(RecordEntryTest, NoAtTheConfirmationKeepsTheValuesAndTheNumber) {
     Prepare({Customer("33001", "A"), FullRecord()});
     Start();
