@@ -379,8 +379,15 @@ void ShowNotice(std::string_view text, int width, int frameColour, int textColou
     TintRect(bottom + 1, left + 2, bottom + 1, left + width + 5, 8);
 }
 
+// The message's cells are given back on return, so that the screen it was shown over
+// (a record display, a report's progress) is whole again.
 void WaitForPrinter(int& result) {
     constexpr int kTimeOutOffset = 1144;  // BIOS time-out byte of printer 1
+    constexpr std::string_view kNotReady =
+        "Printer not ready - press any key to resume, Esc to cancel";
+    constexpr int kRow = 12, kLeft = 10, kRight = kLeft + static_cast<int>(kNotReady.size()) - 1;
+    RectBuffer covered;
+    SaveRect(kRow, kLeft, kRow, kRight, covered);
     for (;;) {
         const int timeOut = PeekByte(0, kTimeOutOffset);
         PokeByte(0, kTimeOutOffset, 1);
@@ -388,17 +395,17 @@ void WaitForPrinter(int& result) {
         PokeByte(0, kTimeOutOffset, timeOut);
         if (ready) {
             result = -1;
-            return;
+            break;
         }
         PlayTune(2);
-        WriteTextAt("Printer not ready - press any key to resume, Esc to cancel", 12, 10,
-                    CurrentColour());
+        WriteTextAt(std::string(kNotReady), kRow, kLeft, CurrentColour());
         int row = 0, column = 0;
         if (WaitKeyOrClick(row, column) == kEsc) {
             result = 0;
-            return;
+            break;
         }
     }
+    RestoreRect(kRow, kLeft, kRow, kRight, covered);
 }
 
 void PressAnyKey() {

@@ -386,17 +386,23 @@ TEST_F(PromptTest, WaitForPrinterReady) {
     EXPECT_EQ(platform.Text(12, 10, 7), ".......");
 }
 
-TEST_F(PromptTest, WaitForPrinterNotReadyUntilEsc) {
+TEST_F(PromptTest, WaitForPrinterNotReadyUntilEscThenGivesTheRowBack) {
     platform.SetPrinterReady(false);
     const int timeOut = PeekByte(0, 1144);
-    platform.Type("x");
-    platform.Key(key::Esc);
+    const std::string message = "Printer not ready - press any key to resume, Esc to cancel";
+    const int length = static_cast<int>(message.size());
     int result = -1;
+    platform.Type("x");
+    EXPECT_THROW(WaitForPrinter(result), headless::ScriptEnded);  // waiting again
+    EXPECT_EQ(platform.Text(12, 10, length), message);
+    EXPECT_EQ(platform.tunes, (std::vector<int>{2, 2}));
+
+    WriteTextAt(std::string(length, '.'), 12, 10, 0x1e);
+    platform.Key(key::Esc);
     WaitForPrinter(result);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(platform.tunes, (std::vector<int>{2, 2}));
-    const std::string message = "Printer not ready - press any key to resume, Esc to cancel";
-    EXPECT_EQ(platform.Text(12, 10, static_cast<int>(message.size())), message);
+    EXPECT_EQ(platform.Text(12, 9, length + 2), std::string(length + 2, '.'));
+    EXPECT_EQ(platform.Attribute(12, 10), 0x1e);
     EXPECT_EQ(PeekByte(0, 1144), timeOut);
 }
 

@@ -105,11 +105,12 @@ TEST_F(ClaimCheck, PrinterNotReadyUntilEscPrintsNothing) {
     platform.Type("y");
     platform.Key(' ');  // tests again, still not ready
     platform.Key(Esc);
+    const std::string row12 = platform.Row(12);
     PrintClaimCheck();
     EXPECT_EQ(platform.printed, "");
     EXPECT_EQ(platform.printJobs, 0);
     EXPECT_EQ(platform.tunes, (std::vector<int>{2, 2}));
-    EXPECT_EQ(platform.Text(12, 10, 17), "Printer not ready");
+    EXPECT_EQ(platform.Row(12), row12) << "the message is gone with the wait";
 }
 
 }  // namespace
