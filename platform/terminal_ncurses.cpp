@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <string_view>
 
@@ -189,8 +191,38 @@ void OnWindowChange(int) {
     errno = saved;
 }
 
+// Leaving curses takes the program's screen away, its parting words with it (the
+// exit message): the text left on it is written to the shell once the run ends.
+void WriteLastWords() {
+    const TextDisplay& display = Display();
+    const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    std::string words;
+    for (int row = 1; row <= TextDisplay::kRows; ++row) {
+        std::string line;
+        for (int column = 1; column <= TextDisplay::kColumns; ++column) {
+            const uint8_t code = display.At(row, column).character;
+            char bytes[MB_LEN_MAX];
+            std::mbstate_t state{};
+            const size_t length = unicode && code != 0
+                                      ? std::wcrtomb(bytes, wchar_t(Cp437ToUnicode(code)), &state)
+                                      : size_t(-1);
+            if (length == size_t(-1)) {
+                line += Cp437ToAscii(code);
+            } else {
+                line.append(bytes, length);
+            }
+        }
+        const size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        words += line.substr(first, line.find_last_not_of(' ') - first + 1) + "\n";
+    }
+    WriteAll(guard.fd, words);
+}
+
 void RestoreAtExit() {
-    if (guard.terminal) guard.terminal->Restore();
+    if (!guard.terminal) return;
+    guard.terminal->Restore();
+    WriteLastWords();
 }
 
 void Catch(int signal, void (*handler)(int)) {

@@ -298,8 +298,10 @@ int Quit(Remedex& r) {
     console::Print("Program Terminated by user.");
     CloseAll(r.table);
     platform::Devices().machine->StartProgram(kMainProgram, {});
-    // Still here: there is no main program beside this one to start.
-    return 0;
+    // Still here: the main program is not beside this one, or would not start.
+    console::Locate(14, 20);
+    console::Print("The main program q84mn could not be started.");
+    return 1;
 }
 
 }  // namespace

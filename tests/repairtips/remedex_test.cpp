@@ -426,7 +426,8 @@ TEST_F(RemedexTest, QuitStartsTheMainProgramOrEndsWhenThereIsNone) {
     Pick(kQuitColumn);
     EXPECT_FALSE(p().WaitIdle());
     EXPECT_FALSE(p().Replacement().has_value());
-    EXPECT_EQ(p().ExitCode(), 0);
+    EXPECT_EQ(p().ExitCode(), 1);
+    EXPECT_EQ(p().Text(14, 20, 44), "The main program q84mn could not be started.");
     EXPECT_EQ(Stored().size(), 6u);
 }
 

@@ -63,6 +63,8 @@ TEST_F(TmuxMainProgram, MenuByKeysAndMouseThenExit) {
     EXPECT_TRUE(folder_.Exists("nameindx.dat"));
     EXPECT_EQ(folder_.Read("toprec.dta"), "\"0\"\r\n\"0\"\r\n");
     EXPECT_EQ(session_.Format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
+    EXPECT_TRUE(session_.ScreenShows("You may now turn system off or enter Dos commands."))
+        << "the exit message stays in the shell: " << session_.Screen();
 }
 
 }  // namespace
