@@ -67,9 +67,11 @@ std::string ShortName(std::string_view name) {
     return std::string(name.substr(0, std::min<size_t>(name.find('.'), kNameLength)));
 }
 
-// The note's file name for what was typed at the save prompt. Names differing only
-// in case are one file, as the file picker's matching has it.
+// The note's file name for what was typed at the save prompt. Notes live in the
+// working folder, so a folder typed in front of the name is dropped. Names differing
+// only in case are one file, as the file picker's matching has it.
 std::string NoteFileName(std::string_view typed) {
+    typed.remove_prefix(std::min(typed.find_last_of('/') + 1, typed.size()));
     std::string name = Trimmed(ShortName(typed));
     if (name.empty() || name == "*") name = kDefaultName;
     name += kExtension;
