@@ -191,6 +191,8 @@ int16_t WaitForNextMatch() {
 void LookUp(Remedex& r, Column column) {
     const ColumnInfo& info = kColumns[column];
     SetIndex(r.table, info.indexName);
+    // A longer prompt and key of an earlier look-up would still show behind this one.
+    console::WriteTextAt(std::string(kLastColumn - 29, ' '), 12, 30, console::CurrentColour());
     console::Locate(12, 30);
     // The field holds no more than its width, so no more of the key can match.
     const std::string key =

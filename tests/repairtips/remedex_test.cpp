@@ -340,6 +340,17 @@ TEST_F(RemedexTest, LookUpByMakePagesThroughTheMatchesAndCreateCopiesTheLastShow
     EXPECT_EQ(stored[4].fields, kTips[5].fields);
 }
 
+TEST_F(RemedexTest, LookUpPromptLeavesNothingOfAnEarlierLongerOne) {
+    Seed(kTips);
+    Start();
+    Choose(2, 1);
+    Answer("zz");  // "Which Equipment? zz", nothing found
+    Choose(2, 3);
+    EXPECT_EQ(p().Row(12).substr(29), "Which Size? " + std::string(39, ' ')) << p().Screen();
+    Answer("zz");
+    Quit();
+}
+
 TEST_F(RemedexTest, EscEndsTheLookUpAndEditChangesTheRecordShown) {
     Seed(kTips);
     Start();
