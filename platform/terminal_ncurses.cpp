@@ -149,6 +149,11 @@ char AcsLetter(uint8_t code) {
     }
 }
 
+// A cell whose character has its background's colour shows nothing.
+bool Invisible(uint8_t attribute) {
+    return (attribute & 15) == ((attribute >> 4) & 7);
+}
+
 // What the signal handlers need to give the terminal back (async-signal-safe use only).
 struct Guard {
     NcursesTerminal* terminal = nullptr;
@@ -200,7 +205,8 @@ void WriteLastWords() {
     for (int row = 1; row <= TextDisplay::kRows; ++row) {
         std::string line;
         for (int column = 1; column <= TextDisplay::kColumns; ++column) {
-            const uint8_t code = display.At(row, column).character;
+            const Cell cell = display.At(row, column);
+            const uint8_t code = Invisible(cell.attribute) ? 32 : cell.character;
             char bytes[MB_LEN_MAX];
             std::mbstate_t state{};
             const size_t length = unicode && code != 0
@@ -237,11 +243,6 @@ void DrainWakePipe() {
     char bytes[64];
     while (guard.wakeRead >= 0 && read(guard.wakeRead, bytes, sizeof bytes) > 0) {
     }
-}
-
-// A cell whose character has its background's colour shows nothing.
-bool Invisible(uint8_t attribute) {
-    return (attribute & 15) == ((attribute >> 4) & 7);
 }
 
 }  // namespace

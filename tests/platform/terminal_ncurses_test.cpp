@@ -197,6 +197,28 @@ TEST_F(PtyTerminal, RestoreGivesTheTerminalBackAndShowTakesItAgain) {
     EXPECT_NE(again.find("Menu"), std::string::npos);  // drawn anew
 }
 
+// Run in a child, whose exit gives the terminal back and writes the screen's text.
+TEST_F(PtyTerminal, TheLastWordsOfTheScreenStayInTheShellButNoHiddenText) {
+    ScopedCharacterSet utf8("C.UTF-8");
+    EXPECT_EXIT(
+        {
+            NcursesTerminal terminal(out_, in_, "xterm-256color");
+            terminal.GuardProcess();
+            TextDisplay& display = Display();
+            display = TextDisplay{};
+            Put(display, " You may now go \x01", 12, 15, 0x07);
+            Put(display, "SECRET", 13, 37, 0x00);
+            terminal.Show(display);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string sent = Sent();
+    const std::string words = "You may now go \xe2\x98\xba\r\n";
+    ASSERT_NE(sent.rfind(words), std::string::npos) << sent;
+    EXPECT_EQ(sent.rfind(words) + words.size(), sent.size()) << "written after the restore";
+    EXPECT_EQ(sent.find("SECRET"), std::string::npos);
+}
+
 TEST_F(PtyTerminal, PlainTerminalHasNoColoursAndNoMouse) {
     NcursesTerminal terminal(out_, in_, "vt100");
     ASSERT_TRUE(terminal.Started());
