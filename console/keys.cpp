@@ -52,7 +52,7 @@ void DiscardTypeAhead() {
 }
 
 // The handler may print and move the cursor; the interrupted operation finds its
-// cursor and colour as it left them.
+// cursor and colour as it left them, and no count of the clicks the tool took.
 class HandlerScope {
   public:
     HandlerScope()
@@ -70,6 +70,8 @@ class HandlerScope {
         display.cursorVisible = visible_;
         display.blockCursor = block_;
         SetColour((colour_ & 15) + (colour_ & 128 ? 16 : 0), (colour_ >> 4) & 7);
+        platform::MouseDriver& mouse = platform::Mouse();
+        std::fill(std::begin(mouse.presses), std::end(mouse.presses), 0);
         inHandler = false;
     }
     HandlerScope(const HandlerScope&) = delete;

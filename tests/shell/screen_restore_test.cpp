@@ -85,6 +85,12 @@ const Tool kTools[] = {
          return shell_test::CellsUnlikeImage(core::ReadWholeFile(HelpPageName(page))) == 0;
      },
      [](headless::Platform& platform) { platform.Key(key::Enter); }},
+    // The click is the help page's: the screen below must not take it too.
+    {"F1 help left by a click", key::F1,
+     [](const headless::Platform&, int page) {
+         return shell_test::CellsUnlikeImage(core::ReadWholeFile(HelpPageName(page))) == 0;
+     },
+     [](headless::Platform& platform) { platform.Click(5, 5); }},
     {"F5 calculator", key::F5,
      [](const headless::Platform& platform, int) {
          return platform.Text(4, 34, 14) == "\xb5 Calculator \xc6";
