@@ -79,17 +79,15 @@ struct Tool {
     std::function<void(headless::Platform&)> useAndLeave;
 };
 
+bool HelpPageShows(const headless::Platform&, int page) {
+    return shell_test::CellsUnlikeImage(core::ReadWholeFile(HelpPageName(page))) == 0;
+}
+
 const Tool kTools[] = {
-    {"F1 help", key::F1,
-     [](const headless::Platform&, int page) {
-         return shell_test::CellsUnlikeImage(core::ReadWholeFile(HelpPageName(page))) == 0;
-     },
+    {"F1 help", key::F1, HelpPageShows,
      [](headless::Platform& platform) { platform.Key(key::Enter); }},
     // The click is the help page's: the screen below must not take it too.
-    {"F1 help left by a click", key::F1,
-     [](const headless::Platform&, int page) {
-         return shell_test::CellsUnlikeImage(core::ReadWholeFile(HelpPageName(page))) == 0;
-     },
+    {"F1 help left by a click", key::F1, HelpPageShows,
      [](headless::Platform& platform) { platform.Click(5, 5); }},
     {"F5 calculator", key::F5,
      [](const headless::Platform& platform, int) {

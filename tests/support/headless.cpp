@@ -171,16 +171,20 @@ Platform::~Platform() {
     delete devices_;
 }
 
-void Platform::Push(std::initializer_list<InputEvent> events) {
+void Platform::Push(const std::vector<InputEvent>& events) {
     std::lock_guard lock(mutex_);
-    script_.insert(script_.end(), events);
+    script_.insert(script_.end(), events.begin(), events.end());
     changed_.notify_all();
 }
 
 namespace {
 
-InputEvent KeyEvent(int16_t code) {
-    return {InputEvent::Kind::Key, code, false, 0, 0, 0};
+InputEvent KeyEvent(int16_t code, bool alt = false) {
+    return {InputEvent::Kind::Key, code, alt, 0, 0, 0};
+}
+
+InputEvent MouseEvent(InputEvent::Kind kind, int button, int row, int column) {
+    return {kind, 0, false, button, row, column};
 }
 
 }  // namespace
@@ -190,9 +194,9 @@ void Platform::Key(int16_t code) {
 }
 
 void Platform::Keys(std::initializer_list<int16_t> codes) {
-    std::lock_guard lock(mutex_);
-    for (int16_t code : codes) script_.push_back(KeyEvent(code));
-    changed_.notify_all();
+    std::vector<InputEvent> events;
+    for (int16_t code : codes) events.push_back(KeyEvent(code));
+    Push(events);
 }
 
 void Platform::AltKey(char letterOrDigit) {
@@ -202,30 +206,30 @@ void Platform::AltKey(char letterOrDigit) {
     if (at == std::string_view::npos) return;
     int scan = static_cast<int>(at) + 1;
     if (scan <= 10) scan += 119;  // Alt+1..Alt+0 are scan codes 120..129
-    Push({{InputEvent::Kind::Key, static_cast<int16_t>(-scan), true, 0, 0, 0}});
+    Push({KeyEvent(static_cast<int16_t>(-scan), true)});
 }
 
 void Platform::Type(std::string_view text) {
-    std::lock_guard lock(mutex_);
-    for (unsigned char c : text) script_.push_back(KeyEvent(static_cast<int16_t>(c)));
-    changed_.notify_all();
+    std::vector<InputEvent> events;
+    for (unsigned char c : text) events.push_back(KeyEvent(static_cast<int16_t>(c)));
+    Push(events);
 }
 
 void Platform::Press(int row, int column, int button) {
-    Push({{InputEvent::Kind::MousePress, 0, false, button, row, column}});
+    Push({MouseEvent(InputEvent::Kind::MousePress, button, row, column)});
 }
 
 void Platform::Release(int row, int column, int button) {
-    Push({{InputEvent::Kind::MouseRelease, 0, false, button, row, column}});
+    Push({MouseEvent(InputEvent::Kind::MouseRelease, button, row, column)});
 }
 
 void Platform::Move(int row, int column) {
-    Push({{InputEvent::Kind::MouseMotion, 0, false, 0, row, column}});
+    Push({MouseEvent(InputEvent::Kind::MouseMotion, 0, row, column)});
 }
 
 void Platform::Click(int row, int column, int button) {
-    Push({{InputEvent::Kind::MousePress, 0, false, button, row, column},
-          {InputEvent::Kind::MouseRelease, 0, false, button, row, column}});
+    Push({MouseEvent(InputEvent::Kind::MousePress, button, row, column),
+          MouseEvent(InputEvent::Kind::MouseRelease, button, row, column)});
 }
 
 std::string Platform::Row(int row) const {

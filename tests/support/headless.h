@@ -135,7 +135,7 @@ class Platform {
 
     bool ReadInput(int timeoutMs, platform::WaitKind kind,
                    std::vector<platform::InputEvent>& events);
-    void Push(std::initializer_list<platform::InputEvent> events);
+    void Push(const std::vector<platform::InputEvent>& events);  // as one batch
     void NotePauseScreen();
 
     mutable std::mutex mutex_;
