@@ -95,7 +95,8 @@ void ReadMatchingNames(std::vector<std::string>& names);
 // Bytes of the number types -1..-4; 0 for any other type.
 size_t NumberTypeSize(int type);
 void LoadArrayImage(const std::string& file, void* array, int elementType, int count);
-void SaveArrayImage(const std::string& file, const void* array, int elementType, int count);
+// False when the image is not on the disk whole; the old file is then as it was.
+bool SaveArrayImage(const std::string& file, const void* array, int elementType, int count);
 
 // --- Text and array utilities ---
 int FirstCharCode(std::string_view text);

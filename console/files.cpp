@@ -1,5 +1,5 @@
 // File existence, wildcard matching and raw memory images. None of these stops the
-// program or shows a message: any failure gives the empty result.
+// program or shows a message: any failure gives the empty result (or false).
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/durable_files.h"
 
 namespace console {
 
@@ -140,13 +141,11 @@ void LoadArrayImage(const std::string& file, void* array, int elementType, int c
     std::fclose(in);
 }
 
-void SaveArrayImage(const std::string& file, const void* array, int elementType, int count) {
-    if (!UsableName(file)) return;
-    std::FILE* out = std::fopen(HostPath(file).c_str(), "wb");
-    if (!out) return;
-    const size_t size = ImageSize(elementType, count);
-    if (array && size > 0) std::fwrite(array, 1, size, out);
-    std::fclose(out);
+bool SaveArrayImage(const std::string& file, const void* array, int elementType, int count) {
+    if (!UsableName(file)) return false;
+    const size_t size = array ? ImageSize(elementType, count) : 0;
+    return core::ReplaceFile(HostPath(file),
+                             std::string_view(static_cast<const char*>(array), size));
 }
 
 }  // namespace console

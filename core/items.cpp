@@ -14,13 +14,6 @@ bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-bool WriteFile(const std::string& path, std::string_view bytes, std::ios::openmode mode) {
-    std::ofstream out(path, std::ios::binary | mode);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
-}
-
 }  // namespace
 
 std::string Quoted(std::string_view text) {
@@ -97,14 +90,6 @@ std::string ItemReader::NextLine() {
 bool FileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
-}
-
-bool WriteWholeFile(const std::string& path, std::string_view bytes) {
-    return WriteFile(path, bytes, std::ios::trunc);
-}
-
-bool AppendToFile(const std::string& path, std::string_view bytes) {
-    return WriteFile(path, bytes, std::ios::app);
 }
 
 std::string ReadWholeFile(const std::string& path) {

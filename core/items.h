@@ -39,10 +39,8 @@ class ItemReader {
     size_t position_ = 0;
 };
 
-// Whole-file helpers: every settings file is read or written completely at once.
+// Every settings file is read completely at once (and written by core::ReplaceFile).
 bool FileExists(const std::string& path);
-bool WriteWholeFile(const std::string& path, std::string_view bytes);
-bool AppendToFile(const std::string& path, std::string_view bytes);
 std::string ReadWholeFile(const std::string& path);
 
 }  // namespace core

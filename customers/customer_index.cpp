@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/screen_text.h"
-#include "core/items.h"
+#include "core/durable_files.h"
 #include "core/numbers.h"
 
 namespace customers {
@@ -156,12 +156,9 @@ bool SaveIndex() {
     int top = Records().topRecord;
     std::string bytes(top * kEntryBytes, '\0');
     for (int p = 1; p <= top; ++p) Encode(Index().entries[p], bytes.data() + (p - 1) * kEntryBytes);
-    const bool saved = core::WriteWholeFile(IndexPath(), bytes);
-    // A part-written index would be loaded at the next start and hide the records it
-    // lacks; without the file the next start rebuilds the index whole.
-    if (!saved) std::remove(IndexPath().c_str());
+    if (!core::ReplaceFile(IndexPath(), bytes)) return false;
     console::PrintLine("Done");
-    return saved;
+    return true;
 }
 
 void RebuildIndex() {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/durable_files.h"
 #include "core/items.h"
 #include "core/numbers.h"
 #include "customers/customer_index.h"
@@ -47,18 +49,11 @@ int64_t RecordOffset(int recordNumber) {
     return int64_t{recordNumber - 1} * kRecordLength;
 }
 
-// Read/write, as channel 3 always is; a missing file is created by the first open.
-// A file that may only be read still opens for reading, so its records show (writes
-// to it then fail and say so) rather than reading as blanks.
+// Reads only: every write is one durable positioned write of its own. A missing file
+// is created empty by the first open; a file that may only be read still shows its
+// records (writes to it then fail and say so).
 bool OpenChannel(std::fstream& file) {
-    const auto mode = std::ios::in | std::ios::out | std::ios::binary;
-    file.open(RecordPath(), mode);
-    if (file.is_open()) return true;
-    std::ofstream(RecordPath(), std::ios::binary | std::ios::app).close();
-    file.clear();
-    file.open(RecordPath(), mode);
-    if (file.is_open()) return true;
-    file.clear();
+    if (!core::FileExists(RecordPath())) core::AppendDurably(RecordPath(), "");
     file.open(RecordPath(), std::ios::in | std::ios::binary);
     return file.is_open();
 }
@@ -149,28 +144,30 @@ RecordBytes RecordImage(const CustomerRecord& record) {
     return bytes;
 }
 
-// A gap between the end of the file and the record is filled with blanks, so the
-// records in between read as blank records rather than stray bytes.
+// One positioned write: a gap between the end of the file and the record goes with
+// it as blanks, so the records in between read as blank records, not stray bytes.
 bool WriteToFile(int recordNumber, const RecordBytes& bytes) {
-    std::fstream file;
-    if (!OpenChannel(file)) return false;
-    file.seekp(0, std::ios::end);
-    int64_t length = file.tellp();
-    int64_t offset = RecordOffset(recordNumber);
-    if (length >= 0 && length < offset) {
-        std::string gap(static_cast<size_t>(offset - length), ' ');
-        file.write(gap.data(), static_cast<std::streamsize>(gap.size()));
-    }
-    file.seekp(offset);
-    file.write(bytes.data(), kRecordLength);
-    file.close();
-    return !file.fail();
+    const int64_t offset = RecordOffset(recordNumber);
+    std::error_code error;
+    const auto length = std::filesystem::file_size(RecordPath(), error);
+    const int64_t from = error ? 0 : std::min<int64_t>(static_cast<int64_t>(length), offset);
+    std::string image(static_cast<size_t>(offset - from), ' ');
+    image.append(bytes.data(), bytes.size());
+    return core::WriteAt(RecordPath(), from, image);
 }
 
 void ShowWriting() {
     console::SetColour(7, 1);
     console::ClearScreen();
     console::WriteTextAt(" Writing record to disk ", 12, 27, console::MakeAttribute(0, 7));
+}
+
+// The record is on the disk; the counters in memory are kept for Exit to save.
+void ShowCountersNotSaved() {
+    console::PlayTune(1);
+    console::ShowCentred(
+        " Record saved, but toprec.dta could not be written - Exit will try again ", 15, 14);
+    console::PauseSeconds(3);
 }
 
 // Rounded; text that is not a number and negative numbers give 0.
@@ -217,7 +214,7 @@ bool WriteRecord() {
     Kept().first = 0;  // a block read through a kept-open channel may now be stale
     if (!WriteToFile(state.currentRecord, RecordImage(state.record))) return false;
     if (state.currentRecord >= state.topRecord) state.topRecord = state.currentRecord;
-    SaveCounters();
+    if (!SaveCounters()) ShowCountersNotSaved();
     UpdateEntry();
     return true;
 }
@@ -261,10 +258,9 @@ void LoadCounters() {
 bool SaveCounters() {
     const RecordFileState& state = Records();
     std::string lineEnd(core::kLineEnd);
-    return core::WriteWholeFile(std::string(kCountersFile),
-                                core::Quoted(std::to_string(state.topRecord)) + lineEnd +
-                                    core::Quoted(std::to_string(state.lastInvoiceNumber)) +
-                                    lineEnd);
+    return core::ReplaceFile(std::string(kCountersFile),
+                             core::Quoted(std::to_string(state.topRecord)) + lineEnd +
+                                 core::Quoted(std::to_string(state.lastInvoiceNumber)) + lineEnd);
 }
 
 void LimitTopRecord() {

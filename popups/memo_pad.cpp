@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/durable_files.h"
 #include "core/items.h"
 #include "platform/text_display.h"
 #include "popups/file_picker.h"
@@ -151,7 +152,7 @@ void SaveNote(const Note& note, std::string_view chosen) {
         console::EditField(name, kNameLength, false, false, exitCode, kNameColour);
         if (exitCode == console::kExitEsc) return;
         const std::string file = NoteFileName(name);
-        if (core::WriteWholeFile(file, NoteFileText(note))) {
+        if (core::ReplaceFile(file, NoteFileText(note))) {
             console::WriteTextAt(" SAVED..." + file, kPromptRow, kNameColumn + kNameLength,
                                  kPlainColour);
             console::PauseSeconds(1);

@@ -80,7 +80,7 @@ void EditCompanyHeader() {
     const char choice = ReadKeyUpper();
     if (choice == 'N') EnterNewHeader(header);
     if (choice == 'E') EditHeaderLines(header);
-    shell::SaveCompanyHeader();
+    if (!shell::SaveCompanyHeader()) shell::ShowSettingsNotSaved();
 }
 
 }  // namespace settings

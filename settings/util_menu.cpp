@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
-#include "core/items.h"
+#include "console/console.h"
+#include "console/prompts.h"
+#include "console/screen_text.h"
+#include "core/durable_files.h"
 #include "customers/customer_index.h"
 #include "platform/devices.h"
 #include "settings/company_header_editor.h"
@@ -12,6 +15,14 @@ namespace settings {
 
 namespace {
 
+void ShowHandOverFailure(std::string_view message) {
+    console::SetColour(7, 0);
+    console::ClearScreen();
+    console::PlayTune(1);
+    console::ShowCentred(message, 15, 12);
+    console::PauseSeconds(3);
+}
+
 void ToggleMenuSound() {
     bool& sound = shell::ProgramSettings().menuSound;
     sound = !sound;
@@ -19,14 +30,19 @@ void ToggleMenuSound() {
 
 }  // namespace
 
+// The marker and the saved index are what the next start relies on: without both on
+// the disk the main program stays.
 void HandOverToRemedex() {
     platform::Machine& machine = *platform::Devices().machine;
     if (!machine.ProgramExists("remedex")) return;
-    core::WriteWholeFile(kHandOverMarker, "");
-    customers::SaveIndex();
-    machine.StartProgram("remedex", {});
-    // The program could not be started: the main program goes on, so neither the
-    // marker nor a saved index may stay behind for its next start.
+    if (core::ReplaceFile(kHandOverMarker, "") && customers::SaveIndex()) {
+        machine.StartProgram("remedex", {});
+        ShowHandOverFailure(" Remedex could not be started. ");
+    } else {
+        ShowHandOverFailure(" Remedex not started - the customer index could not be saved. ");
+    }
+    // The main program goes on, so neither the marker nor a saved index may stay
+    // behind for its next start.
     std::remove(kHandOverMarker);
     std::remove(std::string(customers::kIndexFile).c_str());
 }

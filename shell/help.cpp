@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/durable_files.h"
 #include "core/items.h"
 #include "platform/text_display.h"
 #include "shell/installed_files.h"
@@ -87,7 +88,7 @@ std::string HelpPageName(int helpNumber) {
 
 void ShowHelp(int helpNumber) {
     const platform::TextDisplay before = platform::Display();
-    const bool saved = core::WriteWholeFile(kScreenSaveFile, TextMemoryImage(before));
+    const bool saved = core::ReplaceFile(kScreenSaveFile, TextMemoryImage(before));
     console::ShowCursor(false);
     console::ClearRect(1, 1, platform::TextDisplay::kRows, platform::TextDisplay::kColumns, 7);
     ShowPage(helpNumber);

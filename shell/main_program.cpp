@@ -241,7 +241,19 @@ bool RunMenu(int column) {
 
 // --- exit ---
 
-// True when the user confirmed: the counters and the index are saved.
+// The program stays, so that nothing of this run is lost; the files on the disk are
+// as they were.
+bool ExitRefused(std::string_view file) {
+    console::SetColour(7, 0);
+    console::ClearScreen();
+    console::PlayTune(1);
+    console::ShowCentred(
+        " " + std::string(file) + " could not be saved - the program did not end. ", 15, 12);
+    console::PressAnyKey();
+    return false;
+}
+
+// True when the user confirmed and the counters and the index are saved.
 bool ConfirmExit() {
     console::WriteTextAt(" Are you sure you want to exit the program? ", 8, 11,
                          console::MakeAttribute(26, 0));
@@ -250,10 +262,10 @@ bool ConfirmExit() {
     console::YesNoPrompt(yes);
     if (!yes) return false;
     console::WriteTextAt("PLEASE WAIT TO TURN OFF SYSTEM...", 8, 25, 9);
-    customers::SaveCounters();
+    if (!customers::SaveCounters()) return ExitRefused("toprec.dta");
     if (customers::Records().currentRecord > 0) customers::UpdateEntry();
     console::WriteTextAt(" Saving Customer Index to Disk...Please Wait. ", 10, 20, 7);
-    customers::SaveIndex();
+    if (!customers::SaveIndex()) return ExitRefused(customers::kIndexFile);
     console::SetColour(7, 0);
     console::ClearScreen();
     PrintAt(12, 15, " You may now turn system off or enter Dos commands.");

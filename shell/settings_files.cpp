@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/durable_files.h"
 #include "core/items.h"
 #include "core/numbers.h"
 #include "settings/company_header_editor.h"
@@ -57,8 +58,14 @@ std::string ItemLine(const std::vector<std::string>& items) {
     return core::QuotedLine(stored);
 }
 
-void WriteItemLine(const std::string& path, const std::vector<std::string>& items) {
-    core::WriteWholeFile(path, ItemLine(items));
+bool WriteItemLine(const std::string& path, const std::vector<std::string>& items) {
+    return core::ReplaceFile(path, ItemLine(items));
+}
+
+void ShowCodeNotStored() {
+    console::ClearScreen();
+    console::ShowCentred(" Security code could not be stored - it is unchanged. ", 15, 12);
+    console::PauseSeconds(3);
 }
 
 void ShowMissingFile(std::string_view message, double seconds) {
@@ -93,17 +100,15 @@ bool StoredCodeForm(std::string_view code, std::string& stored) {
     return true;
 }
 
-// The new code applies at once; an empty one means the default code, as at start-up.
+// The new code applies at once, once it is on the disk; an empty one means the
+// default code, as at start-up.
 void StoreSecurityCode(std::string_view code) {
     std::string stored;
-    if (!StoredCodeForm(code, stored)) {
-        console::ClearScreen();
-        console::ShowCentred(" Security code could not be stored - it is unchanged. ", 15, 12);
-        console::PauseSeconds(3);
+    if (!StoredCodeForm(code, stored) || !WriteItemLine(kSecurityCodeFile, {stored})) {
+        ShowCodeNotStored();
         return;
     }
     settings.securityCode = stored.empty() ? DefaultSecurityCode() : stored;
-    WriteItemLine(kSecurityCodeFile, {stored});
 }
 
 }  // namespace
@@ -189,32 +194,38 @@ void LoadDefaultTaxRate() {
     }
 }
 
-void SaveCompanyHeader() {
+bool SaveCompanyHeader() {
     std::string lines;
     for (size_t line = 1; line < settings.companyHeader.size(); ++line) {
         lines += ItemLine({settings.companyHeader[line]});
     }
-    core::WriteWholeFile(kCompanyHeaderFile, lines);
+    return core::ReplaceFile(kCompanyHeaderFile, lines);
 }
 
-void SaveClosingRemark() {
-    WriteItemLine(kClosingRemarkFile, {settings.closingRemark});
+bool SaveClosingRemark() {
+    return WriteItemLine(kClosingRemarkFile, {settings.closingRemark});
 }
 
-void SavePageSize() {
-    WriteItemLine(kPageSizeFile,
-                  {core::NumberText(settings.pageLength), core::NumberText(settings.hpLaser)});
+bool SavePageSize() {
+    return WriteItemLine(
+        kPageSizeFile, {core::NumberText(settings.pageLength), core::NumberText(settings.hpLaser)});
 }
 
-void SaveScreenColour(int colour) {
+bool SaveScreenColour(int colour) {
     settings.screenColour = colour;
-    WriteItemLine(kScreenColourFile, {core::NumberText(colour)});
+    return WriteItemLine(kScreenColourFile, {core::NumberText(colour)});
 }
 
-void SaveTaxRate(std::string_view rate) {
+bool SaveTaxRate(std::string_view rate) {
     rate.remove_prefix(std::min(rate.find_first_not_of(' '), rate.size()));
     settings.defaultTaxRate = rate;
-    WriteItemLine(kTaxRateFile, {settings.defaultTaxRate});
+    return WriteItemLine(kTaxRateFile, {settings.defaultTaxRate});
+}
+
+void ShowSettingsNotSaved() {
+    console::PlayTune(1);
+    console::ShowCentred(" Settings could not be saved - the file is unchanged. ", 15, 24);
+    console::PauseSeconds(3);
 }
 
 bool SecurityCodeMatches(std::string_view typed) {

@@ -40,12 +40,15 @@ void LoadScreenColour();
 void LoadCompanyHeader();  // runs the company header editor when "cohead.dta" is missing
 void LoadDefaultTaxRate();
 
-// One writer per file; each writes the whole file from the value in memory.
-void SaveCompanyHeader();
-void SaveClosingRemark();
-void SavePageSize();
-void SaveScreenColour(int colour);        // also becomes the screen colour
-void SaveTaxRate(std::string_view rate);  // leading blanks removed, also in memory
+// One writer per file; each replaces the whole file from the value in memory and
+// tells whether it is on the disk (a failure leaves the file as it was).
+bool SaveCompanyHeader();
+bool SaveClosingRemark();
+bool SavePageSize();
+bool SaveScreenColour(int colour);        // also becomes the screen colour
+bool SaveTaxRate(std::string_view rate);  // leading blanks removed, also in memory
+// " Settings could not be saved - the file is unchanged. " on row 24, with a pause.
+void ShowSettingsNotSaved();
 
 // Whether a typed line is the security code (case and blanks count).
 bool SecurityCodeMatches(std::string_view typed);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "core/durable_files.h"
+
 namespace core {
 namespace {
 
@@ -107,25 +109,25 @@ TEST_F(FileHelpers, WriteAppendAndReadBack) {
     std::string path = Path("taxdef.dat");
     std::string bytes("\"0.06\"\r\n\0\x1a\xff", 11);
     EXPECT_FALSE(FileExists(path));
-    EXPECT_TRUE(WriteWholeFile(path, bytes));
+    EXPECT_TRUE(ReplaceFile(path, bytes));
     EXPECT_TRUE(FileExists(path));
     EXPECT_EQ(ReadWholeFile(path), bytes);
-    EXPECT_TRUE(AppendToFile(path, QuotedLine({"x"})));
+    EXPECT_TRUE(AppendDurably(path, QuotedLine({"x"})));
     EXPECT_EQ(ReadWholeFile(path), bytes + "\"x\"\r\n");
-    EXPECT_TRUE(WriteWholeFile(path, "short"));
+    EXPECT_TRUE(ReplaceFile(path, "short"));
     EXPECT_EQ(ReadWholeFile(path), "short");
-    EXPECT_TRUE(AppendToFile(Path("new.dat"), "a"));
+    EXPECT_TRUE(AppendDurably(Path("new.dat"), "a"));
     EXPECT_EQ(ReadWholeFile(Path("new.dat")), "a");
 }
 
 TEST_F(FileHelpers, FailuresReportFalseOrEmpty) {
     EXPECT_FALSE(FileExists(Path("missing.dta")));
     EXPECT_EQ(ReadWholeFile(Path("missing.dta")), "");
-    EXPECT_FALSE(WriteWholeFile(Path("no/such/dir.dta"), "x"));
-    EXPECT_FALSE(AppendToFile(Path("no/such/dir.dta"), "x"));
+    EXPECT_FALSE(ReplaceFile(Path("no/such/dir.dta"), "x"));
+    EXPECT_FALSE(AppendDurably(Path("no/such/dir.dta"), "x"));
     EXPECT_FALSE(FileExists(directory_.string()));  // a directory is not a file
     EXPECT_EQ(ReadWholeFile(directory_.string()), "");
-    EXPECT_FALSE(WriteWholeFile(directory_.string(), "x"));
+    EXPECT_FALSE(ReplaceFile(directory_.string(), "x"));
 
     ItemReader missing = ItemReader::FromFile(Path("missing.dta"));
     EXPECT_TRUE(missing.AtEnd());
@@ -134,13 +136,13 @@ TEST_F(FileHelpers, FailuresReportFalseOrEmpty) {
 
 TEST_F(FileHelpers, ReaderFromFile) {
     std::string path = Path("pagesize.dat");
-    ASSERT_TRUE(WriteWholeFile(path, QuotedLine({"66", "-1"})));
+    ASSERT_TRUE(ReplaceFile(path, QuotedLine({"66", "-1"})));
     ItemReader reader = ItemReader::FromFile(path);
     EXPECT_EQ(reader.NextItem(), "66");
     EXPECT_EQ(reader.NextItem(), "-1");
     EXPECT_TRUE(reader.AtEnd());
 
-    ASSERT_TRUE(WriteWholeFile(path, ""));
+    ASSERT_TRUE(ReplaceFile(path, ""));
     EXPECT_TRUE(ItemReader::FromFile(path).AtEnd());
 }
 

@@ -8,6 +8,7 @@
 
 #include "console/screen_text.h"
 #include "customers_fixture.h"
+#include "support/file_faults.h"
 
 namespace customers {
 namespace {
@@ -154,12 +155,14 @@ TEST_F(CustomerIndexTest, SaveIndexWritesTheLittleEndianImageOfEntriesUpToTop) {
     ExpectEntry(4, 4, "~ ", 8);  // above the top: only MarkAllFree touched it, and only its key
 }
 
-TEST_F(CustomerIndexTest, AnIndexThatCouldNotBeWrittenWholeIsNotLeftBehind) {
+TEST_F(CustomerIndexTest, AnIndexThatCouldNotBeWrittenLeavesTheFileAsItWas) {
     Store(1, "SMITH", "", "100");
-    std::filesystem::create_symlink("/dev/full", "nameindx.dat");  // a full disk
+    folder.Write("nameindx.dat", EntryBytes(1, "JO", 7));
+    headless::FaultyFiles files;
+    files.Arm(headless::FaultyFiles::Fault::Fail, 1);  // a full disk
     EXPECT_FALSE(SaveIndex());
-    EXPECT_FALSE(std::filesystem::is_symlink("nameindx.dat"));
-    EXPECT_FALSE(std::filesystem::exists("nameindx.dat"));
+    EXPECT_EQ(folder.Read("nameindx.dat"), EntryBytes(1, "JO", 7));
+    EXPECT_FALSE(folder.Exists("nameindx.dat.tmp"));
 }
 
 TEST_F(CustomerIndexTest, LoadIndexTakesOnlyWholeSoundEntries) {

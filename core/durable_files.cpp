@@ -1,0 +1,123 @@
+#include "core/durable_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace core {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr mode_t kNewFileMode = 0666;  // less the umask, as any new file
+
+// Closes the descriptor when it goes out of scope.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    bool Open() const { return fd_ >= 0; }
+    // Closing can report a late write error too.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+// A link is followed, so that the file it names is replaced, not the link.
+std::string TargetOf(const std::string& path) {
+    std::error_code error;
+    if (!fs::is_symlink(path, error)) return path;
+    const fs::path target = fs::canonical(path, error);
+    return error ? path : target.string();
+}
+
+std::string FolderOf(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    return folder.empty() ? "." : folder.string();
+}
+
+bool SyncFolder(const std::string& path) {
+    Descriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder.Open() && platform::Files().Sync(folder.Get());
+}
+
+// The file opened for writing; created, with its folder synced after the first sync
+// of the file, when it was missing.
+struct OpenedFile {
+    int fd = -1;
+    bool created = false;
+};
+
+OpenedFile OpenForWriting(const std::string& path, int flags) {
+    OpenedFile file;
+    file.fd = open(path.c_str(), flags | O_WRONLY | O_CLOEXEC);
+    if (file.fd < 0 && errno == ENOENT) {
+        file.fd = open(path.c_str(), flags | O_WRONLY | O_CLOEXEC | O_CREAT | O_EXCL, kNewFileMode);
+        file.created = file.fd >= 0;
+    }
+    return file;
+}
+
+bool WriteAndSync(const std::string& path, int flags, int64_t offset, std::string_view bytes) {
+    const OpenedFile opened = OpenForWriting(path, flags);
+    Descriptor file(opened.fd);
+    if (!file.Open()) return false;
+    if (!platform::Files().Write(file.Get(), bytes, offset)) return false;
+    if (!platform::Files().Sync(file.Get()) || !file.Close()) return false;
+    return !opened.created || SyncFolder(path);
+}
+
+// The old file's permissions carry over to its replacement.
+bool TakeOverMode(int fd, const std::string& path) {
+    struct stat old;
+    if (stat(path.c_str(), &old) != 0) return errno == ENOENT;
+    if (access(path.c_str(), W_OK) != 0) return false;
+    return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+bool WriteTemporary(const std::string& temporary, const std::string& path, std::string_view bytes) {
+    Descriptor file(
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode));
+    return file.Open() && TakeOverMode(file.Get(), path) &&
+           platform::Files().Write(file.Get(), bytes, 0) && platform::Files().Sync(file.Get()) &&
+           file.Close();
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
+    const std::string target = TargetOf(path);
+    const std::string temporary = target + ".tmp";
+    if (!WriteTemporary(temporary, target, bytes) || !platform::Files().Rename(temporary, target)) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return SyncFolder(target);
+}
+
+bool AppendDurably(const std::string& path, std::string_view bytes) {
+    return WriteAndSync(path, O_APPEND, -1, bytes);
+}
+
+bool WriteAt(const std::string& path, int64_t offset, std::string_view bytes) {
+    return offset >= 0 && WriteAndSync(path, 0, offset, bytes);
+}
+
+}  // namespace core

@@ -1,0 +1,26 @@
+// The durable writes: every file the programs write goes through one of these. Each
+// returns true only when the bytes are on the disk; false leaves what the disk held
+// before (a failed append or record write may leave its bytes unsynced, never a
+// shortened file).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// The whole file replaced: the bytes go to "<path>.tmp" beside it, which is synced and
+// renamed over the old file, and the folder is synced. On any failure the temporary
+// file is removed and the old file stays whole. A file that may only be read is not
+// replaced.
+bool ReplaceFile(const std::string& path, std::string_view bytes);
+
+// The bytes appended in one write to the file (created when missing), then synced.
+bool AppendDurably(const std::string& path, std::string_view bytes);
+
+// The bytes in one positioned write at offset of the file (created when missing),
+// then synced.
+bool WriteAt(const std::string& path, int64_t offset, std::string_view bytes);
+
+}  // namespace core
