@@ -323,7 +323,7 @@ void DeleteRecord() {
     console::PauseSeconds(1);
     if (records.topRecord <= number) {
         --records.topRecord;
-        SaveCounters();
+        if (!SaveCounters()) ShowCountersNotSaved();
     }
 }
 

@@ -162,14 +162,6 @@ void ShowWriting() {
     console::WriteTextAt(" Writing record to disk ", 12, 27, console::MakeAttribute(0, 7));
 }
 
-// The record is on the disk; the counters in memory are kept for Exit to save.
-void ShowCountersNotSaved() {
-    console::PlayTune(1);
-    console::ShowCentred(
-        " Record saved, but toprec.dta could not be written - Exit will try again ", 15, 14);
-    console::PauseSeconds(3);
-}
-
 // Rounded; text that is not a number and negative numbers give 0.
 long long CounterValue(const std::string& item, long long largest) {
     return std::clamp(core::RoundHalfEven(core::TextToNumber(item)), 0LL, largest);
@@ -266,6 +258,13 @@ bool SaveCounters() {
 void LimitTopRecord() {
     RecordFileState& state = Records();
     state.topRecord = std::min(state.topRecord, state.recordCapacity);
+}
+
+void ShowCountersNotSaved() {
+    console::PlayTune(1);
+    console::ShowCentred(
+        " Record saved, but toprec.dta could not be written - Exit will try again ", 15, 14);
+    console::PauseSeconds(3);
 }
 
 bool SlotIsFree(const CustomerRecord& record, int slot) {

@@ -78,6 +78,9 @@ int RecordFileCount();
 // negative numbers load as 0; TopRecord is lowered to RecordCapacity.
 void LoadCounters();
 bool SaveCounters();
+// The record is on the disk but the counters are not: the user is told, and the
+// counters in memory are kept for Exit to save.
+void ShowCountersNotSaved();
 // TopRecord lowered to RecordCapacity when above it.
 void LimitTopRecord();
 

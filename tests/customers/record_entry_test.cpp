@@ -14,6 +14,7 @@
 #include "record_screens_fixture.h"
 #include "shell/settings_files.h"
 #include "shell/soft_keys.h"
+#include "support/file_faults.h"
 
 namespace customers {
 namespace {
@@ -290,6 +291,27 @@ TEST_F(RecordEntryTest, F3OnTheOptionScreenWritesAndAsksForANewInvoice) {
     EXPECT_EQ(platform.tunes.front(), 1);
     EXPECT_EQ(FieldOnDisk(2, kName), "INVOICE,NEXT");
     EXPECT_TRUE(LookUpModes().newInvoice);
+}
+
+// The record itself is on the disk: it is kept and found, and Exit saves the counters.
+TEST_F(RecordEntryTest, ARecordWhoseCountersCannotBeSavedIsToldAndKept) {
+    Prepare({Customer("33001", "A")});
+    headless::FaultyFiles files;
+    Start();
+    Menu('C', 1);
+    TypeLines({"", "32600", "COUNTED,NOT"});
+    files.Arm(headless::FaultyFiles::Fault::Fail, 3);  // the record's write and sync pass
+    Confirm(Esc);
+    EXPECT_TRUE(
+        Paused(" Record saved, but toprec.dta could not be written - Exit will try again "));
+    EXPECT_EQ(FieldOnDisk(2, kName), "COUNTED,NOT");
+    EXPECT_EQ(TopOnDisk(), "\"1\"\r\n\"0\"\r\n");
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+    platform.AltKey('E');
+    Key(Enter);
+    platform.Type("Y");
+    platform.Stop();
+    EXPECT_EQ(TopOnDisk(), "\"2\"\r\n\"0\"\r\n");
 }
 
 TEST_F(RecordEntryTest, AWriteThatFailsIsToldAndLeavesTheIndexAsItWas) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/settings_files.h"
+#include "support/file_faults.h"
 #include "support/headless.h"
 
 namespace settings {
@@ -72,6 +73,23 @@ TEST_F(CompanyHeaderEditor, LeavingWithoutChangesStillWritesTheFile) {
         EXPECT_EQ(header, unchanged);
         EXPECT_EQ(folder.Read("cohead.dta"), File(unchanged));
     }
+}
+
+TEST_F(CompanyHeaderEditor, AFullDiskIsToldAndLeavesTheFileAsItWas) {
+    const std::string before = File(header);
+    folder.Write("cohead.dta", before);
+    headless::FaultyFiles files;
+    files.Arm(headless::FaultyFiles::Fault::FullDisk, 1);
+    platform.Type("n");
+    for (const char* line : {"BOB'S TV", "22 ELM ROAD", "", "(555) 010-2000"}) TypeLine(line);
+    EditCompanyHeader();
+    EXPECT_EQ(folder.Read("cohead.dta"), before);
+    EXPECT_FALSE(folder.Exists("cohead.dta.tmp"));
+    ASSERT_FALSE(platform.pauseScreens.empty());
+    EXPECT_NE(
+        platform.pauseScreens.back().find(" Settings could not be saved - the file is unchanged. "),
+        std::string::npos)
+        << platform.pauseScreens.back();
 }
 
 TEST_F(CompanyHeaderEditor, ScreenShowsTheLinesAndTheQuestion) {

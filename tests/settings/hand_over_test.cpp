@@ -3,6 +3,7 @@
 
 #include "customers/record_file.h"
 #include "settings/util_menu.h"
+#include "support/file_faults.h"
 #include "support/headless.h"
 
 namespace {
@@ -36,12 +37,37 @@ TEST_F(HandOver, LeavesTheMarkerAndTheIndexThenStartsRemedex) {
     EXPECT_EQ(folder.Read("nameindx.dat").size(), 2u * 8);
 }
 
-TEST_F(HandOver, WhenRemedexCannotBeStartedNothingIsLeftBehind) {
+// Whether remedex cannot be started or the index cannot be saved for it, the user is
+// told, the main program stays, and neither file is left for its next start.
+TEST_F(HandOver, AHandOverThatFailsIsToldAndLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        bool startFails;
+        int fullDiskFromStep;  // 0: the disk takes everything
+        const char* message;
+    };
+    const Case cases[] = {
+        {"remedex cannot be started", true, 0, " Remedex could not be started. "},
+        {"no room for the marker", false, 1,
+         " Remedex not started - the customer index could not be saved. "},
+        {"no room for the index", false, 5,
+         " Remedex not started - the customer index could not be saved. "},
+    };
     platform.AddProgram("remedex");
-    platform.SetStartFails(true);
-    settings::UtilMenu(11);
-    EXPECT_FALSE(folder.Exists("remedexm.mkr"));
-    EXPECT_FALSE(folder.Exists("nameindx.dat"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.SetStartFails(c.startFails);
+        headless::FaultyFiles files;
+        if (c.fullDiskFromStep > 0)
+            files.Arm(headless::FaultyFiles::Fault::FullDisk, c.fullDiskFromStep);
+        platform.pauseScreens.clear();
+        EXPECT_NO_THROW(settings::UtilMenu(11));
+        ASSERT_FALSE(platform.pauseScreens.empty());
+        EXPECT_NE(platform.pauseScreens.back().find(c.message), std::string::npos)
+            << platform.pauseScreens.back();
+        EXPECT_FALSE(folder.Exists("remedexm.mkr"));
+        EXPECT_FALSE(folder.Exists("nameindx.dat"));
+    }
 }
 
 }  // namespace

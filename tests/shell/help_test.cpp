@@ -184,8 +184,8 @@ TEST_F(Help, ReadOnlyFolderStillGivesTheScreenBack) {
     EXPECT_EXIT(
         {
             if (geteuid() == 0 && setuid(kNobody) != 0) std::_Exit(2);
-            std::string problem = core::ReplaceFile("probe", "x") ? "the folder is writable"
-                                                                  : F1InReadOnlyFolder();
+            std::string problem =
+                core::ReplaceFile("probe", "x") ? "the folder is writable" : F1InReadOnlyFolder();
             std::fputs(problem.c_str(), stderr);
             std::_Exit(problem.empty() ? 0 : 1);
         },

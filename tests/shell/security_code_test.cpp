@@ -5,6 +5,7 @@
 
 #include "console/keys.h"
 #include "shell/settings_files.h"
+#include "support/file_faults.h"
 #include "support/headless.h"
 
 namespace shell {
@@ -32,6 +33,22 @@ class SecurityCode : public ::testing::Test {
     headless::Platform platform;
     headless::WorkFolder folder;
 };
+
+// A full disk must not leave the file empty: the next start would take the default.
+TEST_F(SecurityCode, ANewCodeThatCannotBeStoredLeavesTheOldOne) {
+    folder.Write("dontread.dta", "\"Open Sesame\"\r\n");
+    LoadSecurityCode();
+    headless::FaultyFiles files;
+    files.Arm(headless::FaultyFiles::Fault::FullDisk, 1);
+    Change("Open Sesame", "new code");
+    ASSERT_FALSE(platform.pauseScreens.empty());
+    EXPECT_NE(
+        platform.pauseScreens.back().find(" Security code could not be stored - it is unchanged. "),
+        std::string::npos);
+    EXPECT_EQ(folder.Read("dontread.dta"), "\"Open Sesame\"\r\n");
+    EXPECT_TRUE(SecurityCodeMatches("Open Sesame"));
+    EXPECT_FALSE(SecurityCodeMatches("new code"));
+}
 
 TEST_F(SecurityCode, MissingFileKeepsTheDefaultAndNeverShowsIt) {
     LoadSecurityCode();

@@ -11,6 +11,7 @@
 #include "shell/main_program.h"
 #include "shell/settings_files.h"
 #include "support/data_folder.h"
+#include "support/file_faults.h"
 #include "support/headless.h"
 
 namespace {
@@ -52,6 +53,8 @@ class StartUp : public ::testing::Test {
             if (screens[i].find(text) != std::string::npos) return i;
         return -1;
     }
+
+    void ExitOnAFullDisk(const std::string& file, int fullDiskFromStep);
 
     void ExitProgram() {
         platform.AltKey('E');
@@ -254,6 +257,44 @@ TEST_F(StartUp, ExitAnsweredNoReturnsToTheMenuAndYesSavesTheFiles) {
     EXPECT_EQ(platform.ExitCode(), 0);
     EXPECT_TRUE(folder.Exists("nameindx.dat"));
     EXPECT_EQ(folder.Read("toprec.dta"), "\"0\"\r\n\"0\"\r\n");
+}
+
+// A file Exit cannot save keeps the program running and the files on the disk as they
+// were; once the disk takes them again, Exit ends the program.
+void StartUp::ExitOnAFullDisk(const std::string& file, int fullDiskFromStep) {
+    PrepareSettings(1);
+    folder.Write("record.dta", headless::Customer("33001", "SMITH"));
+    headless::FaultyFiles files;
+    Start();
+    PassTitleAndWelcome();
+    files.Arm(headless::FaultyFiles::Fault::FullDisk, fullDiskFromStep);
+    platform.AltKey('E');
+    platform.Key(Enter);
+    ASSERT_TRUE(platform.WaitIdle());
+    platform.Type("Y");
+    ASSERT_TRUE(platform.WaitIdle()) << "the program ended";
+    EXPECT_NE(platform.Row(12).find(file + " could not be saved - the program did not end."),
+              std::string::npos)
+        << platform.Screen();
+    EXPECT_EQ(folder.Read("toprec.dta"), "\"1\"\r\n\"0\"\r\n");
+    EXPECT_FALSE(folder.Exists("nameindx.dat"));
+    platform.Key(Enter);
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_NE(platform.Row(1).find("Look-up"), std::string::npos) << platform.Screen();
+
+    files.Arm(headless::FaultyFiles::Fault::None, 0);
+    ExitProgram();
+    EXPECT_EQ(platform.ExitCode(), 0);
+    EXPECT_EQ(folder.Read("nameindx.dat").size(), 8u);
+}
+
+TEST_F(StartUp, ExitThatCannotSaveTheCountersSaysSoAndStays) {
+    ExitOnAFullDisk("toprec.dta", 1);
+}
+
+// The counters take four steps: write, sync, rename and the folder's sync.
+TEST_F(StartUp, ExitThatCannotSaveTheIndexSaysSoAndStays) {
+    ExitOnAFullDisk("nameindx.dat", 5);
 }
 
 TEST_F(StartUp, SortUtilitiesRowIsNotYetImplemented) {

@@ -58,6 +58,10 @@ void FaultyFiles::End() {
 
 bool FaultyFiles::Write(int fd, std::string_view bytes, int64_t offset) {
     if (!Begin("write " + NameOf(fd))) return false;
+    if (fault_ == Fault::FullDisk && steps_ >= faultStep_) {
+        errno = ENOSPC;
+        return false;
+    }
     const bool written = real_.Write(fd, bytes, offset);
     End();
     return written;

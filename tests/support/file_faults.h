@@ -1,6 +1,7 @@
 // A file system for the tests of the durable writes: it counts every write, sync and
 // rename, and at a chosen step stops the program as a crash does (_exit before or
-// after the step) or fails the step as a full disk does.
+// after the step), fails that one step, or fails every write from it on as a full
+// disk does.
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@ constexpr int kStoppedAtFileStep = 77;
 
 class FaultyFiles : public platform::FileSystem {
   public:
-    enum class Fault { None, StopBefore, StopAfter, Fail };
+    enum class Fault { None, StopBefore, StopAfter, Fail, FullDisk };
 
     // Installed over the devices in use for as long as it lives.
     FaultyFiles();
