@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/files.h"
@@ -84,18 +85,21 @@ bool WriteAndSync(const std::string& path, int flags, int64_t offset, std::strin
     return !opened.created || SyncFolder(path);
 }
 
-// The old file's permissions carry over to its replacement.
-bool TakeOverMode(int fd, const std::string& path) {
+// Only a file that may be written is replaced, never a folder or a device a link leads
+// to; its permissions carry over to the replacement (a new file takes the umask's).
+bool ReplaceableMode(const std::string& path, std::optional<mode_t>& mode) {
     struct stat old;
     if (stat(path.c_str(), &old) != 0) return errno == ENOENT;
-    if (access(path.c_str(), W_OK) != 0) return false;
-    return fchmod(fd, old.st_mode & 07777) == 0;
+    if (!S_ISREG(old.st_mode) || access(path.c_str(), W_OK) != 0) return false;
+    mode = old.st_mode & 07777;
+    return true;
 }
 
-bool WriteTemporary(const std::string& temporary, const std::string& path, std::string_view bytes) {
+bool WriteTemporary(const std::string& temporary, std::optional<mode_t> mode,
+                    std::string_view bytes) {
     Descriptor file(
         open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode));
-    return file.Open() && TakeOverMode(file.Get(), path) &&
+    return file.Open() && (!mode || fchmod(file.Get(), *mode) == 0) &&
            platform::Files().Write(file.Get(), bytes, 0) && platform::Files().Sync(file.Get()) &&
            file.Close();
 }
@@ -105,7 +109,9 @@ bool WriteTemporary(const std::string& temporary, const std::string& path, std::
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
     const std::string target = TargetOf(path);
     const std::string temporary = target + ".tmp";
-    if (!WriteTemporary(temporary, target, bytes) || !platform::Files().Rename(temporary, target)) {
+    std::optional<mode_t> mode;
+    if (!ReplaceableMode(target, mode)) return false;
+    if (!WriteTemporary(temporary, mode, bytes) || !platform::Files().Rename(temporary, target)) {
         unlink(temporary.c_str());
         return false;
     }

@@ -12,8 +12,8 @@ namespace core {
 
 // The whole file replaced: the bytes go to "<path>.tmp" beside it, which is synced and
 // renamed over the old file, and the folder is synced. On any failure the temporary
-// file is removed and the old file stays whole. A file that may only be read is not
-// replaced.
+// file is removed and the old file stays whole. A file that may only be read, or
+// anything but a file, is not replaced.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
 // The bytes appended in one write to the file (created when missing), then synced.

@@ -75,6 +75,16 @@ TEST_F(DurableFiles, AFileThatMayOnlyBeReadIsNotReplaced) {
     EXPECT_FALSE(folder.Exists("dontread.dta.tmp"));
 }
 
+TEST_F(DurableFiles, OnlyAFileIsReplaced) {
+    fs::create_directory("folder.dta");
+    EXPECT_FALSE(ReplaceFile("folder.dta", "x"));
+    fs::create_symlink("/dev/null", "device.dta");
+    EXPECT_FALSE(ReplaceFile("device.dta", "x"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_directory("folder.dta"));
+    EXPECT_TRUE(files.Log().empty());
+}
+
 TEST_F(DurableFiles, AppendAddsTheWholeEntryInOneWrite) {
     folder.Write("0726.dat", "\"first\"\r\n");
     ASSERT_TRUE(AppendDurably("0726.dat", "\"a\"\"b\"\"c\"\r\n"));
