@@ -18,8 +18,6 @@ namespace {
 namespace key = headless::key;
 using Lines = std::vector<std::string>;
 
-constexpr int16_t kCtrlN = 14, kCtrlP = 16, kCtrlT = 20, kCtrlY = 25;
-constexpr int16_t kCtrlHome = -119, kCtrlPgDn = -118, kCtrlPgUp = -132;
 constexpr int kTop = 5, kLeft = 5;  // the memo pad's window corner
 constexpr int kColour = 23;
 
@@ -385,15 +383,15 @@ TEST_F(TextEditor, TabStopBeyondTheMarginIsRefused) {
 TEST_F(TextEditor, CtrlPQuotesAControlCharacter) {
     Open({"ab", "keep"}, 0);
     Cursor(1, 2);
-    Press(kCtrlP);
-    Press(kCtrlY);
+    Press(key::CtrlP);
+    Press(key::CtrlY);
     EXPECT_EQ(Text(1, 2), (Lines{"a\x19"
                                  "b",
                                  "keep"}))
         << "quoted Ctrl+Y deletes no line";
-    Press(kCtrlY);
+    Press(key::CtrlY);
     EXPECT_EQ(Text(1, 2), (Lines{"keep", ""}));
-    Press(kCtrlT);
+    Press(key::CtrlT);
     EXPECT_EQ(record.keyNotUsed, -1) << "an unquoted control code has no function";
     EXPECT_EQ(text[1], "keep");
 }
@@ -401,8 +399,8 @@ TEST_F(TextEditor, CtrlPQuotesAControlCharacter) {
 TEST_F(TextEditor, HardBreakMarkBreaksTheLineAtTheNextReflow) {
     Open({}, 60);
     Type("Hello");
-    Press(kCtrlP);
-    Press(kCtrlT);
+    Press(key::CtrlP);
+    Press(key::CtrlT);
     Type("world");
     EXPECT_EQ(text[1], "Hello\x14world");
     EXPECT_EQ(Shown(1), Padded("Hello\x14world"));
@@ -468,8 +466,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PageCase{key::PgDn, 1, 3, 15, 17}, PageCase{key::PgDn, 172, 175, 186, 189},
                       PageCase{key::PgDn, 180, 185, 187, 192}, PageCase{key::PgUp, 20, 25, 6, 11},
                       PageCase{key::PgUp, 5, 8, 1, 4}, PageCase{key::PgUp, 1, 4, 1, 4},
-                      PageCase{kCtrlHome, 10, 15, 10, 10}, PageCase{key::CtrlEnd, 10, 15, 10, 23},
-                      PageCase{kCtrlPgUp, 50, 55, 1, 1}, PageCase{kCtrlPgDn, 50, 55, 187, 200}));
+                      PageCase{key::CtrlHome, 10, 15, 10, 10},
+                      PageCase{key::CtrlEnd, 10, 15, 10, 23}, PageCase{key::CtrlPgUp, 50, 55, 1, 1},
+                      PageCase{key::CtrlPgDn, 50, 55, 187, 200}));
 
 TEST_F(TextEditor, DownPastTheBottomScrollsOneLine) {
     Lines lines;
@@ -532,7 +531,7 @@ INSTANTIATE_TEST_SUITE_P(TextEditor, LineBudget,
 TEST_F(TextEditor, FullArrayLosesNoLine) {
     const Lines full = {"aaaa bbbbb", "cccc ddddd", "eeee fffff", "gggg hhhhh", "iiii jjjjj"};
     Open(full, 10, 5);
-    Press(kCtrlN);
+    Press(key::CtrlN);
     Cursor(2, 2);
     Press(key::Enter);
     EXPECT_EQ(Text(1, 5), full);
@@ -557,10 +556,10 @@ TEST_F(TextEditor, WrapNeedingANewLineInAFullArrayKeepsTheLine) {
 TEST_F(TextEditor, CtrlNAndCtrlYInsertAndDeleteLines) {
     Open({"one", "two", "three"}, 0);
     Cursor(2, 1);
-    Press(kCtrlN);
+    Press(key::CtrlN);
     EXPECT_EQ(Text(1, 4), (Lines{"one", "", "two", "three"}));
-    Press(kCtrlY);
-    Press(kCtrlY);
+    Press(key::CtrlY);
+    Press(key::CtrlY);
     EXPECT_EQ(Text(1, 4), (Lines{"one", "three", "", ""}));
     EXPECT_EQ(record.linesInUse, 2);
     EXPECT_EQ(Shown(2), Padded("three"));
