@@ -54,7 +54,6 @@ void ReadScreenText(int row, int column, std::string& text);
 int MakeAttribute(int foreground, int background);
 
 // --- Keyboard and mouse ---
-constexpr int16_t kLeftButton = 1000, kRightButton = 1001, kMiddleButton = 1002;
 int16_t WaitKeyOrClick(int& row, int& column);
 int16_t PeekKey();
 int KeysWaiting();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
@@ -12,9 +13,6 @@ namespace console {
 
 namespace {
 
-constexpr int16_t kBackspace = 8, kEnter = 13, kEsc = 27;
-constexpr int16_t kHome = -71, kUp = -72, kLeft = -75, kRight = -77, kEnd = -79, kDown = -80,
-                  kInsert = -82, kDelete = -83;
 constexpr int kCopyFields = 5;  // F9 copies into fields 1..5
 constexpr int kAccountField = 2, kNameField = 3;
 constexpr int kMarkerBaseColumn = 27;
@@ -107,49 +105,49 @@ FormResult EditForm(int firstRow, int firstColumn, std::vector<std::string>& fie
                 field[at] = static_cast<char>(key);
                 WriteTextAt(field.substr(at, 1), r, c, colour);
             }
-            code = kRight;
+            code = key::Right;
         } else if (key >= 123) {
             continue;
         }
         switch (code) {
-            case kBackspace:
+            case key::Backspace:
                 if (c == firstColumn) break;
                 --c;
                 DeleteAt(field, at - 1, width);
                 WriteTextAt(field, r, firstColumn, colour);
                 break;
-            case kDelete:
+            case key::Del:
                 DeleteAt(field, at, width);
                 WriteTextAt(field, r, firstColumn, colour);
                 break;
-            case kInsert:
+            case key::Ins:
                 InsertAt(field, at, width);
                 WriteTextAt(field, r, firstColumn, colour);
                 break;
-            case kRight:
+            case key::Right:
                 if (c < lastColumn) ++c;
                 break;
-            case kLeft:
+            case key::Left:
                 if (c > firstColumn) --c;
                 break;
-            case kEnd:
+            case key::End:
                 c = std::max(lastColumn, firstColumn);
                 break;
-            case kHome:
+            case key::Home:
                 c = firstColumn;
                 break;
-            case kEnter:
-            case kDown:
+            case key::Enter:
+            case key::Down:
                 r = r < lastRow ? r + 1 : firstRow;
                 c = firstColumn;
                 break;
-            case kUp:
+            case key::Up:
                 if (r > firstRow) {
                     --r;
                     c = firstColumn;
                 }
                 break;
-            case kEsc:
+            case key::Esc:
                 ShowCursor(false);
                 if (context.menuSound) PlayTune(1);
                 return FormResult::Escaped;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/screen_text.h"
 #include "platform/input.h"
 #include "platform/text_display.h"
@@ -21,7 +22,6 @@ namespace console {
 namespace {
 
 constexpr int kPollMs = 250;
-constexpr int16_t kF1 = -59, kF10 = -68;
 constexpr int kSoftKeys = 10;
 constexpr int kCellUnits = 8;  // mouse units per character cell, both ways
 
@@ -127,8 +127,8 @@ int16_t NextSoftCharacter() {
 
 // A function key with a soft text starts typing it.
 int16_t Typed(int16_t key) {
-    if (key > kF1 || key < kF10) return key;
-    const std::string& text = softKeys[kF1 - key + 1];
+    if (key > key::F1 || key < key::F10) return key;
+    const std::string& text = softKeys[key::F1 - key + 1];
     if (text.empty()) return key;
     softText = text;
     return NextSoftCharacter();
@@ -247,7 +247,7 @@ int16_t WaitKeyOrClick(int& row, int& column) {
                 const bool held = mouse.buttons != 0;
                 row = (held ? mouse.y : mouse.pressY[slot]) / kCellUnits + 1;
                 column = (held ? mouse.x : mouse.pressX[slot]) / kCellUnits + 1;
-                return static_cast<int16_t>(kLeftButton + slot);
+                return static_cast<int16_t>(key::LeftButton + slot);
             }
             CountPresses(mouse, counted);
         }
@@ -275,6 +275,13 @@ std::string KeyText(int16_t code) {
     if (code > 0 && code <= 255) return std::string(1, static_cast<char>(code));
     if (code < 0) return std::string{'\0', static_cast<char>(-code)};
     return std::string();
+}
+
+int16_t KeyCode(std::string_view text) {
+    if (text.empty()) return 0;
+    if (text[0] == '\0' && text.size() > 1)
+        return static_cast<int16_t>(-static_cast<unsigned char>(text[1]));
+    return static_cast<unsigned char>(text[0]);
 }
 
 }  // namespace console

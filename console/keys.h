@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace console {
 
@@ -39,6 +40,8 @@ int16_t ReadRawKeyNoWait();
 // A key code as a key text: one character for 1..255, character 0 and the scan code
 // for a key without a character, empty for none (0) or a mouse button.
 std::string KeyText(int16_t code);
+// The key code of a key text, 0 for an empty one.
+int16_t KeyCode(std::string_view text);
 
 // Runs pending hot-key handlers; every wait for a key calls it.
 void RunHotKeys();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/dates.h"
@@ -15,14 +16,11 @@ namespace console {
 namespace {
 
 constexpr std::string_view kHotLetters = "LCSOIAUNTE";
-// The keys in scan-code order from scan code 1 on: Alt+key gives its letter.
-constexpr std::string_view kScanLetters = "1234567890     QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
 constexpr int kClockRow = 22, kClockColour = 64, kShadowColour = 8;
 constexpr int kLastRow = 25, kLastColumn = 80;
-constexpr int kHome = 71, kUp = 72, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80;
 // Between idle passes of the modal mode: short enough for the clock's seconds.
 constexpr int kIdleWaitMs = 250;
-const std::string kEnter = "\r", kEsc = "\x1b";
+const std::string kEnter = KeyText(key::Enter), kEsc = KeyText(key::Esc);
 
 struct Cell {
     int row = 0;
@@ -353,11 +351,8 @@ void OpenMenu(const Menu& m, int menu) {
 
 // Alt+key: the key's letter, which opens the menu of that hot letter.
 void AltKey(const Menu& m, std::string& key) {
-    int scan = static_cast<unsigned char>(key[1]);
-    if (scan >= 120) scan -= 119;
-    key = scan >= 1 && scan <= static_cast<int>(kScanLetters.size())
-              ? std::string(1, kScanLetters[scan - 1])
-              : "";
+    const char letter = key::AltCharacter(KeyCode(key));
+    key = letter ? std::string(1, letter) : std::string();
     const size_t hot = key.empty() ? std::string_view::npos : kHotLetters.find(key[0]);
     int menu = hot == std::string_view::npos ? 0 : static_cast<int>(hot) + 1;
     if (menu > m.table.columns) menu = 0;
@@ -374,23 +369,23 @@ void LetterSearch(const Menu& m, char typed, bool altHeld) {
     ShowChoice(m);
 }
 
-void CursorKey(const Menu& m, int scan) {
+void CursorKey(const Menu& m, int16_t code) {
     const int menus = m.table.columns + 1;
-    switch (scan) {
-        case kUp:
-        case kDown:
-            if (ListUsable()) m.choice = StepChoice(m, scan == kUp ? -1 : 1);
+    switch (code) {
+        case key::Up:
+        case key::Down:
+            if (ListUsable()) m.choice = StepChoice(m, code == key::Up ? -1 : 1);
             break;
-        case kHome:
+        case key::Home:
             if (ListUsable()) m.choice = FirstSelectable(m);
             break;
-        case kEnd:
+        case key::End:
             if (ListUsable()) m.choice = LastSelectable(m);
             break;
-        case kLeft:
+        case key::Left:
             OpenMenu(m, (m.menu + menus - 1) % menus);
             break;
-        case kRight:
+        case key::Right:
             OpenMenu(m, (m.menu + 1) % menus);
             break;
         default:
@@ -422,7 +417,7 @@ PassResult Pass(const Menu& m, std::string& key) {
     } else if (key.size() == 1) {
         LetterSearch(m, key[0], altHeld);
     } else if (key.size() == 2) {
-        CursorKey(m, static_cast<unsigned char>(key[1]));
+        CursorKey(m, KeyCode(key));
     }
     return result;
 }

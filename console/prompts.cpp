@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "platform/devices.h"
@@ -14,10 +15,6 @@ namespace console {
 
 namespace {
 
-constexpr int16_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
-constexpr int16_t kShiftTab = -15, kAltR = -19, kAltC = -46, kHome = -71, kUp = -72, kLeft = -75,
-                  kRight = -77, kEnd = -79, kDown = -80, kIns = -82, kDel = -83, kCtrlLeft = -115,
-                  kCtrlRight = -116, kCtrlEnd = -117;
 constexpr int kErrorSoundMs = 250;  // two sixteenth notes at the default tempo
 
 int escFlag = 0;
@@ -99,25 +96,25 @@ bool TypeCharacter(Field& field, char c, const FieldPlace& place) {
 // The extended keys that only move or edit; returns an exit code when the key leaves.
 int FieldKey(Field& field, int16_t key, const FieldPlace& place, const std::string& original) {
     switch (key) {
-        case kLeft:
+        case key::Left:
             if (field.position == 1) return kExitBack;
             --field.position;
             break;
-        case kRight:
+        case key::Right:
             field.position = std::min(field.position + 1, place.maxLength);
             break;
-        case kHome:
+        case key::Home:
             field.position = 1;
             break;
-        case kEnd:
+        case key::End:
             field.position = std::min(field.used + 1, place.maxLength);
             break;
-        case kUp:
-        case kShiftTab:
+        case key::Up:
+        case key::ShiftTab:
             return kExitBack;
-        case kDown:
+        case key::Down:
             return kExitForward;
-        case kIns:
+        case key::Ins:
             if (field.insert) {
                 field.insert = false;
             } else if (field.position <= field.used && field.used < place.maxLength) {
@@ -125,25 +122,25 @@ int FieldKey(Field& field, int16_t key, const FieldPlace& place, const std::stri
             }
             BlockCursor(field.insert);
             break;
-        case kDel:
+        case key::Del:
             RemoveAt(field, field.position);
             WriteTextAt(field.text, place.row, place.column, place.colour);
             break;
-        case kCtrlLeft:
+        case key::CtrlLeft:
             field.position = PreviousWord(field);
             break;
-        case kCtrlRight:
+        case key::CtrlRight:
             field.position = NextWord(field, place.maxLength);
             break;
-        case kCtrlEnd:
+        case key::CtrlEnd:
             std::fill(field.text.begin() + field.position - 1, field.text.end(), ' ');
             field.used = std::min(field.used, field.position - 1);
             WriteTextAt(field.text, place.row, place.column, place.colour);
             break;
-        case kAltC:
+        case key::AltC:
             StartField(field, "", place);
             break;
-        case kAltR:
+        case key::AltR:
             StartField(field, original, place);
             break;
         default:
@@ -206,24 +203,24 @@ int DateKey(std::string& shown, int& position, int16_t key, const FieldPlace& pl
         return -1;
     }
     switch (key) {
-        case kBackspace:
-        case kLeft:
+        case key::Backspace:
+        case key::Left:
             if (position == 1) return kExitBack;
             position = PreviousDatePosition(position);
             return -1;
-        case kRight:
+        case key::Right:
             if (position < kDateLength) position = NextDatePosition(position);
             return -1;
-        case kUp:
-        case kShiftTab:
+        case key::Up:
+        case key::ShiftTab:
             return kExitBack;
-        case kEnter:
-        case kTab:
-        case kDown:
+        case key::Enter:
+        case key::Tab:
+        case key::Down:
             return kExitForward;
-        case kEsc:
+        case key::Esc:
             return kExitEsc;
-        case kAltC:
+        case key::AltC:
             shown = DateShown(std::string(6, ' '));
             position = 1;
             WriteTextAt(shown, place.row, place.column, place.colour);
@@ -301,7 +298,7 @@ void EditField(std::string& text, int maxLength, bool digitsOnly, bool upperCase
         Locate(place.row, place.column + field.position - 1);
         int row = 0, column = 0;
         int16_t key = WaitTypedKeyOrClick(row, column);
-        if (key >= kLeftButton) key = kEnter;
+        if (key >= key::LeftButton) key = key::Enter;
         if (key == '*') {
             WriteTextAt("*", place.row, place.column + field.position - 1, colour);
             suffix = "*";
@@ -314,16 +311,16 @@ void EditField(std::string& text, int maxLength, bool digitsOnly, bool upperCase
             } else if (TypeCharacter(field, c, place)) {
                 leave = kExitForward;
             }
-        } else if (key == kBackspace) {
+        } else if (key == key::Backspace) {
             if (field.position == 1) {
                 leave = kExitBack;
             } else {
                 RemoveAt(field, --field.position);
                 WriteTextAt(field.text, place.row, place.column, colour);
             }
-        } else if (key == kTab || key == kEnter) {
+        } else if (key == key::Tab || key == key::Enter) {
             leave = kExitForward;
-        } else if (key == kEsc) {
+        } else if (key == key::Esc) {
             leave = kExitEsc;
         } else if (key < 0) {
             leave = FieldKey(field, key, place, original);
@@ -400,7 +397,7 @@ void WaitForPrinter(int& result) {
         PlayTune(2);
         WriteTextAt(std::string(kNotReady), kRow, kLeft, CurrentColour());
         int row = 0, column = 0;
-        if (WaitKeyOrClick(row, column) == kEsc) {
+        if (WaitKeyOrClick(row, column) == key::Esc) {
             result = 0;
             break;
         }
@@ -429,7 +426,7 @@ void YesNoPrompt(int& result) {
         const int16_t key = WaitKeyOrClick(row, column);
         MouseHide();
         char answer = 0;
-        if (key >= kLeftButton) {
+        if (key >= key::LeftButton) {
             if (row == r && column >= c + 1 && column <= c + 6) answer = 'Y';
             if (row == r && column >= c + 8 && column <= c + 14) answer = 'N';
             if (answer == 0) continue;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/keys.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
@@ -19,7 +20,6 @@ namespace {
 using platform::TextDisplay;
 
 constexpr size_t kMaxLine = 255;
-constexpr int16_t kEnter = 13, kBackspace = 8;
 
 int colour = 7;
 int windowTop = 1, windowBottom = TextDisplay::kRows;
@@ -181,8 +181,8 @@ std::string ReadLine(std::string_view prompt, bool questionMark) {
     const bool wasVisible = Screen().cursorVisible;
     ShowCursor(true);
     std::string line;
-    for (int16_t key = ReadTypedKey(); key != kEnter; key = ReadTypedKey()) {
-        if (key == kBackspace && !line.empty()) {
+    for (int16_t key = ReadTypedKey(); key != key::Enter; key = ReadTypedKey()) {
+        if (key == key::Backspace && !line.empty()) {
             line.pop_back();
             EraseBack();
         } else if (key >= 32 && key <= 255 && line.size() < kMaxLine) {

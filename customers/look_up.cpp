@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/form_editor.h"
+#include "console/key_codes.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
@@ -21,8 +22,8 @@ namespace customers {
 
 namespace {
 
-constexpr int16_t kTab = 9, kEnter = 13, kEsc = 27;
-constexpr int16_t kF4 = -62, kLeft = -75, kRight = -77, kDown = -80;
+namespace key = console::key;
+
 constexpr int kTelephone = 7;
 
 // Commands of the display that are no character of their own: below every character
@@ -204,25 +205,25 @@ int KeyCommand(int16_t key) {
     if (command == '>') command = '+';
     if (command == 'D') command = '@';  // F10
     if (command == 'B') command = 'D';
-    if (key == kF4) command = 'D';
-    if (key == kTab) command = 'M';
-    if (key == kRight) command = '+';
-    if (key == kLeft) command = '-';
-    if (key == kDown || code == 'P' || code == 'p') command = kClaimCheck;
+    if (key == key::F4) command = 'D';
+    if (key == key::Tab) command = 'M';
+    if (key == key::Right) command = '+';
+    if (key == key::Left) command = '-';
+    if (key == key::Down || code == 'P' || code == 'p') command = kClaimCheck;
     return command;
 }
 
 // A click's command by the cell; a click on an invoice summary also picks its slot.
 int ClickCommand(int row, int column) {
     auto within = [column](int first, int last) { return column >= first && column <= last; };
-    if (row == 1) return kEnter;
+    if (row == 1) return key::Enter;
     if (row >= 4 && row <= 14 && row % 3 != 0) {
         state.goToInvoice = true;
         state.invoiceSlot = static_cast<char>('A' + (row - 4) / 3);
         return '@';
     }
     if (row == 23) {
-        if (within(10, 21)) return kEsc;
+        if (within(10, 21)) return key::Esc;
         if (within(23, 34)) return ' ';
         if (within(36, 47)) return 'C';
         if (within(49, 61)) return 'D';
@@ -243,8 +244,7 @@ Step CommandLoop() {
         console::MouseShow();
         const int16_t key = console::WaitKeyOrClick(row, column);
         console::MouseHide();
-        const int command =
-            key >= console::kLeftButton ? ClickCommand(row, column) : KeyCommand(key);
+        const int command = key >= key::LeftButton ? ClickCommand(row, column) : KeyCommand(key);
         switch (command) {
             case kNoCommand:
                 break;
@@ -255,7 +255,7 @@ Step CommandLoop() {
                 settings::DialNumber(records.record.fields[kTelephone], 0, false,
                                      shell::MainLoop().menuColours);
                 break;
-            case kEsc:
+            case key::Esc:
                 console::ClearScreen();
                 return Step::Leave;
             case '@':
@@ -265,7 +265,7 @@ Step CommandLoop() {
             case '-':
                 state.entry = EntryText(records.currentRecord + (command == '+' ? 1 : -1));
                 return Step::Find;
-            case kEnter:
+            case key::Enter:
                 Index().searchStarted = true;
                 return Step::Find;
             case 'C':

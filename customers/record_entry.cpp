@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/form_editor.h"
+#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -23,7 +24,8 @@ namespace customers {
 
 namespace {
 
-constexpr int16_t kEsc = 27;
+namespace key = console::key;
+
 constexpr int kFormRow = 3, kFormColumn = 27, kHeadingColumn = 6;
 constexpr int kTaxRate = 20;
 constexpr int kCopyLines = 5;     // F9 works on the first five lines
@@ -118,7 +120,7 @@ int16_t ChooseOption() {
     console::Print(" <Esc> Go to Main Menu  ");
     console::SetColour(9, 0);
     int16_t key = 0;
-    while (key != '1' && key != '2' && key != kEsc && key != '-') key = console::ReadTypedKey();
+    while (key != '1' && key != '2' && key != key::Esc && key != '-') key = console::ReadTypedKey();
     console::PlayTune(1);
     return key;
 }
@@ -188,7 +190,7 @@ char CloneChoice() {
         console::MouseShow();
         const int16_t key = console::WaitKeyOrClick(row, column);
         console::MouseHide();
-        const bool click = key >= console::kLeftButton;
+        const bool click = key >= key::LeftButton;
         if (key == '1' || (click && row == 12)) return '1';
         if (key == '2' || (click && row == 13)) return '2';
     }
@@ -377,7 +379,7 @@ Confirmation ConfirmEntry() {
             entryState.mode = EntryMode::Edit;
             return Confirmation::No;
         }
-        if (key != kEsc) continue;
+        if (key != key::Esc) continue;
         console::ClearScreen();
         console::DrawScreenFrame();
         console::WriteTextAt(" Function Cancelled ", 12, 29, Inverse());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/key_codes.h"
 #include "platform/cp437.h"
 #include "platform/text_display.h"
 
@@ -10,20 +11,9 @@ namespace platform {
 
 namespace {
 
-constexpr char kEsc = 0x1b;
+namespace key = console::key;
+
 constexpr size_t kMaxSequence = 32;  // a longer one is swallowed up to its end
-
-namespace code {
-constexpr int16_t Backspace = 8, Enter = 13, Esc = 27;
-constexpr int16_t F1 = -59, Home = -71, Up = -72, PgUp = -73, Left = -75, Right = -77, End = -79,
-                  Down = -80, PgDn = -81, Ins = -82, Del = -83;
-constexpr int16_t ShiftTab = -15, CtrlLeft = -115, CtrlRight = -116, CtrlEnd = -117,
-                  CtrlPgDn = -118, CtrlHome = -119, CtrlPgUp = -132;
-}  // namespace code
-
-// Scan codes of the letter keys a..z; Alt+letter is minus the scan code.
-constexpr int16_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // Button bits of a mouse report: 0 left, 1 middle, 2 right, 3 none; +32 motion,
 // +64 wheel, +128 further buttons.
@@ -41,12 +31,9 @@ void Key(int16_t key, std::vector<InputEvent>& events, bool alt = false) {
     events.push_back({InputEvent::Kind::Key, key, alt, 0, 0, 0});
 }
 
-// Alt with a letter or a digit (Alt+1..Alt+9, Alt+0 = -120..-129); others are dropped.
+// Alt with a letter or a digit; others are dropped.
 void AltKey(unsigned char c, std::vector<InputEvent>& events) {
-    if (c >= 'a' && c <= 'z') return Key(int16_t(-kLetterScan[c - 'a']), events, true);
-    if (c >= 'A' && c <= 'Z') return Key(int16_t(-kLetterScan[c - 'A']), events, true);
-    if (c >= '1' && c <= '9') return Key(int16_t(-(119 + (c - '0'))), events, true);
-    if (c == '0') Key(-129, events, true);
+    if (const int16_t alt = key::Alt(static_cast<char>(c))) Key(alt, events, true);
 }
 
 // The numbers of a parameter string "1;5"; missing ones count as 1.
@@ -86,27 +73,27 @@ int16_t LetterKey(char final, bool ctrl) {
     switch (final) {
         case 'A':
         case 'a':
-            return code::Up;
+            return key::Up;
         case 'B':
         case 'b':
-            return code::Down;
+            return key::Down;
         case 'C':
         case 'c':
-            return ctrl ? code::CtrlRight : code::Right;
+            return ctrl ? key::CtrlRight : key::Right;
         case 'D':
         case 'd':
-            return ctrl ? code::CtrlLeft : code::Left;
+            return ctrl ? key::CtrlLeft : key::Left;
         case 'H':
-            return ctrl ? code::CtrlHome : code::Home;
+            return ctrl ? key::CtrlHome : key::Home;
         case 'F':
-            return ctrl ? code::CtrlEnd : code::End;
+            return ctrl ? key::CtrlEnd : key::End;
         case 'P':
         case 'Q':
         case 'R':
         case 'S':
-            return int16_t(code::F1 - (final - 'P'));
+            return int16_t(key::F1 - (final - 'P'));
         case 'Z':
-            return code::ShiftTab;
+            return key::ShiftTab;
         default:
             return 0;
     }
@@ -117,30 +104,30 @@ int16_t TildeKey(int number, bool ctrl) {
     switch (number) {
         case 1:
         case 7:
-            return ctrl ? code::CtrlHome : code::Home;
+            return ctrl ? key::CtrlHome : key::Home;
         case 2:
-            return code::Ins;
+            return key::Ins;
         case 3:
-            return code::Del;
+            return key::Del;
         case 4:
         case 8:
-            return ctrl ? code::CtrlEnd : code::End;
+            return ctrl ? key::CtrlEnd : key::End;
         case 5:
-            return ctrl ? code::CtrlPgUp : code::PgUp;
+            return ctrl ? key::CtrlPgUp : key::PgUp;
         case 6:
-            return ctrl ? code::CtrlPgDn : code::PgDn;
+            return ctrl ? key::CtrlPgDn : key::PgDn;
         case 11:
         case 12:
         case 13:
         case 14:
         case 15:
-            return int16_t(code::F1 - (number - 11));
+            return int16_t(key::F1 - (number - 11));
         case 17:
         case 18:
         case 19:
         case 20:
         case 21:
-            return int16_t(code::F1 - (number - 12));
+            return int16_t(key::F1 - (number - 12));
         default:
             return 0;
     }
@@ -157,7 +144,7 @@ void CsiKey(std::string_view parameters, char final, std::vector<InputEvent>& ev
 
 // SS3 keys: those of LetterKey, keypad Enter and the keypad in application mode.
 void Ss3Key(std::string_view parameters, char final, std::vector<InputEvent>& events) {
-    if (final == 'M') return Key(code::Enter, events);
+    if (final == 'M') return Key(key::Enter, events);
     if (final >= 'j' && final <= 'y') return Key(int16_t("*+,-./0123456789"[final - 'j']), events);
     const bool rxvtCtrl = final >= 'a' && final <= 'd';
     const Parameters p = ParseParameters(parameters);
@@ -256,7 +243,7 @@ size_t KeyDecoder::DecodeX10Mouse(std::string_view in, std::vector<InputEvent>& 
 
 size_t KeyDecoder::DecodeOne(std::string_view in, std::vector<InputEvent>& events) {
     const auto first = static_cast<unsigned char>(in[0]);
-    if (first == kEsc) {
+    if (first == key::Esc) {
         if (in.size() == 1) return 0;
         const auto second = static_cast<unsigned char>(in[1]);
         if (second == '[') {
@@ -265,7 +252,7 @@ size_t KeyDecoder::DecodeOne(std::string_view in, std::vector<InputEvent>& event
             if (in[2] == '<') return DecodeSgrMouse(in, events);
             if (in[2] == '[') {  // Linux console F1..F5: CSI [ A..E
                 if (in.size() == 3) return 0;
-                if (in[3] >= 'A' && in[3] <= 'E') Key(int16_t(code::F1 - (in[3] - 'A')), events);
+                if (in[3] >= 'A' && in[3] <= 'E') Key(int16_t(key::F1 - (in[3] - 'A')), events);
                 return IsFinal(static_cast<unsigned char>(in[3])) ? 4 : 3;
             }
             return Sequence(in, CsiKey, events);
@@ -283,13 +270,13 @@ size_t KeyDecoder::DecodeOne(std::string_view in, std::vector<InputEvent>& event
             AltKey(second, events);
             return 2;
         }
-        Key(code::Esc, events);  // Esc, followed by a key of its own
+        Key(key::Esc, events);  // Esc, followed by a key of its own
         return 1;
     }
     if (first == 0x7f || first == 0x08)
-        Key(code::Backspace, events);
+        Key(key::Backspace, events);
     else if (first == '\r' || first == '\n')
-        Key(code::Enter, events);
+        Key(key::Enter, events);
     else if (first >= 0x80)
         return Utf8(in, events);
     else if (first != 0)
@@ -322,7 +309,7 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<InputEvent>& events) {
 void KeyDecoder::Flush(std::vector<InputEvent>& events) {
     discarding = false;
     if (pending == "\x1b")
-        Key(code::Esc, events);
+        Key(key::Esc, events);
     else if (pending == "\x1bO")
         AltKey('O', events);
     pending.clear();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/money.h"
@@ -19,12 +20,11 @@ namespace popups {
 
 namespace {
 
+namespace key = console::key;
+
 constexpr int kRows = 18, kColumns = 22;
 constexpr int kFieldWidth = 13;
 constexpr int kEntryColour = 112;
-constexpr int16_t kBackspace = 8, kEnter = 13, kEsc = 27;
-constexpr int16_t kF7 = -65, kHome = -71, kLeft = -75, kRight = -77, kEnd = -79, kIns = -82,
-                  kDel = -83;
 constexpr int kPrinterPollMs = 250;
 constexpr int kToneTicks = 2;  // an eighth of a second
 constexpr int kEntryTapeColumn = 12, kTotalTapeColumn = 9;
@@ -77,11 +77,11 @@ int ResultOf(int16_t key) {
             return kCalcDivide;
         case '=':
             return kCalcEquals;
-        case kF7:
+        case key::F7:
             return kCalcPrinter;
-        case kEnter:
+        case key::Enter:
             return kCalcEnter;
-        case kEsc:
+        case key::Esc:
             return kCalcEsc;
         default:
             return 0;
@@ -111,29 +111,29 @@ void Backspace(Field& field, std::string& text) {
 
 void EditKey(Field& field, std::string& text, int16_t key) {
     switch (key) {
-        case kIns:
+        case key::Ins:
             field.insert = !field.insert;
             break;
-        case kLeft:
+        case key::Left:
             field.cursor = std::max(field.cursor - 1, 0);
             break;
-        case kRight:
+        case key::Right:
             field.cursor = std::min(field.cursor + 1, kLastCell);
             break;
-        case kHome:
+        case key::Home:
             field.cursor = 0;
             break;
-        case kEnd: {
+        case key::End: {
             const size_t last = text.find_last_not_of(' ');
             field.cursor =
                 last == std::string::npos ? 0 : std::min(static_cast<int>(last) + 1, kLastCell);
             break;
         }
-        case kDel:
+        case key::Del:
             text.erase(text.begin() + field.cursor);
             text.push_back(' ');
             break;
-        case kBackspace:
+        case key::Backspace:
             Backspace(field, text);
             break;
         default:
@@ -360,7 +360,7 @@ bool Another(const Window& w, const Tape& tape) {
     console::WriteTextAt(Capped("(A)nother / (Q)uit"), w.bottom, w.left + 1, w.colour);
     for (;;) {
         const int16_t key = console::ReadRawKey();
-        if (key == 'q' || key == 'Q' || key == kEsc) return false;
+        if (key == 'q' || key == 'Q' || key == key::Esc) return false;
         if (key == 'a' || key == 'A') break;
     }
     console::ClearRect(w.top + 1, w.left + 1, w.bottom - 1, w.right - 1, w.colour);

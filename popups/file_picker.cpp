@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
@@ -15,9 +16,8 @@ namespace popups {
 
 namespace {
 
-constexpr int16_t kBackspace = 8, kEnter = 13, kEsc = 27;
-constexpr int16_t kAltR = -19, kAltC = -46, kHome = -71, kUp = -72, kLeft = -75, kRight = -77,
-                  kEnd = -79, kDown = -80, kIns = -82, kDel = -83;
+namespace key = console::key;
+
 constexpr int kFirstPrintable = 32;
 constexpr int kScreenColumns = platform::TextDisplay::kColumns;
 
@@ -102,32 +102,32 @@ bool TypeCharacter(ScreenField& f, char c) {
 // True when the extended key ends the field.
 bool ExtendedKey(ScreenField& f, int16_t key) {
     switch (key) {
-        case kLeft:
+        case key::Left:
             if (f.position == 1) return true;
             --f.position;
             return false;
-        case kRight:
+        case key::Right:
             if (f.position == f.Width()) return true;
             ++f.position;
             return false;
-        case kHome:
+        case key::Home:
             f.position = 1;
             return false;
-        case kEnd:
+        case key::End:
             f.position = std::clamp(UsedLength(f) + 1, 1, f.Width());
             return false;
-        case kDel:
+        case key::Del:
             DeleteAtPosition(f);
             return false;
-        case kIns:
+        case key::Ins:
             f.insert = !f.insert;
             console::BlockCursor(f.insert);
             return false;
-        case kAltC:
+        case key::AltC:
             f.cells.assign(f.cells.size(), ' ');
             f.position = 1;
             return false;
-        case kAltR:
+        case key::AltR:
             f.cells = f.original;
             return false;
         default:
@@ -137,7 +137,7 @@ bool ExtendedKey(ScreenField& f, int16_t key) {
 
 bool FieldKey(ScreenField& f, int16_t key) {
     if (key >= kFirstPrintable) return TypeCharacter(f, static_cast<char>(key));
-    if (key == kBackspace) {
+    if (key == key::Backspace) {
         if (f.position == 1) return true;
         --f.position;
         DeleteAtPosition(f);
@@ -178,16 +178,16 @@ void DrawNames(const ListWindow& w) {
 // True when the key is one of the arrows, which move the selection.
 bool MoveSelection(ListWindow& w, int16_t key) {
     switch (key) {
-        case kDown:
+        case key::Down:
             w.selected = std::min(w.selected + 1, w.count);
             break;
-        case kUp:
+        case key::Up:
             w.selected = std::max(w.selected - 1, 1);
             break;
-        case kRight:
+        case key::Right:
             w.selected = std::min(w.selected + kListRows, w.count);
             break;
-        case kLeft:
+        case key::Left:
             w.selected = std::max(w.selected - kListRows, 1);
             break;
         default:
@@ -232,10 +232,10 @@ std::string EnteredSpecification() {
 
 void ReportChoice(int selected, int key, std::string_view name) {
     console::Locate(1, 1);
-    if (key == kEnter)
+    if (key == key::Enter)
         console::PrintLine("File #" + core::PrintedNumber(selected) +
                            "was selected: " + std::string(name));
-    else if (key == kEsc)
+    else if (key == key::Esc)
         console::PrintLine("Escape was pressed");
     else if (key > 0)
         console::PrintLine("Control Key #" + core::PrintedNumber(key) + "was pressed");

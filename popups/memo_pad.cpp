@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/key_codes.h"
+#include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/durable_files.h"
@@ -31,7 +33,6 @@ constexpr int kPromptRow = 25, kNameColumn = 48;
 constexpr std::string_view kExtension = ".pad";
 constexpr std::string_view kDefaultName = "Memopad";
 constexpr char kPattern = '\xfe';
-const std::string kEscKey = "\x1b";
 
 using Note = std::vector<std::string>;  // elements 1..200; element 0 is not used
 
@@ -125,7 +126,7 @@ void EditNote(Note& note, EditRecord& record) {
     for (;;) {
         EditText(note, key, action, record);
         if (key.empty() && record.clickCount == 0) key = WaitForEditorInput();
-        if (key == kEscKey) return;
+        if (console::KeyCode(key) == console::key::Esc) return;
     }
 }
 

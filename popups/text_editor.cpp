@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 
@@ -22,18 +23,10 @@ constexpr int kCellWidth = 8;  // mouse units per character cell across
 constexpr int kDeletedLineColour = 112;
 constexpr int kBeepTune = 4;  // 800 Hz for a quarter second, the speaker's beep
 
-constexpr unsigned char kEnter = 13, kBackspace = 8, kTab = 9, kEsc = 27;
-constexpr unsigned char kCtrlN = 14, kCtrlP = 16, kCtrlY = 25;
+namespace key = console::key;
 
-// Scan codes of the extended keys used here.
-namespace scan {
-constexpr int ShiftTab = 15, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
-              Down = 80, PgDn = 81, Ins = 82, Del = 83, CtrlLeft = 115, CtrlRight = 116,
-              CtrlEnd = 117, CtrlPgDn = 118, CtrlHome = 119, CtrlPgUp = 132;
-constexpr char NoFunction = 3;  // the key text a click leaves behind
-}  // namespace scan
-
-const std::string kClickKey{'\0', scan::NoFunction};
+// The key text a click leaves behind: an extended key without a function.
+const std::string kClickKey{'\0', 3};
 
 constexpr std::string_view kWordDelimiters = " ^*()[]-=+,.<>/\\";
 
@@ -440,8 +433,8 @@ void DeleteCursorLine(Editor& e) {
 // --- Keys that move the cursor ---
 
 // Takes a second press of the same key out of the buffer when it is waiting already.
-bool AnotherWaiting(int scanCode) {
-    if (console::PeekKey() != -scanCode) return false;
+bool AnotherWaiting(int16_t code) {
+    if (console::PeekKey() != code) return false;
     console::ReadRawKeyNoWait();
     return true;
 }
@@ -534,60 +527,60 @@ void ToggleInsert(Editor& e) {
     console::BlockCursor(Inserting(e));
 }
 
-void ExtendedKey(Editor& e, int scanCode) {
+void ExtendedKey(Editor& e, int16_t code) {
     EditRecord& r = e.r;
-    switch (scanCode) {
-        case scan::ShiftTab:
+    switch (code) {
+        case key::ShiftTab:
             TabBack(e);
             break;
-        case scan::Left:
+        case key::Left:
             MoveLeft(e);
-            if (AnotherWaiting(scan::Left)) MoveLeft(e);
+            if (AnotherWaiting(key::Left)) MoveLeft(e);
             break;
-        case scan::Right:
+        case key::Right:
             MoveRight(e);
-            if (AnotherWaiting(scan::Right)) MoveRight(e);
+            if (AnotherWaiting(key::Right)) MoveRight(e);
             break;
-        case scan::Up:
-            MoveLines(e, AnotherWaiting(scan::Up) ? -2 : -1);
+        case key::Up:
+            MoveLines(e, AnotherWaiting(key::Up) ? -2 : -1);
             break;
-        case scan::Down:
-            MoveLines(e, AnotherWaiting(scan::Down) ? 2 : 1);
+        case key::Down:
+            MoveLines(e, AnotherWaiting(key::Down) ? 2 : 1);
             break;
-        case scan::Home:
+        case key::Home:
             MoveHome(e);
             break;
-        case scan::End:
+        case key::End:
             MoveEnd(e);
             break;
-        case scan::CtrlLeft:
+        case key::CtrlLeft:
             WordLeft(e);
             break;
-        case scan::CtrlRight:
+        case key::CtrlRight:
             WordRight(e);
             break;
-        case scan::PgUp:
+        case key::PgUp:
             PageUp(e);
             break;
-        case scan::PgDn:
+        case key::PgDn:
             PageDown(e);
             break;
-        case scan::CtrlHome:
+        case key::CtrlHome:
             r.cursorLine = r.firstLineShown;
             break;
-        case scan::CtrlEnd:
+        case key::CtrlEnd:
             r.cursorLine = static_cast<int16_t>(std::min(r.firstLineShown + r.rows - 1, e.last));
             break;
-        case scan::CtrlPgUp:
+        case key::CtrlPgUp:
             r.cursorLine = r.cursorColumn = r.firstLineShown = r.firstColumnShown = 1;
             break;
-        case scan::CtrlPgDn:
+        case key::CtrlPgDn:
             ToLastLineInUse(e);
             break;
-        case scan::Ins:
+        case key::Ins:
             ToggleInsert(e);
             break;
-        case scan::Del:
+        case key::Del:
             DeleteAtCursor(e);
             break;
         default:
@@ -601,26 +594,26 @@ void DispatchKey(Editor& e, const std::string& key) {
     e.r.keyNotUsed = 0;
     const int threshold = state.controlThreshold;
     state.controlThreshold = kFirstPrintable;
-    if (key.size() > 1) return ExtendedKey(e, static_cast<unsigned char>(key[1]));
+    if (key.size() > 1) return ExtendedKey(e, console::KeyCode(key));
     const auto code = static_cast<unsigned char>(key[0]);
     if (code >= threshold) return TypeCharacter(e, key[0]);
     switch (code) {
-        case kEnter:
+        case key::Enter:
             SplitLine(e);
             break;
-        case kBackspace:
+        case key::Backspace:
             DeleteBack(e);
             break;
-        case kTab:
+        case key::Tab:
             TabForward(e);
             break;
-        case kCtrlN:
+        case key::CtrlN:
             InsertEmptyLine(e);
             break;
-        case kCtrlY:
+        case key::CtrlY:
             DeleteCursorLine(e);
             break;
-        case kCtrlP:
+        case key::CtrlP:
             state.controlThreshold = 0;
             break;
         default:
@@ -826,7 +819,7 @@ void ShowAfterReformat(Editor& e) {
 void RunModal(Editor& e, std::string& key) {
     key.clear();
     for (;;) {
-        if (key.size() == 1 && key[0] == kEsc && state.controlThreshold != 0) {
+        if (key.size() == 1 && key[0] == key::Esc && state.controlThreshold != 0) {
             RestoreScreen();
             return;
         }
@@ -886,7 +879,7 @@ std::string WaitForEditorInput() {
     if (console::KeysWaiting() > 0) return std::string();
     int row = 0, column = 0;
     const int16_t code = console::WaitKeyOrClick(row, column);
-    return code >= console::kLeftButton ? std::string() : console::KeyText(code);
+    return code >= key::LeftButton ? std::string() : console::KeyText(code);
 }
 
 }  // namespace popups

@@ -1,9 +1,9 @@
 #include "repairtips/pull_down_menu.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/keys.h"
 #include "platform/input.h"
 
@@ -11,12 +11,10 @@ namespace repairtips {
 
 namespace {
 
+namespace key = console::key;
+
 constexpr int kLastRow = 25, kLastColumn = 80;
 constexpr int kFirstTitleColumn = 4;
-constexpr int16_t kEnter = 13, kEsc = 27;
-constexpr int16_t kHome = -71, kUp = -72, kLeft = -75, kRight = -77, kEnd = -79, kDown = -80;
-// The keys in scan-code order from scan code 1 on: Alt+letter gives minus its scan code.
-constexpr std::string_view kScanLetters = "1234567890     QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
 constexpr int kCellWidth = 8;  // mouse units
 // Between idle passes: the wait for the next key or mouse event.
 constexpr int kIdleWaitMs = 250;
@@ -237,12 +235,8 @@ int FindHotLetter(const Menu& m, char letter) {
 // The letter of a typed character or an Alt+letter, 0 for other keys.
 char Letter(int16_t key) {
     if (key >= 32 && key <= 255) return static_cast<char>(key);
-    const int scan = -key;
-    if (scan >= 16 && scan <= static_cast<int>(kScanLetters.size())) {
-        const char letter = kScanLetters[scan - 1];
-        return letter == ' ' ? 0 : letter;
-    }
-    return 0;
+    const char alt = key::AltCharacter(key);
+    return alt >= 'A' && alt <= 'Z' ? alt : 0;
 }
 
 char UpperCase(char c) {
@@ -252,21 +246,21 @@ char UpperCase(char c) {
 Outcome HandleKey(Menu& m, int16_t key) {
     const int columns = LastColumn(m) + 1;
     switch (key) {
-        case kEsc:
+        case key::Esc:
             return Outcome::Escaped;
-        case kEnter:
+        case key::Enter:
             return m.items == 0 || Choosable(m, m.item) ? Outcome::Chosen : Outcome::Open;
-        case kUp:
-        case kDown:
-            if (m.items > 0) MoveTo(m, Step(m, key == kUp ? -1 : 1));
+        case key::Up:
+        case key::Down:
+            if (m.items > 0) MoveTo(m, Step(m, key == key::Up ? -1 : 1));
             return Outcome::Open;
-        case kHome:
-        case kEnd:
-            if (m.items > 0) MoveTo(m, FirstOrLast(m, key == kEnd));
+        case key::Home:
+        case key::End:
+            if (m.items > 0) MoveTo(m, FirstOrLast(m, key == key::End));
             return Outcome::Open;
-        case kLeft:
-        case kRight:
-            OpenColumn(m, (m.column + (key == kLeft ? columns - 1 : 1)) % columns, 0);
+        case key::Left:
+        case key::Right:
+            OpenColumn(m, (m.column + (key == key::Left ? columns - 1 : 1)) % columns, 0);
             return Outcome::Open;
         default:
             break;
@@ -385,7 +379,7 @@ void PullDownMenu(const MenuTable& table, const MenuStatus& status, const MenuCo
     console::RestoreRect(1, 1, 1, kLastColumn, m.bar);
     column = m.column;
     item = m.item;
-    key = outcome == Outcome::Chosen ? kEnter : kEsc;
+    key = outcome == Outcome::Chosen ? key::Enter : key::Esc;
 }
 
 }  // namespace repairtips

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
@@ -16,7 +17,8 @@ namespace repairtips {
 
 namespace {
 
-constexpr int16_t kEnter = 13, kEsc = 27;
+namespace key = console::key;
+
 constexpr int kLastRow = 25, kLastColumn = 80;
 enum MenuColumn { kCreate = 1, kLookUp, kBrowse, kEdit, kReports, kUtilities, kQuit };
 constexpr int kMenuRows = 8;
@@ -182,7 +184,7 @@ int16_t WaitForNextMatch() {
         console::Locate(22, 20);
         console::Print(" Press <Enter> for next match - 'Esc' to Quit. ");
         const int16_t key = console::ReadRawKey();
-        if (key == kEnter || key == kEsc) return key;
+        if (key == key::Enter || key == key::Esc) return key;
     }
 }
 
@@ -202,7 +204,7 @@ void LookUp(Remedex& r, Column column) {
     while (Retrieve(r.table, r.record) &&
            UpperCase(r.record.fields[column]).compare(0, key.size(), key) == 0) {
         ShowRecord(r.record);
-        if (WaitForNextMatch() == kEsc) return;
+        if (WaitForNextMatch() == key::Esc) return;
         MoveNext(r.table);
     }
     MoveBack(r.table);
@@ -213,7 +215,7 @@ void Browse(Remedex& r) {
     SetIndex(r.table, "Manuf");
     for (MoveFirst(r.table); Retrieve(r.table, r.record); MoveNext(r.table)) {
         ShowRecord(r.record);
-        if (console::ReadRawKey() == kEsc) return;
+        if (console::ReadRawKey() == key::Esc) return;
     }
 }
 
@@ -253,7 +255,7 @@ void PrintAllRecords(Remedex& r) {
     while (more && printed) {
         printed = printer.Write(PrintedRecord(r.record));
         MoveNext(r.table);
-        more = Retrieve(r.table, r.record) && console::ReadRawKeyNoWait() != kEsc;
+        more = Retrieve(r.table, r.record) && console::ReadRawKeyNoWait() != key::Esc;
         if (more && printed) printed = printer.Write(separator);
     }
     printed = printer.Write("\f" + std::string(kLineEnd)) && printed;
@@ -324,7 +326,7 @@ int RunRemedex(const std::vector<std::string>& args) {
         ShowMainScreen(r);
         int16_t key = 0;
         PullDownMenu(r.menu, r.status, r.colours, r.column, r.item, key);
-        if (key == kEsc) {
+        if (key == key::Esc) {
             r.column = r.item = 0;
         } else if (r.column == kQuit) {
             return Quit(r);

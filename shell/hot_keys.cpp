@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "console/key_codes.h"
 #include "console/keys.h"
 #include "popups/calculator.h"
 #include "popups/memo_pad.h"
@@ -12,7 +13,8 @@ namespace shell {
 
 namespace {
 
-constexpr int16_t kF1 = -59, kF5 = -63, kF8 = -66;
+namespace key = console::key;
+
 constexpr int kCreateColumn = 2;
 constexpr int kStartPage = 0;
 
@@ -31,9 +33,9 @@ int HelpNumber(int column, int row) {
 }
 
 void ArmHotKeys() {
-    console::ArmHotKey(kF1, Help);
-    console::ArmHotKey(kF5, Calculator);
-    console::ArmHotKey(kF8, popups::MemoPad);
+    console::ArmHotKey(key::F1, Help);
+    console::ArmHotKey(key::F5, Calculator);
+    console::ArmHotKey(key::F8, popups::MemoPad);
 }
 
 }  // namespace shell

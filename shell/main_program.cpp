@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/menu.h"
 #include "console/prompts.h"
@@ -236,7 +237,7 @@ bool RunMenu(int column) {
                            MenuColoursOf(state.menuColours));
     console::MouseHide();
     console::Locate(7, 1);
-    return key != "\x1b";
+    return console::KeyCode(key) != console::key::Esc;
 }
 
 // --- exit ---

@@ -5,11 +5,15 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "console/key_codes.h"
 
 namespace platform {
 namespace {
 
+namespace key = console::key;
 using Kind = InputEvent::Kind;
 
 std::vector<InputEvent> Decode(const std::string& bytes) {
@@ -54,52 +58,54 @@ const std::vector<KeyCase> kKeyCases = {
     {"any", "a", 97},
     {"any", "Z", 90},
     {"any", "~", 126},
-    {"any", "\r", 13},
-    {"any", "\n", 13},
-    {"any", "\t", 9},
-    {"any", "\x7f", 8},
-    {"any", "\x08", 8},
+    {"any", "\r", key::Enter},
+    {"any", "\n", key::Enter},
+    {"any", "\t", key::Tab},
+    {"any", "\x7f", key::Backspace},
+    {"any", "\x08", key::Backspace},
     {"any", "\x01", 1},
     {"any", "\x03", 3},
     {"any", "\x1a", 26},
-    {"xterm", "\x1b[A", -72},
-    {"xterm", "\x1b[B", -80},
-    {"xterm", "\x1b[C", -77},
-    {"xterm", "\x1b[D", -75},
-    {"xterm", "\x1bOA", -72},
-    {"xterm", "\x1bOB", -80},
-    {"xterm", "\x1bOC", -77},
-    {"xterm", "\x1bOD", -75},
-    {"xterm", "\x1b[H", -71},
-    {"xterm", "\x1b[F", -79},
-    {"xterm", "\x1bOH", -71},
-    {"xterm", "\x1bOF", -79},
-    {"xterm", "\x1bOP", -59},
-    {"xterm", "\x1bOQ", -60},
-    {"xterm", "\x1bOR", -61},
-    {"xterm", "\x1bOS", -62},
-    {"xterm", "\x1b[15~", -63},
-    {"xterm", "\x1b[17~", -64},
-    {"xterm", "\x1b[18~", -65},
-    {"xterm", "\x1b[19~", -66},
-    {"xterm", "\x1b[20~", -67},
-    {"xterm", "\x1b[21~", -68},
-    {"xterm", "\x1b[2~", -82},
-    {"xterm", "\x1b[3~", -83},
-    {"xterm", "\x1b[5~", -73},
-    {"xterm", "\x1b[6~", -81},
-    {"xterm", "\x1b[Z", -15},
-    {"xterm", "\x1b[1;5D", -115},
-    {"xterm", "\x1b[1;5C", -116},
-    {"xterm", "\x1b[1;5F", -117},
-    {"xterm", "\x1b[4;5~", -117},
-    {"xterm", "\x1b[1;5H", -119},  // Ctrl+Home, Ctrl+PgUp, Ctrl+PgDn: the text editor's
-    {"xterm", "\x1b[5;5~", -132},
-    {"xterm", "\x1b[6;5~", -118},
-    {"xterm", "\x1b[1;2A", -72},  // Shift+Up: the plain key
-    {"xterm", "\x1b[1;2P", -59},
-    {"xterm", "\x1bOM", 13},   // keypad Enter
-    {"xterm", "\x1bOq", '1'},  // keypad in application mode
+    {"xterm", "\x1b[A", key::Up},
+    {"xterm", "\x1b[B", key::Down},
+    {"xterm", "\x1b[C", key::Right},
+    {"xterm", "\x1b[D", key::Left},
+    {"xterm", "\x1bOA", key::Up},
+    {"xterm", "\x1bOB", key::Down},
+    {"xterm", "\x1bOC", key::Right},
+    {"xterm", "\x1bOD", key::Left},
+    {"xterm", "\x1b[H", key::Home},
+    {"xterm", "\x1b[F", key::End},
+    {"xterm", "\x1bOH", key::Home},
+    {"xterm", "\x1bOF", key::End},
+    {"xterm", "\x1bOP", key::F1},
+    {"xterm", "\x1bOQ", key::F2},
+    {"xterm", "\x1bOR", key::F3},
+    {"xterm", "\x1bOS", key::F4},
+    {"xterm", "\x1b[15~", key::F5},
+    {"xterm", "\x1b[17~", key::F6},
+    {"xterm", "\x1b[18~", key::F7},
+    {"xterm", "\x1b[19~", key::F8},
+    {"xterm", "\x1b[20~", key::F9},
+    {"xterm", "\x1b[21~", key::F10},
+    {"xterm", "\x1b[2~", key::Ins},
+    {"xterm", "\x1b[3~", key::Del},
+    {"xterm", "\x1b[5~", key::PgUp},
+    {"xterm", "\x1b[6~", key::PgDn},
+    {"xterm", "\x1b[Z", key::ShiftTab},
+    {"xterm", "\x1b[1;5D", key::CtrlLeft},
+    {"xterm", "\x1b[1;5C", key::CtrlRight},
+    {"xterm", "\x1b[1;5F", key::CtrlEnd},
+    {"xterm", "\x1b[4;5~", key::CtrlEnd},
+    {"xterm", "\x1b[1;5H", key::CtrlHome},  // Ctrl+Home, Ctrl+PgUp, Ctrl+PgDn: the text editor's
+    {"xterm", "\x1b[5;5~", key::CtrlPgUp},
+    {"xterm", "\x1b[6;5~", key::CtrlPgDn},
+    {"xterm", "\x1b[1;2A", key::Up},  // Shift+Up: the plain key
+    {"xterm", "\x1b[1;2P", key::F1},
+    {"xterm", "\x1bOM", key::Enter},  // keypad Enter
+    {"xterm", "\x1bOq", '1'},         // keypad in application mode
+    // Alt keys as plain numbers, minus the letter key's scan code: they check the table
+    // the codes are computed from.
     {"xterm", "\x1bq", -16, true},
     {"xterm", "\x1bQ", -16, true},
     {"xterm", "\x1bw", -17, true},
@@ -127,32 +133,32 @@ const std::vector<KeyCase> kKeyCases = {
      "\x1b"
      "0",
      -129, true},
-    {"xterm", "\x1b", 27},
+    {"xterm", "\x1b", key::Esc},
     {"xterm", "\x1bO", -24, true},  // Alt+Shift+O alone, not the start of SS3
-    {"tmux", "\x1b[1~", -71},
-    {"tmux", "\x1b[4~", -79},
-    {"tmux", "\x1bOH", -71},
-    {"tmux", "\x1b[1;5C", -116},
-    {"linux", "\x1b[[A", -59},
-    {"linux", "\x1b[[B", -60},
-    {"linux", "\x1b[[C", -61},
-    {"linux", "\x1b[[D", -62},
-    {"linux", "\x1b[[E", -63},
-    {"linux", "\x1b[1~", -71},
-    {"linux", "\x1b[4~", -79},
-    {"linux", "\x1b[17~", -64},
-    {"linux", "\x1b[21~", -68},
-    {"rxvt", "\x1b[7~", -71},
-    {"rxvt", "\x1b[8~", -79},
-    {"rxvt", "\x1b[11~", -59},
-    {"rxvt", "\x1b[12~", -60},
-    {"rxvt", "\x1b[13~", -61},
-    {"rxvt", "\x1b[14~", -62},
-    {"rxvt", "\x1bOd", -115},
-    {"rxvt", "\x1bOc", -116},
-    {"rxvt", "\x1b[8^", -117},
-    {"rxvt", "\x1b[a", -72},         // Shift+Up
-    {"rxvt", "\x1b[2$", -82},        // Shift+Ins
+    {"tmux", "\x1b[1~", key::Home},
+    {"tmux", "\x1b[4~", key::End},
+    {"tmux", "\x1bOH", key::Home},
+    {"tmux", "\x1b[1;5C", key::CtrlRight},
+    {"linux", "\x1b[[A", key::F1},
+    {"linux", "\x1b[[B", key::F2},
+    {"linux", "\x1b[[C", key::F3},
+    {"linux", "\x1b[[D", key::F4},
+    {"linux", "\x1b[[E", key::F5},
+    {"linux", "\x1b[1~", key::Home},
+    {"linux", "\x1b[4~", key::End},
+    {"linux", "\x1b[17~", key::F6},
+    {"linux", "\x1b[21~", key::F10},
+    {"rxvt", "\x1b[7~", key::Home},
+    {"rxvt", "\x1b[8~", key::End},
+    {"rxvt", "\x1b[11~", key::F1},
+    {"rxvt", "\x1b[12~", key::F2},
+    {"rxvt", "\x1b[13~", key::F3},
+    {"rxvt", "\x1b[14~", key::F4},
+    {"rxvt", "\x1bOd", key::CtrlLeft},
+    {"rxvt", "\x1bOc", key::CtrlRight},
+    {"rxvt", "\x1b[8^", key::CtrlEnd},
+    {"rxvt", "\x1b[a", key::Up},     // Shift+Up
+    {"rxvt", "\x1b[2$", key::Ins},   // Shift+Ins
     {"utf-8", "\xc3\xa9", 130},      // é
     {"utf-8", "\xc2\xa3", 156},      // £
     {"utf-8", "\xc2\xbd", 171},      // ½
@@ -190,19 +196,20 @@ TEST(KeyDecoder, LoneEscWaitsForTheTimeoutOnly) {
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(decoder.Pending());
     decoder.Flush(events);
-    EXPECT_EQ(Keys(events), std::vector<int>{27});
+    EXPECT_EQ(Keys(events), std::vector<int>{key::Esc});
     EXPECT_FALSE(decoder.Pending());
 
     // The start of a sequence kept over a pause in the middle of it.
     events.clear();
     decoder.Feed("\x1b[2", events);
     decoder.Feed("1~", events);
-    EXPECT_EQ(Keys(events), std::vector<int>{-68});
+    EXPECT_EQ(Keys(events), std::vector<int>{key::F10});
 }
 
 TEST(KeyDecoder, MixedReadsKeepTheirOrder) {
     EXPECT_EQ(Keys(Decode("ab\x1b[A\x1b[21~\xc3\xa9\x1b\x1b[Bc\x1bx\r")),
-              (std::vector<int>{'a', 'b', -72, -68, 130, 27, -80, 'c', -45, 13}));
+              (std::vector<int>{'a', 'b', key::Up, key::F10, 130, key::Esc, key::Down, 'c',
+                                key::Alt('x'), key::Enter}));
 }
 
 TEST(KeyDecoder, UnknownAndBrokenSequencesLeaveNoJunk) {
@@ -212,18 +219,18 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesLeaveNoJunk) {
         {"\x1b[200~pasted\x1b[201~", {'p', 'a', 's', 't', 'e', 'd'}},
         {"\x1b[1;5Xx", {'x'}},  // unknown final
         {"\x1bO5Xx", {'x'}},
-        {"\x1b[[Zx", {'x'}},       // unknown Linux console key
-        {"\x1b[1;\x1b[A", {-72}},  // broken off by the next sequence
-        {"\x1b[\rx", {13, 'x'}},
+        {"\x1b[[Zx", {'x'}},           // unknown Linux console key
+        {"\x1b[1;\x1b[A", {key::Up}},  // broken off by the next sequence
+        {"\x1b[\rx", {key::Enter, 'x'}},
         {"\x1b[" + std::string(100, '1') + "~x", {'x'}},  // endless parameters
         {"\x1b[<" + std::string(100, '5') + "Mx", {'x'}},
         {"\xffx", {'x'}},  // no UTF-8 lead byte
         {"\xc3(", {'('}},  // lead byte without its follower
         {"\xe2\x82x", {'x'}},
-        {"\x1b\x7f", {27, 8}},           // Esc, then Backspace
-        {"\x1b;x", {'x'}},               // Alt with a key that has no Alt code
-        {std::string("\0x", 2), {'x'}},  // NUL is no key
-        {"\x1b[", {}},                   // unfinished at the end
+        {"\x1b\x7f", {key::Esc, key::Backspace}},  // Esc, then Backspace
+        {"\x1b;x", {'x'}},                         // Alt with a key that has no Alt code
+        {std::string("\0x", 2), {'x'}},            // NUL is no key
+        {"\x1b[", {}},                             // unfinished at the end
         {"\x1b[<0;5", {}},
         {"\xc3", {}},
     };
@@ -234,11 +241,14 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesLeaveNoJunk) {
 }
 
 TEST(KeyDecoder, RandomBytesGiveOnlyValidEvents) {
-    const std::set<int> scanKeys = {
-        -15, -16, -17,  -18,  -19,  -20,  -21,  -22,  -23,  -24,  -25,  -30,  -31,  -32,  -33,
-        -34, -35, -36,  -37,  -38,  -44,  -45,  -46,  -47,  -48,  -49,  -50,  -59,  -60,  -61,
-        -62, -63, -64,  -65,  -66,  -67,  -68,  -71,  -72,  -73,  -75,  -77,  -79,  -80,  -81,
-        -82, -83, -115, -116, -117, -120, -121, -122, -123, -124, -125, -126, -127, -128, -129};
+    std::set<int> scanKeys = {key::ShiftTab, key::F1,       key::F2,        key::F3,     key::F4,
+                              key::F5,       key::F6,       key::F7,        key::F8,     key::F9,
+                              key::F10,      key::Home,     key::Up,        key::PgUp,   key::Left,
+                              key::Right,    key::End,      key::Down,      key::PgDn,   key::Ins,
+                              key::Del,      key::CtrlLeft, key::CtrlRight, key::CtrlEnd};
+    for (char c : std::string_view("QWERTYUIOPASDFGHJKLZXCVBNM1234567890")) {
+        scanKeys.insert(key::Alt(c));
+    }
     std::mt19937 random(437);
     const std::string alphabet = "\x1b[O<;0123456789~ABCDHFMPQRSZmabcd\xc3\xa9\x80 \r";
     KeyDecoder decoder;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -14,6 +13,7 @@
 #include "console/screen_text.h"
 #include "platform/input.h"
 #include "platform/text_display.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace popups {
@@ -121,16 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                               p.Type("abcdefghijklmnopqrstuvwxyz123456789");
                           },
                           "abcdefghijklmnopqrstuvwxyz123456789"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    headless::CaseName());
 
 // --- The list window ---
 
 struct ListCase {
+    const char* name;
     const char* specification;
     Script listKeys;
     std::string result;
@@ -159,25 +155,30 @@ TEST_P(ListWindow, ReturnsTheSelectedName) {
 INSTANTIATE_TEST_SUITE_P(
     FilePicker, ListWindow,
     ::testing::Values(
-        ListCase{"?.pad", [](auto& p) { p.Key(key::Down), p.Key(key::Enter); }, "h.pad",
-                 "2 file(s) found", "File # 2 was selected: h.pad"},
-        ListCase{"*.txt", [](auto& p) { p.Key(key::Enter); }, "notes.txt", "1 file(s) found",
-                 "File # 1 was selected: notes.txt"},
-        ListCase{"readme.*", [](auto& p) { p.Key(key::Enter); }, "readme", "1 file(s) found",
-                 "File # 1 was selected: readme"},
+        ListCase{"question mark stands for one character", "?.pad",
+                 [](auto& p) { p.Key(key::Down), p.Key(key::Enter); }, "h.pad", "2 file(s) found",
+                 "File # 2 was selected: h.pad"},
+        ListCase{"any name with the extension", "*.txt", [](auto& p) { p.Key(key::Enter); },
+                 "notes.txt", "1 file(s) found", "File # 1 was selected: notes.txt"},
+        ListCase{"any extension or none", "readme.*", [](auto& p) { p.Key(key::Enter); }, "readme",
+                 "1 file(s) found", "File # 1 was selected: readme"},
         // Right with fewer than seven names left goes to the last; Esc keeps it.
-        ListCase{"f*.pad", [](auto& p) { p.Key(key::Right), p.Key(key::Right), p.Key(key::Esc); },
-                 "f10.pad", "10 file(s) found", "Escape was pressed"},
-        ListCase{"f*.pad",
+        ListCase{"Right goes to the last name, Esc keeps it", "f*.pad",
+                 [](auto& p) { p.Key(key::Right), p.Key(key::Right), p.Key(key::Esc); }, "f10.pad",
+                 "10 file(s) found", "Escape was pressed"},
+        ListCase{"Left and Up stop at the first name", "f*.pad",
                  [](auto& p) {
                      p.Key(key::Right), p.Key(key::Left), p.Key(key::Left), p.Key(key::Up);
                      p.Key(key::Enter);
                  },
                  "f01.pad", "10 file(s) found", "File # 1 was selected: f01.pad"},
-        ListCase{"f*.pad", [](auto& p) { p.Key(key::Down), p.Key(key::Tab); }, "f02.pad",
-                 "10 file(s) found", "Control Key # 9 was pressed"},
-        ListCase{"f*.pad", [](auto& p) { p.Key(key::Down), p.Key(key::PgDn); }, "f02.pad",
-                 "10 file(s) found", "Keyboard Scan Code # 81 was pressed"}));
+        ListCase{"a control key ends it", "f*.pad",
+                 [](auto& p) { p.Key(key::Down), p.Key(key::Tab); }, "f02.pad", "10 file(s) found",
+                 "Control Key # 9 was pressed"},
+        ListCase{"an extended key ends it", "f*.pad",
+                 [](auto& p) { p.Key(key::Down), p.Key(key::PgDn); }, "f02.pad", "10 file(s) found",
+                 "Keyboard Scan Code # 81 was pressed"}),
+    headless::CaseName());
 
 TEST_F(FilePicker, ListScrollsByOneColumnPastTheLastPlace) {
     for (int i = 1; i <= 40; ++i) folder.Write("n" + std::to_string(100 + i) + ".pad", "");
@@ -249,37 +250,34 @@ INSTANTIATE_TEST_SUITE_P(
     FilePicker, ScreenField,
     ::testing::Values(
         FieldCase{"numbers only", "      ", true, false,
-                  [](auto& p) { p.Type("1a2E-"), p.Key(key::Enter); }, "12E-  ", 4, 13},
+                  [](auto& p) { p.Type("1a2E-"), p.Key(key::Enter); }, "12E-  ", 4, key::Enter},
         FieldCase{"upper case", "ab    ", false, true,
-                  [](auto& p) { p.Type("c"), p.Key(key::Esc); }, "CB    ", 2, 27},
+                  [](auto& p) { p.Type("c"), p.Key(key::Esc); }, "CB    ", 2, key::Esc},
         FieldCase{"insert mode", "abc   ", false, false,
-                  [](auto& p) { p.Key(key::Ins), p.Type("XY"), p.Key(key::Tab); }, "XYabc ", 5, 9},
+                  [](auto& p) { p.Key(key::Ins), p.Type("XY"), p.Key(key::Tab); }, "XYabc ", 5,
+                  key::Tab},
         FieldCase{"insert loses the last cell", "abcdef", false, false,
                   [](auto& p) { p.Key(key::Ins), p.Type("X"), p.Key(key::Enter); }, "Xabcde", 6,
-                  13},
+                  key::Enter},
         FieldCase{"End then Backspace", "abc   ", false, false,
                   [](auto& p) { p.Key(key::End), p.Key(key::Backspace), p.Key(key::Enter); },
-                  "ab    ", 2, 13},
+                  "ab    ", 2, key::Enter},
         FieldCase{"End on a full field stays on the last cell", "abc", false, false,
                   [](auto& p) { p.Key(key::End), p.Type("Z"); }, "abZ", 3, 'Z'},
         FieldCase{"Del", "abc", false, false,
                   [](auto& p) { p.Key(key::Right), p.Key(key::Del), p.Key(key::Enter); }, "ac ", 2,
-                  13},
+                  key::Enter},
         FieldCase{"Right at the right edge", "abc", false, false,
                   [](auto& p) { p.Key(key::Right), p.Key(key::Right), p.Key(key::Right); }, "abc",
-                  3, -77},
+                  3, key::Right},
         FieldCase{"Left at the left edge", "abc", false, false,
-                  [](auto& p) { p.Key(key::Home), p.Key(key::Left); }, "abc", 3, -75},
+                  [](auto& p) { p.Key(key::Home), p.Key(key::Left); }, "abc", 3, key::Left},
         FieldCase{"Alt+C then Alt+R", "abc", false, false,
-                  [](auto& p) { p.AltKey('C'), p.AltKey('R'), p.Key(key::Enter); }, "abc", 3, 13},
+                  [](auto& p) { p.AltKey('C'), p.AltKey('R'), p.Key(key::Enter); }, "abc", 3,
+                  key::Enter},
         FieldCase{"another extended key ends it", "abc", false, false,
-                  [](auto& p) { p.Key(key::F7); }, "abc", 3, -65}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+                  [](auto& p) { p.Key(key::F7); }, "abc", 3, key::F7}),
+    headless::CaseName());
 
 TEST_F(FilePicker, EmptyFieldReturnsAtOnce) {
     std::string text;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +14,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "platform/text_display.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace popups {
@@ -164,12 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& p) { p.Key(key::Enter); },
                  "NOTES   ",
                  "NOTES.PAD"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    headless::CaseName());
 
 // --- Opening notes ---
 
@@ -245,12 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"no line end", "just text", {"just text"}},
                       FileCase{"lone CR and LF", "one\ntwo\rthree\r\n", {"one", "two", "three"}},
                       FileCase{"exactly 200 lines", Lines(200, "line"), Names(200, "line")}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    headless::CaseName());
 
 // What does not fit the pad is not opened, so a save cannot drop any of it.
 TEST_F(MemoPadTest, MoreThan200LinesOrALineOver255AreTooLarge) {
@@ -376,12 +366,7 @@ INSTANTIATE_TEST_SUITE_P(MemoPad, CoveredScreen,
                                                          p.Key(key::Esc), p.Key(key::Enter),
                                                              p.Key(' '), p.Key(key::Esc);
                                                      }}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         headless::CaseName());
 
 }  // namespace
 }  // namespace popups

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/screen_text.h"
 #include "platform/text_display.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace popups {
@@ -18,8 +19,6 @@ namespace {
 namespace key = headless::key;
 using Lines = std::vector<std::string>;
 
-constexpr int16_t kCtrlN = 14, kCtrlP = 16, kCtrlT = 20, kCtrlY = 25;
-constexpr int16_t kCtrlHome = -119, kCtrlPgDn = -118, kCtrlPgUp = -132;
 constexpr int kTop = 5, kLeft = 5;  // the memo pad's window corner
 constexpr int kColour = 23;
 
@@ -109,6 +108,7 @@ TEST_F(TextEditor, OpenDrawsTheWindowAtTheCursor) {
 }
 
 struct WrapCase {
+    const char* name;
     const char* next;  // the line after the one typed in
     Lines expected;    // lines 2.. afterwards
 };
@@ -136,9 +136,11 @@ TEST_P(WrapAtTheMargin, MovesTheLastWord) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextEditor, WrapAtTheMargin,
-    ::testing::Values(WrapCase{"", {"tails!", "", "  end"}},
-                      WrapCase{"  indented", {"tails!", "  indented", "  end"}},
-                      WrapCase{"next words", {"tails!  next words", "  end"}}));
+    ::testing::Values(
+        WrapCase{"OwnLineBeforeAnEmptyLine", "", {"tails!", "", "  end"}},
+        WrapCase{"OwnLineBeforeAnIndentedLine", "  indented", {"tails!", "  indented", "  end"}},
+        WrapCase{"InFrontOfTheNextLine", "next words", {"tails!  next words", "  end"}}),
+    headless::CaseName());
 
 TEST_F(TextEditor, TypingALongWordBreaksItAtTheMargin) {
     Open({}, 10);
@@ -194,6 +196,7 @@ TEST_F(TextEditor, WidenedMarginReflowsWrappedLines) {
 }
 
 struct JoinCase {
+    const char* name;
     const char* previous;
     const char* joined;
     int column;
@@ -212,12 +215,14 @@ TEST_P(BackspaceInColumnOne, JoinsWithTheSentenceGap) {
     EXPECT_EQ(Shown(5), Padded("after"));
 }
 
-INSTANTIATE_TEST_SUITE_P(TextEditor, BackspaceInColumnOne,
-                         ::testing::Values(JoinCase{"ends here", "ends here next", 11},
-                                           JoinCase{"Really?", "Really?  next", 10},
-                                           JoinCase{"Stop.", "Stop.  next", 8},
-                                           JoinCase{"blank ", "blank next", 7},
-                                           JoinCase{"", "next", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    TextEditor, BackspaceInColumnOne,
+    ::testing::Values(JoinCase{"AfterAWordOneBlank", "ends here", "ends here next", 11},
+                      JoinCase{"AfterAQuestionMarkTwoBlanks", "Really?", "Really?  next", 10},
+                      JoinCase{"AfterAFullStopTwoBlanks", "Stop.", "Stop.  next", 8},
+                      JoinCase{"AfterABlankNoneAdded", "blank ", "blank next", 7},
+                      JoinCase{"OntoAnEmptyLine", "", "next", 1}),
+    headless::CaseName());
 
 TEST_F(TextEditor, BackspaceInTheFirstColumnOfTheFirstLineDoesNothing) {
     Open({"only"}, 0);
@@ -227,6 +232,7 @@ TEST_F(TextEditor, BackspaceInTheFirstColumnOfTheFirstLineDoesNothing) {
 }
 
 struct EndCase {
+    const char* name;
     const char* line;
     int column;
 };
@@ -241,9 +247,12 @@ TEST_P(EndKey, LeavesRoomForTheSentenceGap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TextEditor, EndKey,
-                         ::testing::Values(EndCase{"Hello.", 9}, EndCase{"Hello!", 9},
-                                           EndCase{"Hello", 7}, EndCase{"Hello ", 7},
-                                           EndCase{"", 1}));
+                         ::testing::Values(EndCase{"AfterAFullStop", "Hello.", 9},
+                                           EndCase{"AfterAnExclamationMark", "Hello!", 9},
+                                           EndCase{"AfterAWord", "Hello", 7},
+                                           EndCase{"AfterATrailingBlank", "Hello ", 7},
+                                           EndCase{"EmptyLine", "", 1}),
+                         headless::CaseName());
 
 TEST_F(TextEditor, DelAtTheEndOfTheLastElementDoesNothing) {
     Open({"a", "b", "c", "d", "last"}, 0, 5);
@@ -254,6 +263,7 @@ TEST_F(TextEditor, DelAtTheEndOfTheLastElementDoesNothing) {
 }
 
 struct DelJoinCase {
+    const char* name;
     int column;
     const char* joined;
 };
@@ -269,7 +279,10 @@ TEST_P(DelAfterTheLineEnd, AppendsTheNextLineWithoutItsIndent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TextEditor, DelAfterTheLineEnd,
-                         ::testing::Values(DelJoinCase{4, "abcdef"}, DelJoinCase{6, "abc  def"}));
+                         ::testing::Values(DelJoinCase{"AtTheLineEnd", 4, "abcdef"},
+                                           DelJoinCase{"PastTheLineEndPadsToTheCursor", 6,
+                                                       "abc  def"}),
+                         headless::CaseName());
 
 TEST_F(TextEditor, RightScrollsHorizontallyUpToColumn255) {
     std::string line;
@@ -306,6 +319,7 @@ TEST_F(TextEditor, TypingStopsAtColumn255) {
 }
 
 struct SplitCase {
+    const char* name;
     const char* line;
     int column;
     Lines expected;
@@ -325,11 +339,25 @@ TEST_P(EnterKey, SplitsWithTheIndent) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextEditor, EnterKey,
-    ::testing::Values(SplitCase{"    item one two", 14, {"    item one", "    two", "after it"}, 5},
-                      SplitCase{"    item one two", 3, {"", "    item one two", "after it"}, 5},
-                      SplitCase{"    item one two", 17, {"    item one two", "", "after it"}, 5},
-                      SplitCase{"plain text", 7, {"plain", "text", "after it"}, 1},
-                      SplitCase{"", 9, {"", "", "after it"}, 9}));
+    ::testing::Values(SplitCase{"InsideTheTextKeepsTheIndent",
+                                "    item one two",
+                                14,
+                                {"    item one", "    two", "after it"},
+                                5},
+                      SplitCase{"InsideTheIndentMovesTheWholeLine",
+                                "    item one two",
+                                3,
+                                {"", "    item one two", "after it"},
+                                5},
+                      SplitCase{"AtTheEndPutsTheCursorAtTheIndent",
+                                "    item one two",
+                                17,
+                                {"    item one two", "", "after it"},
+                                5},
+                      SplitCase{
+                          "UnindentedLine", "plain text", 7, {"plain", "text", "after it"}, 1},
+                      SplitCase{"BlankLineKeepsIndent", "", 9, {"", "", "after it"}, 9}),
+    headless::CaseName());
 
 TEST_F(TextEditor, EnterInOverwriteModeOnlyMovesDown) {
     Open({"  indented line", "after it"}, 60);
@@ -342,6 +370,7 @@ TEST_F(TextEditor, EnterInOverwriteModeOnlyMovesDown) {
 }
 
 struct TabCase {
+    const char* name;
     const char* line;
     int column;
     int16_t key;
@@ -364,15 +393,21 @@ TEST_P(TabStops, EveryFourColumns) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextEditor, TabStops,
-    ::testing::Values(TabCase{"abcdefgh", 1, key::Tab, false, "    abcdefgh", 5},
-                      TabCase{"abcdefgh", 6, key::Tab, false, "abcde   fgh", 9},
-                      TabCase{"abcdefgh", 5, key::Tab, false, "abcd    efgh", 9},
-                      TabCase{"abc", 5, key::Tab, false, "abc", 9},
-                      TabCase{"abcdefgh", 3, key::Tab, true, "abcdefgh", 5},
-                      TabCase{"abcdefgh", 7, key::ShiftTab, false, "abcdgh", 5},
-                      TabCase{"abcdefgh", 5, key::ShiftTab, false, "efgh", 1},
-                      TabCase{"abcdefgh", 7, key::ShiftTab, true, "abcdefgh", 5},
-                      TabCase{"abcdefgh", 1, key::ShiftTab, false, "abcdefgh", 1}));
+    ::testing::Values(
+        TabCase{"TabAtTheLineStartInserts", "abcdefgh", 1, key::Tab, false, "    abcdefgh", 5},
+        TabCase{"TabInsideTheTextInsertsUpToTheNextStop", "abcdefgh", 6, key::Tab, false,
+                "abcde   fgh", 9},
+        TabCase{"TabOnAStopGoesToTheNextStop", "abcdefgh", 5, key::Tab, false, "abcd    efgh", 9},
+        TabCase{"TabPastTheTextOnlyMoves", "abc", 5, key::Tab, false, "abc", 9},
+        TabCase{"TabInOverwriteModeOnlyMoves", "abcdefgh", 3, key::Tab, true, "abcdefgh", 5},
+        TabCase{"ShiftTabInsideTheTextRemovesBackToTheStop", "abcdefgh", 7, key::ShiftTab, false,
+                "abcdgh", 5},
+        TabCase{"ShiftTabOnAStopRemovesToThePreviousStop", "abcdefgh", 5, key::ShiftTab, false,
+                "efgh", 1},
+        TabCase{"ShiftTabInOverwriteModeOnlyMoves", "abcdefgh", 7, key::ShiftTab, true, "abcdefgh",
+                5},
+        TabCase{"ShiftTabInColumnOneStays", "abcdefgh", 1, key::ShiftTab, false, "abcdefgh", 1}),
+    headless::CaseName());
 
 TEST_F(TextEditor, TabStopBeyondTheMarginIsRefused) {
     Open({"abcdefgh"}, 10);
@@ -385,15 +420,15 @@ TEST_F(TextEditor, TabStopBeyondTheMarginIsRefused) {
 TEST_F(TextEditor, CtrlPQuotesAControlCharacter) {
     Open({"ab", "keep"}, 0);
     Cursor(1, 2);
-    Press(kCtrlP);
-    Press(kCtrlY);
+    Press(key::CtrlP);
+    Press(key::CtrlY);
     EXPECT_EQ(Text(1, 2), (Lines{"a\x19"
                                  "b",
                                  "keep"}))
         << "quoted Ctrl+Y deletes no line";
-    Press(kCtrlY);
+    Press(key::CtrlY);
     EXPECT_EQ(Text(1, 2), (Lines{"keep", ""}));
-    Press(kCtrlT);
+    Press(key::CtrlT);
     EXPECT_EQ(record.keyNotUsed, -1) << "an unquoted control code has no function";
     EXPECT_EQ(text[1], "keep");
 }
@@ -401,8 +436,8 @@ TEST_F(TextEditor, CtrlPQuotesAControlCharacter) {
 TEST_F(TextEditor, HardBreakMarkBreaksTheLineAtTheNextReflow) {
     Open({}, 60);
     Type("Hello");
-    Press(kCtrlP);
-    Press(kCtrlT);
+    Press(key::CtrlP);
+    Press(key::CtrlT);
     Type("world");
     EXPECT_EQ(text[1], "Hello\x14world");
     EXPECT_EQ(Shown(1), Padded("Hello\x14world"));
@@ -440,6 +475,7 @@ TEST_F(TextEditor, ClickInsideTheWindowMovesTheCursor) {
 }
 
 struct PageCase {
+    const char* name;
     int16_t key;
     int firstShown, cursor;                  // before
     int expectedFirstShown, expectedCursor;  // after
@@ -465,11 +501,17 @@ TEST_P(Paging, MovesWindowAndCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextEditor, Paging,
-    ::testing::Values(PageCase{key::PgDn, 1, 3, 15, 17}, PageCase{key::PgDn, 172, 175, 186, 189},
-                      PageCase{key::PgDn, 180, 185, 187, 192}, PageCase{key::PgUp, 20, 25, 6, 11},
-                      PageCase{key::PgUp, 5, 8, 1, 4}, PageCase{key::PgUp, 1, 4, 1, 4},
-                      PageCase{kCtrlHome, 10, 15, 10, 10}, PageCase{key::CtrlEnd, 10, 15, 10, 23},
-                      PageCase{kCtrlPgUp, 50, 55, 1, 1}, PageCase{kCtrlPgDn, 50, 55, 187, 200}));
+    ::testing::Values(PageCase{"PgDnMovesAWindowDown", key::PgDn, 1, 3, 15, 17},
+                      PageCase{"PgDnUpToTheLastWindow", key::PgDn, 172, 175, 186, 189},
+                      PageCase{"PgDnStopsAtTheLastWindow", key::PgDn, 180, 185, 187, 192},
+                      PageCase{"PgUpMovesAWindowUp", key::PgUp, 20, 25, 6, 11},
+                      PageCase{"PgUpStopsAtTheFirstLine", key::PgUp, 5, 8, 1, 4},
+                      PageCase{"PgUpAtTheTopStays", key::PgUp, 1, 4, 1, 4},
+                      PageCase{"CtrlHomeGoesToTheTopRow", key::CtrlHome, 10, 15, 10, 10},
+                      PageCase{"CtrlEndGoesToTheBottomRow", key::CtrlEnd, 10, 15, 10, 23},
+                      PageCase{"CtrlPgUpGoesToLineOne", key::CtrlPgUp, 50, 55, 1, 1},
+                      PageCase{"CtrlPgDnGoesToTheLastLineInUse", key::CtrlPgDn, 50, 55, 187, 200}),
+    headless::CaseName());
 
 TEST_F(TextEditor, DownPastTheBottomScrollsOneLine) {
     Lines lines;
@@ -487,6 +529,7 @@ TEST_F(TextEditor, DownPastTheBottomScrollsOneLine) {
 }
 
 struct WordCase {
+    const char* name;
     int16_t key;
     int line, column;
     int expectedLine, expectedColumn;
@@ -504,12 +547,18 @@ TEST_P(WordMoves, StopAtWordStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextEditor, WordMoves,
-    ::testing::Values(WordCase{key::CtrlRight, 1, 1, 1, 7}, WordCase{key::CtrlRight, 1, 7, 1, 12},
-                      WordCase{key::CtrlRight, 1, 21, 2, 1}, WordCase{key::CtrlRight, 2, 6, 2, 10},
-                      WordCase{key::CtrlLeft, 1, 12, 1, 7}, WordCase{key::CtrlLeft, 1, 9, 1, 7},
-                      WordCase{key::CtrlLeft, 2, 1, 1, 21}));
+    ::testing::Values(WordCase{"CtrlRightSkipsTheDelimiters", key::CtrlRight, 1, 1, 1, 7},
+                      WordCase{"CtrlRightFromAWordToTheNext", key::CtrlRight, 1, 7, 1, 12},
+                      WordCase{"CtrlRightFromTheLastWordToTheNextLine", key::CtrlRight, 1, 21, 2,
+                               1},
+                      WordCase{"CtrlRightOnTheLastLineGoesPastItsEnd", key::CtrlRight, 2, 6, 2, 10},
+                      WordCase{"CtrlLeftToThePreviousWord", key::CtrlLeft, 1, 12, 1, 7},
+                      WordCase{"CtrlLeftInsideAWordToItsStart", key::CtrlLeft, 1, 9, 1, 7},
+                      WordCase{"CtrlLeftInColumnOneToThePreviousLine", key::CtrlLeft, 2, 1, 1, 21}),
+    headless::CaseName());
 
 struct BudgetCase {
+    const char* name;
     int lines;
     int16_t warning;
 };
@@ -525,14 +574,17 @@ TEST_P(LineBudget, WarnsWhenFewerThanFiveLinesAreLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TextEditor, LineBudget,
-                         ::testing::Values(BudgetCase{251, 0}, BudgetCase{252, kWarningMemoryLow},
-                                           BudgetCase{260, kWarningMemoryLow}));
+                         ::testing::Values(BudgetCase{"FiveLinesLeftNoWarning", 251, 0},
+                                           BudgetCase{"FourLinesLeftWarns", 252, kWarningMemoryLow},
+                                           BudgetCase{"OverTheBudgetWarns", 260,
+                                                      kWarningMemoryLow}),
+                         headless::CaseName());
 
 // With every element in use no key may push the last line out of the array.
 TEST_F(TextEditor, FullArrayLosesNoLine) {
     const Lines full = {"aaaa bbbbb", "cccc ddddd", "eeee fffff", "gggg hhhhh", "iiii jjjjj"};
     Open(full, 10, 5);
-    Press(kCtrlN);
+    Press(key::CtrlN);
     Cursor(2, 2);
     Press(key::Enter);
     EXPECT_EQ(Text(1, 5), full);
@@ -557,10 +609,10 @@ TEST_F(TextEditor, WrapNeedingANewLineInAFullArrayKeepsTheLine) {
 TEST_F(TextEditor, CtrlNAndCtrlYInsertAndDeleteLines) {
     Open({"one", "two", "three"}, 0);
     Cursor(2, 1);
-    Press(kCtrlN);
+    Press(key::CtrlN);
     EXPECT_EQ(Text(1, 4), (Lines{"one", "", "two", "three"}));
-    Press(kCtrlY);
-    Press(kCtrlY);
+    Press(key::CtrlY);
+    Press(key::CtrlY);
     EXPECT_EQ(Text(1, 4), (Lines{"one", "three", "", ""}));
     EXPECT_EQ(record.linesInUse, 2);
     EXPECT_EQ(Shown(2), Padded("three"));

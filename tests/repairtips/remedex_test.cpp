@@ -253,7 +253,7 @@ TEST_F(RemedexTest, TypedLetterChoosesTheNextItemWithIt) {
     const Case cases[] = {
         {{'C'}, "Which Chassis? "},
         {{'c'}, "Which Chassis? "},
-        {{-46}, "Which Chassis? "},  // Alt+C
+        {{key::AltC}, "Which Chassis? "},
         {{'m'}, "Which Manuf? "},
         {{key::Down, 'm'}, "Which Size? "},
         {{key::End, 'C'}, "Which Chassis? "},

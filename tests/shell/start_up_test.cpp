@@ -10,6 +10,7 @@
 #include "customers/record_file.h"
 #include "shell/main_program.h"
 #include "shell/settings_files.h"
+#include "support/case_names.h"
 #include "support/data_folder.h"
 #include "support/file_faults.h"
 #include "support/headless.h"
@@ -350,6 +351,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFolder{"ColourJunk", "colordef.dat", std::string("\x00\xff\"", 3)},
                       DamagedFolder{"HeaderNoLineEnd", "cohead.dta", "\"ACME"},
                       DamagedFolder{"PageSizeJunk", "pagesize.dat", "\x01\x02\x03"}),
-    [](const auto& info) { return info.param.name; });
+    headless::CaseName());
 
 }  // namespace

@@ -200,13 +200,7 @@ void Platform::Keys(std::initializer_list<int16_t> codes) {
 }
 
 void Platform::AltKey(char letterOrDigit) {
-    static const std::string_view kScanOrder = "1234567890     QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letterOrDigit)));
-    const size_t at = kScanOrder.find(upper);
-    if (at == std::string_view::npos) return;
-    int scan = static_cast<int>(at) + 1;
-    if (scan <= 10) scan += 119;  // Alt+1..Alt+0 are scan codes 120..129
-    Push({KeyEvent(static_cast<int16_t>(-scan), true)});
+    if (const int16_t code = key::Alt(letterOrDigit)) Push({KeyEvent(code, true)});
 }
 
 void Platform::Type(std::string_view text) {

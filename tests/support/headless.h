@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/key_codes.h"
 #include "core/dates.h"
 #include "platform/devices.h"
 
@@ -36,15 +37,8 @@ struct ProgramReplaced {
     std::vector<std::string> args;
 };
 
-// Key codes of the keys that produce no character.
-namespace key {
-constexpr int16_t Enter = 13, Esc = 27, Backspace = 8, Tab = 9;
-constexpr int16_t F1 = -59, F2 = -60, F3 = -61, F4 = -62, F5 = -63, F6 = -64, F7 = -65, F8 = -66,
-                  F9 = -67, F10 = -68;
-constexpr int16_t Home = -71, Up = -72, PgUp = -73, Left = -75, Right = -77, End = -79, Down = -80,
-                  PgDn = -81, Ins = -82, Del = -83;
-constexpr int16_t ShiftTab = -15, CtrlLeft = -115, CtrlRight = -116, CtrlEnd = -117;
-}  // namespace key
+// The keys a script presses.
+namespace key = console::key;
 
 // A fresh temporary folder as the working directory, removed again afterwards.
 class WorkFolder {
