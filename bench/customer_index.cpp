@@ -124,7 +124,7 @@ void BM_SaveAndLoadIndex(benchmark::State& state) {
     Database();
     for (auto _ : state) {
         SaveIndex();
-        LoadIndex();
+        if (!LoadIndex()) state.SkipWithError("the saved index was not loaded");
     }
 }
 BENCHMARK(BM_SaveAndLoadIndex)->Unit(benchmark::kMillisecond);

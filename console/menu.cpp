@@ -359,13 +359,15 @@ void AltKey(const Menu& m, std::string& key) {
     OpenMenu(m, menu);
 }
 
+// The choice is shown whether the letter moved it or not: an Alt+letter has just
+// opened a list whose choice nothing has painted yet.
 void LetterSearch(const Menu& m, char typed, bool altHeld) {
-    if (typed == '-' || !ListUsable()) return;
     const char letter = typed >= 'a' && typed <= 'z' ? static_cast<char>(typed - 32) : typed;
-    const int found = FindLetter(m, letter);
-    if (found == 0) return;
-    m.choice = found;
-    if (altHeld) engine.altChose = true;
+    const int found = typed == '-' || !ListUsable() ? 0 : FindLetter(m, letter);
+    if (found != 0) {
+        m.choice = found;
+        if (altHeld) engine.altChose = true;
+    }
     ShowChoice(m);
 }
 

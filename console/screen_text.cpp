@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "console/key_codes.h"
@@ -197,7 +198,9 @@ std::string ReadLine(std::string_view prompt, bool questionMark) {
 
 std::string ReadSecretLine() {
     HoldHotKeys(true);
+    const int callers = std::exchange(colour, MakeAttribute(0, 0));
     std::string line = ReadLine();
+    colour = callers;
     HoldHotKeys(false);
     return line;
 }

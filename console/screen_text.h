@@ -39,8 +39,9 @@ void ResetTextWindow();
 // Enter ends (Enter is not part of the line). Soft keys type their texts into it.
 // With a prompt, the prompt is printed first and "? " behind it when asked.
 std::string ReadLine(std::string_view prompt = "", bool questionMark = false);
-// ReadLine for the security code: no hot-key tool opens while it is typed, so F1
-// never writes it into the file "screen" with the rest of the screen.
+// ReadLine for the security code: typed black on black, so it is never seen (the
+// colour is the caller's again afterwards), and no hot-key tool opens while it is
+// typed, so F1 never writes it into the file "screen" with the rest of the screen.
 std::string ReadSecretLine();
 
 }  // namespace console

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
-#include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "console/console.h"
 #include "console/screen_text.h"
 #include "core/durable_files.h"
+#include "core/items.h"
 #include "core/numbers.h"
 
 namespace customers {
@@ -60,6 +61,19 @@ IndexEntry Decode(const char* bytes) {
     entry.key[1] = bytes[3];
     entry.account = std::bit_cast<float>(byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24);
     return entry;
+}
+
+// Record 0 is no record: entries never filled hold it, as many as there are.
+bool EachRecordOnce(const std::vector<IndexEntry>& entries) {
+    const int top = static_cast<int>(entries.size()) - 1;
+    std::vector<bool> named(top + 1, false);
+    for (int p = 1; p <= top; ++p) {
+        const int number = entries[p].recordNumber;
+        if (number < 0 || number > top) return false;
+        if (number > 0 && named[number]) return false;
+        named[number] = true;
+    }
+    return true;
 }
 
 // The key "~", as a two-character field holds it.
@@ -135,16 +149,21 @@ void MarkAllFree() {
     for (size_t p = 1; p < entries.size(); ++p) MarkFree(entries[p]);
 }
 
-void LoadIndex() {
+bool LoadIndex() {
     LimitTopRecord();
     console::Locate(20, 13);
     console::Print(" Now Reading Customer Index From Disk... Please Wait. ");
-    std::vector<char> bytes(Records().topRecord * kEntryBytes);
-    std::ifstream file(IndexPath(), std::ios::binary);
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    size_t whole = static_cast<size_t>(file.gcount()) / kEntryBytes;
-    std::vector<IndexEntry>& entries = Index().entries;
-    for (size_t i = 0; i < whole; ++i) entries[i + 1] = Decode(bytes.data() + i * kEntryBytes);
+    const size_t top = Records().topRecord;
+    // The length first: a file of another size is not read at all.
+    std::error_code error;
+    if (std::filesystem::file_size(IndexPath(), error) != top * kEntryBytes) return false;
+    const std::string bytes = core::ReadWholeFile(IndexPath());
+    if (bytes.size() != top * kEntryBytes) return false;
+    std::vector<IndexEntry> loaded(top + 1);
+    for (size_t p = 1; p <= top; ++p) loaded[p] = Decode(bytes.data() + (p - 1) * kEntryBytes);
+    if (!EachRecordOnce(loaded)) return false;
+    std::copy(loaded.begin() + 1, loaded.end(), Index().entries.begin() + 1);
+    return true;
 }
 
 bool SaveIndex() {

@@ -34,9 +34,12 @@ CustomerIndex& Index();
 
 // Key of entries 1..RecordCapacity := "~".
 void MarkAllFree();
-// Entries 1..TopRecord from "nameindx.dat"; entries the file does not hold whole stay
-// as they were. The caller deletes the file afterwards.
-void LoadIndex();
+// Entries 1..TopRecord from "nameindx.dat" when it is what SaveIndex writes: the
+// entries of positions 1..TopRecord, 8 bytes each with no header, so exactly
+// 8 x TopRecord bytes, and no entry naming a record outside 0..TopRecord or one record
+// twice (0 marks an entry never filled and may repeat). Otherwise false, with the
+// entries untouched: the index is to be rebuilt. The caller deletes the file afterwards.
+bool LoadIndex();
 // Entries 1..TopRecord to "nameindx.dat"; false when the file could not be written.
 bool SaveIndex();
 // Entries 1..TopRecord from "record.dta", read in one pass with the file kept open.

@@ -360,7 +360,6 @@ bool AskSecurityCode() {
     console::ClearScreen();
     console::Locate(12, 22);
     console::Print("Please Enter Security Code. ");
-    console::SetColour(0, 0);
     const std::string typed = console::ReadSecretLine();
     console::SetColour(7, 0);
     console::ClearScreen();

@@ -135,6 +135,17 @@ bool IsReadOnlyFile(const std::filesystem::file_status& status) {
            std::filesystem::perms::none;
 }
 
+// An empty database becomes the tips table; one that holds anything but no "Equips"
+// is another program's and is not written to. The name compares without case, as
+// SQLite's table names do.
+bool IsTipsDatabase(sqlite3* db) {
+    const std::string sql =
+        "SELECT NOT EXISTS (SELECT 1 FROM sqlite_schema) OR EXISTS (SELECT 1 FROM sqlite_schema "
+        "WHERE type = 'table' AND name = '" +
+        std::string(kTableName) + "' COLLATE NOCASE)";
+    return QueryValue(db, sql.c_str()) == "1";
+}
+
 std::string CreateTableSql() {
     return "CREATE TABLE IF NOT EXISTS " + std::string(kTableName) + " (" +
            EachColumn([](const std::string& name, auto) { return name + " BLOB NOT NULL"; }) + ")";
@@ -210,14 +221,15 @@ bool OpenTable(TipsTable& table, const std::string& fileName) {
     const bool exists = std::filesystem::exists(status);
     if (exists && IsReadOnlyFile(status)) return false;
     // An existing file is never created anew, and nothing is written to it before it
-    // proved to be a sound database whose "Equips" has these columns. A rollback
-    // journal, not a write-ahead log: once a change returns it is in "Remdb.dat"
-    // itself, so a copy or a restore of that one file holds what was saved.
+    // proved to be a sound database, empty or with an "Equips" that has these
+    // columns. A rollback journal, not a write-ahead log: once a change returns it is
+    // in "Remdb.dat" itself, so a copy or a restore of that one file holds what was
+    // saved.
     const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
     const bool opened = sqlite3_open_v2(fileName.c_str(), &table.db, flags, nullptr) == SQLITE_OK &&
                         sqlite3_db_readonly(table.db, "main") == 0 &&
                         QueryValue(table.db, "PRAGMA quick_check(1)") == "ok" &&
-                        Exec(table.db, "PRAGMA synchronous = FULL") &&
+                        IsTipsDatabase(table.db) && Exec(table.db, "PRAGMA synchronous = FULL") &&
                         Exec(table.db, CreateTableSql()) && PrepareStatements(table) &&
                         Exec(table.db, "PRAGMA journal_mode = DELETE") && CountRecords(table);
     if (!opened) CloseAll(table);

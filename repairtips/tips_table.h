@@ -64,8 +64,9 @@ struct TipsTable {
 };
 
 // Opens "Equips" in fileName, creating the file when it does not exist and the table
-// when it is missing. Fails, leaving the file exactly as it was, when it is not an
-// SQLite database, is damaged, is read-only or holds an "Equips" without these columns.
+// in an empty file or database. Fails, leaving the file exactly as it was, when it is
+// not an SQLite database, is damaged, is read-only, holds other tables and no "Equips",
+// or holds an "Equips" without these columns.
 bool OpenTable(TipsTable& table, const std::string& fileName = std::string(kDatabaseFile));
 // indexName must be one of kColumns' index names, on its own column. An index that
 // exists already is left as it is.

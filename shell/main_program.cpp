@@ -141,10 +141,8 @@ void LoadCustomerIndex() {
     if (records.topRecord > 0) {
         customers::MarkAllFree();
         LoadDefaultTaxRate();
-        if (console::FileExists(customers::kIndexFile)) {
-            customers::LoadIndex();
-            RemoveIndexFile();
-        } else {
+        // An index file that is not the image of this database is as good as none.
+        if (!console::FileExists(customers::kIndexFile) || !customers::LoadIndex()) {
             console::ClearScreen();
             console::DrawScreenFrame();
             PrintAt(12, 24, " Customer Index Does Not Exist. ");
@@ -153,6 +151,7 @@ void LoadCustomerIndex() {
             PrintAt(12, 20, " Rebuilding Customer Index - Please Wait... ");
             customers::RebuildIndex();
         }
+        RemoveIndexFile();
         customers::LimitTopRecord();
     }
     if (records.topRecord == 0) {

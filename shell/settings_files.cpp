@@ -238,7 +238,6 @@ void ChangeSecurityCode() {
     console::ClearScreen();
     console::ShowCentred(" Please enter current security code? ", 15, 12);
     console::Locate(13, 37);
-    console::SetColour(0, 0);
     const std::string typed = console::ReadSecretLine();
     console::SetColour(7, 0);
     if (!SecurityCodeMatches(typed)) return;

@@ -145,6 +145,54 @@ TEST_F(MenuTest, KeyboardMovesOpensAndChooses) {
     RunCases(cases);
 }
 
+// Alt+letter from column 0, where the main loop opens the menu: the column of that
+// hot letter opens with its choice highlighted, and Enter chooses it. One pass at a
+// time, so that the list can be looked at between the keys; the modal mode runs the
+// same passes.
+struct AltLetterCase {
+    const char* name;
+    char letter;
+    int column;
+    int choice;  // the first item, but in Acct "Accounts received ledger. " begins with A
+};
+void PrintTo(const AltLetterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AltLetter : public MenuTest, public ::testing::WithParamInterface<AltLetterCase> {};
+
+TEST_P(AltLetter, OpensItsColumnWithTheChoiceHighlightedAndEnterChoosesIt) {
+    const AltLetterCase& c = GetParam();
+    menu = 0;
+    choice = 1;
+    platform.AltKey(c.letter);
+    Run(1);
+    ASSERT_EQ(menu, c.column);
+    ASSERT_EQ(choice, c.choice);
+    for (int row = 1; row <= table.rows && !table.At(row, c.column).empty(); ++row) {
+        const std::string& item = table.At(row, c.column);
+        const size_t at = platform.Row(row + 2).find(item);
+        ASSERT_NE(at, std::string::npos) << item << "\n" << platform.Screen();
+        EXPECT_EQ(platform.Attribute(row + 2, static_cast<int>(at) + 1),
+                  row == c.choice ? kColours.selected : kColours.item)
+            << item;
+    }
+    platform.Key(key::Enter);
+    EXPECT_EQ(Run(3), kEnter);
+    EXPECT_EQ(action, 4);
+    EXPECT_EQ(menu, c.column);
+    EXPECT_EQ(choice, c.choice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainMenuColumns, AltLetter,
+    ::testing::Values(AltLetterCase{"LookUp", 'L', 1, 1}, AltLetterCase{"Create", 'C', 2, 1},
+                      AltLetterCase{"Search", 'S', 3, 1}, AltLetterCase{"Sort", 'O', 4, 1},
+                      AltLetterCase{"Invoice", 'I', 5, 1}, AltLetterCase{"Acct", 'A', 6, 2},
+                      AltLetterCase{"Util", 'U', 7, 1}, AltLetterCase{"Inventory", 'N', 8, 1},
+                      AltLetterCase{"Statement", 'T', 9, 1}, AltLetterCase{"Exit", 'E', 10, 1}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(MenuTest, MouseOpensHighlightsAndChooses) {
     // Title cells: Look-up 4-12, Invoice 35-43, Exit 74-79; the Exit list spans 40-80.
     const std::vector<Case> cases = {

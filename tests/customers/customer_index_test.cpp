@@ -8,6 +8,7 @@
 
 #include "console/screen_text.h"
 #include "customers_fixture.h"
+#include "record_screens_fixture.h"
 #include "support/file_faults.h"
 
 namespace customers {
@@ -165,17 +166,44 @@ TEST_F(CustomerIndexTest, AnIndexThatCouldNotBeWrittenLeavesTheFileAsItWas) {
     EXPECT_FALSE(folder.Exists("nameindx.dat.tmp"));
 }
 
-TEST_F(CustomerIndexTest, LoadIndexTakesOnlyWholeSoundEntries) {
-    folder.Write("nameindx.dat", EntryBytes(1, "SA", 100) + EntryBytes(-3, "AB", 100) +
-                                     EntryBytes(30000, "AB", 100) + EntryBytes(4, "JX", 250.5f) +
-                                     EntryBytes(5, "QQ", 500).substr(0, 5));
-    Records().topRecord = 5;
-    LoadIndex();
-    ExpectEntry(4, 4, "JX", 250.5f);
-    ExpectEntry(5, 0, "~ ", 0);                         // the partial entry stays free
-    EXPECT_EQ(AllMatches("100"), std::vector<int>{1});  // no record -3 or 30000
-    EXPECT_EQ(AllMatches("250.5"), std::vector<int>{4});
-    EXPECT_EQ(AllMatches("A"), std::vector<int>{});  // record 1 is not in the file
+// Only the image SaveIndex writes of entries 1..TopRecord is loaded; anything else
+// leaves every entry as it was, for the start-up to rebuild them.
+TEST_F(CustomerIndexTest, LoadIndexTakesOnlyTheImageOfEntriesOneToTop) {
+    const std::string one = EntryBytes(1, "SA", 100), two = EntryBytes(2, "JX", 250.5f),
+                      three = EntryBytes(3, "DO", 7);
+    const std::string neverFilled = EntryBytes(0, "~ ", 0);
+    struct Case {
+        const char* what;
+        std::string file;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"the saved image", one + two + three, true},
+        {"a deleted record keeps its number", one + EntryBytes(2, "~ ", 0) + three, true},
+        {"entries never filled all hold record 0", one + neverFilled + neverFilled, true},
+        {"one entry short", one + two, false},
+        {"part of an entry short", one + two + three.substr(0, 5), false},
+        {"one entry long", one + two + three + EntryBytes(4, "LA", 8), false},
+        {"part of an entry long", one + two + three + "\x04", false},
+        {"empty", "", false},
+        {"a record above the top", one + EntryBytes(4, "JX", 250.5f) + three, false},
+        {"a negative record", one + EntryBytes(-2, "JX", 250.5f) + three, false},
+        {"a record named twice", one + two + EntryBytes(2, "DO", 7), false},
+        {"a deleted record named twice", one + two + EntryBytes(2, "~ ", 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetCustomers(kCapacity);
+        Records().topRecord = 3;
+        folder.Write("nameindx.dat", c.file);
+        EXPECT_EQ(LoadIndex(), c.loaded);
+        if (c.loaded) {
+            ASSERT_TRUE(SaveIndex());
+            EXPECT_EQ(folder.Read("nameindx.dat"), c.file) << "every entry as the file holds it";
+        } else {
+            for (int p = 1; p <= 3; ++p) ExpectEntry(p, 0, "~ ", 0);
+        }
+    }
 }
 
 TEST_F(CustomerIndexTest, LoadAndSaveNeverAddressEntriesBeyondTheCapacity) {
@@ -247,6 +275,63 @@ TEST_F(CustomerIndexTest, OperationsShowTheirMessages) {
     expectText(18, 21, "  Number of records in database:   4 ");
     EXPECT_EQ(platform.Attribute(18, 21), 0x70);
 }
+
+// Start-up over an index file that is not the image of the database: whatever it
+// holds, loading it would hide BAKER (its entry lacks, or carries a stale key).
+struct UntrustedIndexFile {
+    const char* name;
+    std::string bytes;
+};
+void PrintTo(const UntrustedIndexFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+const std::string kStaleEntries[] = {EntryBytes(1, "S ", 33001), EntryBytes(2, "JA", 33002),
+                                     EntryBytes(3, "~ ", 0), EntryBytes(4, "QQ", 33004)};
+
+std::string StaleIndex(int entries, const std::string& third = kStaleEntries[2]) {
+    std::string bytes;
+    for (int e = 0; e < entries; ++e) bytes += e == 2 ? third : kStaleEntries[e];
+    return bytes;
+}
+
+class UntrustedIndexStartUp : public RecordScreens,
+                              public ::testing::WithParamInterface<UntrustedIndexFile> {};
+
+TEST_P(UntrustedIndexStartUp, RebuildsTheIndexAndExitSavesTheRebuiltOne) {
+    Prepare({Customer("33001", "SMITH,JOHN"), Customer("33002", "JONES,MARY", "ACME"), Deleted(),
+             Customer("33004", "BAKER,AL", "SMITTY'S GARAGE")});
+    folder.Write("nameindx.dat", GetParam().bytes);
+    Start();
+    EXPECT_TRUE(Paused(" Customer Index Does Not Exist. "));
+    EXPECT_FALSE(folder.Exists("nameindx.dat"));
+
+    const std::pair<const char*, int> names[] = {
+        {"SMITH", 1}, {"JONES", 2}, {"BAKER", 4}, {"ACME", 2}, {"SMITTY", 4}};
+    for (const auto& [name, record] : names) {
+        LookFor(1, name);
+        EXPECT_EQ(Displayed(), record) << name << "\n" << platform.Screen();
+        for (int i = 0; i < 3 && !AtMainMenu(); ++i) Key(headless::key::Esc);
+        ASSERT_TRUE(AtMainMenu()) << platform.Screen();
+    }
+
+    Menu('E', 1);
+    platform.Type("Y");
+    EXPECT_FALSE(platform.WaitIdle()) << "the program has ended";
+    EXPECT_EQ(folder.Read("nameindx.dat"), EntryBytes(1, "S ", 33001) + EntryBytes(2, "JA", 33002) +
+                                               EntryBytes(3, "~ ", 0) + EntryBytes(4, "BS", 33004));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IndexFiles, UntrustedIndexStartUp,
+    ::testing::Values(UntrustedIndexFile{"ShortByAnEntry", StaleIndex(3)},
+                      UntrustedIndexFile{"ShortByPartOfAnEntry", StaleIndex(4).substr(0, 30)},
+                      UntrustedIndexFile{"LongByAnEntry", StaleIndex(4) + EntryBytes(0, "~ ", 0)},
+                      UntrustedIndexFile{"EntryBeyondTheTop",
+                                         StaleIndex(4, EntryBytes(5, "~ ", 0))},
+                      UntrustedIndexFile{"RecordNamedTwice", StaleIndex(4, EntryBytes(2, "~ ", 0))},
+                      UntrustedIndexFile{"NegativeRecord", StaleIndex(4, EntryBytes(-3, "~ ", 0))}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace customers

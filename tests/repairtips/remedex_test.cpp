@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -442,20 +445,43 @@ TEST_F(RemedexTest, QuitStartsTheMainProgramOrEndsWhenThereIsNone) {
     EXPECT_EQ(Stored().size(), 6u);
 }
 
+// Another program's SQLite file: a table "Other" with a row, and no "Equips".
+std::string ForeignDatabase() {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open("Remdb.dat", &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE Other (Name TEXT); INSERT INTO Other VALUES ('SONY')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::ifstream in("Remdb.dat", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST_F(RemedexTest, UnusableRemdbDatIsReportedAndLeftAsItIs) {
-    const std::string text = "THIS IS NOT A DATABASE\r\nSONY,TV\r\n";
-    for (const bool readOnly : {false, true}) {
-        SCOPED_TRACE(readOnly ? "read-only" : "not a database");
-        std::string bytes = text;
-        if (readOnly) {
-            chmod("Remdb.dat", 0644);
-            std::remove("Remdb.dat");
-            Seed(kTips);
-            bytes = folder.Read("Remdb.dat");
-            chmod("Remdb.dat", 0444);
-        } else {
-            folder.Write("Remdb.dat", bytes);
-        }
+    const struct {
+        const char* what;
+        std::function<std::string()> make;  // writes "Remdb.dat", gives its bytes
+    } files[] = {
+        {"not a database",
+         [this] {
+             const std::string text = "THIS IS NOT A DATABASE\r\nSONY,TV\r\n";
+             folder.Write("Remdb.dat", text);
+             return text;
+         }},
+        {"read-only",
+         [this] {
+             Seed(kTips);
+             const std::string bytes = folder.Read("Remdb.dat");
+             chmod("Remdb.dat", 0444);
+             return bytes;
+         }},
+        {"another program's database", ForeignDatabase},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        chmod("Remdb.dat", 0644);
+        std::remove("Remdb.dat");
+        const std::string bytes = file.make();
         Start();
         EXPECT_NE(p().Row(20).find(kNoDatabase), std::string::npos) << p().Screen();
         for (int column : {1, 2, 3, 4, 5}) {

@@ -430,6 +430,9 @@ TEST_F(TipsTableTest, OpenRefusesFilesItCannotTrustAndLeavesThemAlone) {
         {"short header", std::string("SQLite format 3\0", 16) + std::string(100, '\x01')},
         {"damaged page", damaged},
         {"other Equips", DatabaseMadeBy("CREATE TABLE Equips (Make TEXT, Price REAL)")},
+        {"other tables, no Equips",
+         DatabaseMadeBy("CREATE TABLE Other (Name TEXT); INSERT INTO Other VALUES ('SONY')")},
+        {"only a view", DatabaseMadeBy("CREATE VIEW Equipment AS SELECT 1")},
         {"binary", std::string(8192, '\0') + "\xff\xfe"},
     };
     for (const auto& [what, bytes] : files) {
@@ -453,6 +456,30 @@ TEST_F(TipsTableTest, OpenRefusesFilesItCannotTrustAndLeavesThemAlone) {
     chmod("Remdb.dat", 0644);
     ASSERT_TRUE(OpenTable(table_, "Remdb.dat"));
     EXPECT_EQ(RecordCount(table_), 3);
+}
+
+// The table is created in an empty file or an empty database, and found among others.
+TEST_F(TipsTableTest, OpenTakesAnEmptyFileOrOneHoldingEquips) {
+    const std::pair<const char*, std::string> files[] = {
+        {"empty file", ""},
+        {"database without tables", DatabaseMadeBy("PRAGMA user_version = 7")},
+    };
+    for (const auto& [what, bytes] : files) {
+        WriteFile("Remdb.dat", bytes);
+        ASSERT_TRUE(OpenTable(table_, "Remdb.dat")) << what;
+        EXPECT_TRUE(Insert(table_, Tip({"TV", "SONY"}))) << what;
+        CloseAll(table_);
+        EXPECT_EQ(QueryFile("SELECT count(*) FROM Equips"), "1") << what;
+    }
+
+    std::filesystem::remove("Remdb.dat");
+    DatabaseWithTips(2);
+    sqlite3* db = nullptr;
+    sqlite3_open("Remdb.dat", &db);
+    sqlite3_exec(db, "CREATE TABLE Other (Name TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_TRUE(OpenTable(table_, "Remdb.dat"));
+    EXPECT_EQ(RecordCount(table_), 2);
 }
 
 TipRecord Numbered(int32_t n) {

@@ -115,6 +115,40 @@ TEST_F(SecurityCode, CurrentCodeIsTypedInvisibly) {
     EXPECT_EQ(platform.Attribute(13, 37), 0) << "black on black";
 }
 
+// Each cell of the code typed so far is in its own background colour, and no cell a
+// user can see holds any of its characters.
+TEST_F(SecurityCode, NewCodeIsTypedInvisiblyAndNeverShown) {
+    const std::string code = "Qz8@#";  // none of these is in the prompt
+    platform.Start([] {
+        ChangeSecurityCode();
+        return 0;
+    });
+    platform.Type("482");
+    platform.Key(Enter);
+    for (size_t typed = 1; typed <= code.size(); ++typed) {
+        platform.Type(code.substr(typed - 1, 1));
+        ASSERT_TRUE(platform.WaitIdle());
+        SCOPED_TRACE("typed " + code.substr(0, typed));
+        ASSERT_EQ(platform.Row(12).find(" Enter New Code ( 15 characters maximum) "), 18u);
+        EXPECT_EQ(platform.Text(16, 36, static_cast<int>(typed)), code.substr(0, typed));
+        for (int row = 1; row <= 25; ++row) {
+            const std::string cells = platform.Row(row);
+            for (int column = 1; column <= 80; ++column) {
+                if (code.find(cells[column - 1]) == std::string::npos) continue;
+                const int attribute = platform.Attribute(row, column);
+                EXPECT_EQ(attribute & 0x0F, attribute >> 4 & 0x07)
+                    << "seen at row " << row << ", column " << column;
+            }
+        }
+    }
+    platform.Key(Enter);
+    EXPECT_FALSE(platform.WaitIdle()) << platform.Screen();
+    ResetSettings();
+    LoadSecurityCode();
+    EXPECT_TRUE(SecurityCodeMatches(code));
+    EXPECT_FALSE(SecurityCodeMatches("482"));
+}
+
 // F1 would save the screen, the code typed so far included, into the file "screen".
 TEST_F(SecurityCode, NoHotKeyToolOpensWhileACodeIsTyped) {
     int opened = 0;
