@@ -75,6 +75,9 @@ std::string OwnerOf(const std::string& library) {
 }
 
 TEST_F(DebianPackage, DependsOnThePackageOfEveryLinkedLibrary) {
+#ifdef ORVANE_SANITIZED
+    GTEST_SKIP() << "a sanitized build links the sanitizer runtimes, no release package";
+#endif
     const tmux::Result field = tmux::RunProgram({"dpkg-deb", "-f", package_, "Depends"});
     ASSERT_EQ(field.status, 0);
     std::set<std::string> depends;

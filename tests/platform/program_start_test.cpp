@@ -19,9 +19,9 @@ int DescriptorsOn(const std::string& path) {
     if (stat(path.c_str(), &file) != 0) return 0;
     int count = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
-        struct stat open {};
-        if (stat(entry.path().c_str(), &open) == 0 && open.st_ino == file.st_ino &&
-            open.st_dev == file.st_dev) {
+        struct stat held {};
+        if (stat(entry.path().c_str(), &held) == 0 && held.st_ino == file.st_ino &&
+            held.st_dev == file.st_dev) {
             ++count;
         }
     }
