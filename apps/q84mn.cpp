@@ -3,9 +3,15 @@
 #include <vector>
 
 #include "platform/devices.h"
+#include "platform/program_start.h"
 #include "shell/main_program.h"
+#include "shell/usage.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto answered = platform::AnswerCommandLine(shell::kProgramName, shell::kUsage, args))
+        return *answered;
+    if (!platform::LockDataFolder(shell::kProgramName)) return 2;
     platform::InstallRealDevices();
-    return shell::RunMainProgram(std::vector<std::string>(argv + 1, argv + argc));
+    return shell::RunMainProgram(args);
 }

@@ -4,10 +4,16 @@
 
 #include "console/console.h"
 #include "platform/devices.h"
+#include "platform/program_start.h"
 #include "repairtips/remedex_program.h"
+#include "repairtips/usage.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto answered =
+            platform::AnswerCommandLine(repairtips::kProgramName, repairtips::kUsage, args))
+        return *answered;
     platform::InstallRealDevices();
     console::ResetConsole();
-    return repairtips::RunRemedex(std::vector<std::string>(argv + 1, argv + argc));
+    return repairtips::RunRemedex(args);
 }

@@ -107,6 +107,7 @@ void Install(const DeviceSet& devices);
 
 // The real devices of this machine (ncurses terminal, system clock, spool printer...).
 // Installs them, and puts the terminal back in order on exit and on fatal signals.
+// Without a terminal on standard input and output it says so and exits with 2.
 void InstallRealDevices();
 
 // The largest free-memory figure the programs accept: capacity = free / 28 < 32000.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -260,6 +261,13 @@ bool LinuxMachine::StartProgram(std::string_view name, const std::vector<std::st
 // --- installation ---
 
 void InstallRealDevices() {
+    // Decided before the terminal is set up: it would write its escape sequences into
+    // whatever standard output is.
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "%s: needs a terminal: standard input and output must be one.\n",
+                     program_invocation_short_name);
+        std::exit(2);
+    }
     // The terminal's character set comes from the locale; numbers keep the C form
     // in which the data files hold them.
     std::setlocale(LC_ALL, "");

@@ -152,6 +152,21 @@ TEST(SpoolPrinter, PipesEachJobToTheCommand) {
     EXPECT_TRUE(printer.Ready());
 }
 
+// The CUPS set-up of the README: code page 437 turned into UTF-8 on the way to lp.
+TEST(SpoolPrinter, ConvertsCp437ToUtf8ThroughIconv) {
+    headless::WorkFolder folder;
+    ScopedEnv destination("ORVANE_PRINTER", "|iconv -f CP437 -t UTF-8 > printed.txt");
+    SpoolPrinter printer;
+    ASSERT_TRUE(printer.Ready());
+    EXPECT_TRUE(printer.Write("\xC9\xCD\xCB\xBB\r\n\xB3 \xDA\xC4\xBF\r\n"));
+    EXPECT_TRUE(
+        printer.Write("Caf\x82 M\x81ller Espa\xA4"
+                      "a \x9C\xE1\xF8\xAB\r\n\x0c"));
+    printer.EndJob();
+    EXPECT_EQ(folder.Read("printed.txt"), "╔═╦╗\r\n│ ┌─┐\r\nCafé Müller España £ß°½\r\n\x0c");
+    EXPECT_TRUE(printer.Ready());
+}
+
 TEST(SpoolPrinter, FailedPipeIsNotReadyAgain) {
     ScopedEnv destination("ORVANE_PRINTER", "|no-such-spooler -d shop");
     SpoolPrinter printer;

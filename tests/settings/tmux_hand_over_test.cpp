@@ -1,6 +1,7 @@
 // The hand-over between the two real programs in a real terminal: from the main
 // menu to remedex and back by its Quit, with the customer index kept on the way.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
@@ -38,6 +39,14 @@ class TmuxHandOver : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(Expect({"Escape"}, "To start the menu"));
     }
 
+    // The lock of the folder goes with the process from one program to the other.
+    void ExpectSecondQ84mnRefused() {
+        const tmux::Result second = tmux::RunWithoutTerminal({kBuild + "/q84mn"});
+        EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 2) << second.status;
+        EXPECT_NE(second.errors.find("is in use by another q84mn"), std::string::npos)
+            << second.errors;
+    }
+
     tmux::Session session_;
     headless::WorkFolder folder_;
 };
@@ -52,6 +61,7 @@ TEST_F(TmuxHandOver, ToRemedexAndBackKeepsTheIndex) {
     ASSERT_NO_FATAL_FAILURE(Expect({"End", "Enter"}, "Press Any Key..."));
     EXPECT_TRUE(folder_.Exists("remedexm.mkr"));
     EXPECT_EQ(folder_.Read("nameindx.dat").size(), 8u);
+    ExpectSecondQ84mnRefused();
 
     ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "Quit"));
     ASSERT_NO_FATAL_FAILURE(Expect({"Right", "Right", "Right", "Right", "Right", "Right", "Right"},
@@ -60,6 +70,7 @@ TEST_F(TmuxHandOver, ToRemedexAndBackKeepsTheIndex) {
     ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "Click on Happy Face"));
     EXPECT_FALSE(folder_.Exists("remedexm.mkr"));
     EXPECT_FALSE(folder_.Exists("nameindx.dat"));  // loaded, then deleted
+    ExpectSecondQ84mnRefused();
 
     ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "To start the menu"));
     ASSERT_NO_FATAL_FAILURE(FindSmith());

@@ -1,6 +1,7 @@
 #include "support/tmux_session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +16,11 @@ extern char** environ;
 
 namespace tmux {
 
-Result RunProgram(const std::vector<std::string>& args, bool capture) {
+namespace {
+
+// Starts a program with LANG=C.UTF-8 and the files the actions give it.
+bool Spawn(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions,
+           pid_t& pid) {
     std::vector<std::string> environment{"LANG=C.UTF-8"};
     for (char** entry = environ; *entry; ++entry) {
         const std::string_view text = *entry;
@@ -29,7 +34,12 @@ Result RunProgram(const std::vector<std::string>& args, bool capture) {
     for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
     argv.push_back(nullptr);
     envp.push_back(nullptr);
+    return posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+}
 
+}  // namespace
+
+Result RunProgram(const std::vector<std::string>& args, bool capture) {
     int pipe[2];
     if (pipe2(pipe, O_CLOEXEC) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -41,8 +51,7 @@ Result RunProgram(const std::vector<std::string>& args, bool capture) {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     Result result;
     pid_t pid = 0;
-    const bool started =
-        posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+    const bool started = Spawn(args, actions, pid);
     posix_spawn_file_actions_destroy(&actions);
     close(pipe[1]);
     char buffer[4096];
@@ -50,6 +59,47 @@ Result RunProgram(const std::vector<std::string>& args, bool capture) {
         result.output.append(buffer, size_t(got));
     }
     close(pipe[0]);
+    if (started) waitpid(pid, &result.status, 0);
+    return result;
+}
+
+Result RunWithoutTerminal(const std::vector<std::string>& args) {
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return {};
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    Result result;
+    pid_t pid = 0;
+    const bool started = Spawn(args, actions, pid);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err[1]);
+    // Both read as they come, so that neither pipe fills while the other is waited on.
+    pollfd ends[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* texts[2] = {&result.output, &result.errors};
+    char buffer[4096];
+    for (int reading = started ? 2 : 0; reading > 0 && poll(ends, 2, -1) > 0;) {
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || !ends[i].revents) continue;
+            const ssize_t got = read(ends[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                texts[i]->append(buffer, size_t(got));
+            } else {
+                ends[i].fd = -1;
+                --reading;
+            }
+        }
+    }
+    close(out[0]);
+    close(err[0]);
     if (started) waitpid(pid, &result.status, 0);
     return result;
 }

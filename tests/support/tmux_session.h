@@ -12,12 +12,16 @@
 namespace tmux {
 
 struct Result {
-    int status = -1;
+    int status = -1;  // as waitpid gives it
     std::string output;
+    std::string errors;  // RunWithoutTerminal only
 };
 
 // Runs a program with LANG=C.UTF-8; its standard output is returned when asked for.
 Result RunProgram(const std::vector<std::string>& args, bool capture = true);
+// Runs a program as a script or a pipe would, with no terminal: standard input from
+// /dev/null, standard output and standard error both read back.
+Result RunWithoutTerminal(const std::vector<std::string>& args);
 // Polls until the condition holds or the seconds have passed.
 bool WaitFor(const std::function<bool()>& condition, int seconds = 20);
 bool Available();

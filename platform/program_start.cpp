@@ -1,0 +1,92 @@
+#include "platform/program_start.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A descriptor of this process open on the file: the one a program that handed over
+// by exec left open. Opening the file anew would leak one descriptor per round trip,
+// and closing any of them would drop the process's lock.
+int OpenDescriptorOf(const std::string& path) {
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0) return -1;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd", error)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        struct stat held {};
+        if (fstat(fd, &held) == 0 && held.st_dev == file.st_dev && held.st_ino == file.st_ino)
+            return fd;
+    }
+    return -1;
+}
+
+std::string WorkingDirectory() {
+    std::error_code error;
+    const fs::path folder = fs::current_path(error);
+    return error ? std::string(".") : folder.string();
+}
+
+}  // namespace
+
+std::string_view Version() {
+    return ORVANE_VERSION;
+}
+
+std::optional<int> AnswerCommandLine(std::string_view program, std::string_view usage,
+                                     const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help") {
+            std::fwrite(usage.data(), 1, usage.size(), stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("%.*s %.*s\n", int(program.size()), program.data(), int(Version().size()),
+                        Version().data());
+            return 0;
+        }
+        if (arg.starts_with("--")) {
+            std::fprintf(stderr, "%.*s: unknown option %s\n", int(program.size()), program.data(),
+                         arg.c_str());
+            std::fwrite(usage.data(), 1, usage.size(), stderr);
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
+bool LockDataFolder(std::string_view program) {
+    const std::string name(program);
+    const std::string path = name + ".lck";
+    int fd = OpenDescriptorOf(path);
+    // Not close-on-exec: the lock of this process goes with it into the other program.
+    if (fd < 0) fd = open(path.c_str(), O_RDWR | O_CREAT, 0666);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fd >= 0 && fcntl(fd, F_SETLK, &whole) == 0) return true;
+    const int failure = errno;
+    const std::string folder = WorkingDirectory();
+    if (fd >= 0 && (failure == EAGAIN || failure == EACCES)) {
+        std::fprintf(stderr, "%s: the data folder %s is in use by another %s.\n", name.c_str(),
+                     folder.c_str(), name.c_str());
+    } else {
+        std::fprintf(stderr, "%s: the data folder %s cannot be locked (%s: %s).\n", name.c_str(),
+                     folder.c_str(), path.c_str(), std::strerror(failure));
+    }
+    return false;
+}
+
+}  // namespace platform

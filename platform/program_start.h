@@ -1,0 +1,29 @@
+// What a program settles at its start, before any device is installed: the command
+// line's questions of a Linux program, and the data folder held for one program.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The version of both programs, as the build names it.
+std::string_view Version();
+
+// "--help" prints the usage and "--version" the version on standard output and give
+// exit code 0; any other argument beginning with "--" prints the usage on standard
+// error and gives 2. Nothing (the program is to run) otherwise: the program's own
+// switches such as "/B" are left to it.
+std::optional<int> AnswerCommandLine(std::string_view program, std::string_view usage,
+                                     const std::vector<std::string>& args);
+
+// Takes an exclusive advisory lock on the file program + ".lck" in the working
+// directory, held until the process ends and kept across the exec of the other
+// program, so that a program started again in this process by exec takes it again.
+// False, with one line on standard error, when another process holds it or it
+// cannot be taken.
+bool LockDataFolder(std::string_view program);
+
+}  // namespace platform

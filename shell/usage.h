@@ -1,0 +1,40 @@
+// What q84mn says about itself on --help.
+#pragma once
+
+#include <string_view>
+
+namespace shell {
+
+constexpr std::string_view kProgramName = "q84mn";
+
+constexpr std::string_view kUsage = R"(Usage: q84mn [/B]
+       q84mn --help | --version
+Orvane, the customer records, invoices and accounts of a service and repair
+shop, full screen in a terminal of 80 x 25. The data folder is the working
+directory.
+
+  /B          monochrome colours on a colour terminal
+  --help      print this text and exit
+  --version   print the version and exit
+
+Environment:
+  ORVANE_PRINTER       the printer: a file the output is appended to, or
+                       |command whose input it is piped into (default lpt1.prn)
+  ORVANE_COM1          serial port com1: of the modem (default /dev/ttyS0)
+  ORVANE_COM2          serial port com2: of the modem (default /dev/ttyS1)
+  ORVANE_FREE_MEMORY   free memory in bytes; the record capacity is a 28th of it
+  ORVANE_DEFAULT_CODE  the security code until one is set (default 482)
+
+Files in the data folder:
+  record.dta, toprec.dta   customer records and the record counters
+  nameindx.dat             the customer index, kept between runs
+  cohead.dta, colordef.dat, taxdef.dat, closing.dat, pagesize.dat,
+  custom.dta, dontread.dta the shop's settings, edited from the Util menu
+  q84mn.lck                locked by the q84mn that runs on the folder
+  orvane.bsv, help0.hlp ... help10.hlp
+                           title image and help pages (else the installed ones)
+
+See q84mn(1).
+)";
+
+}  // namespace shell

@@ -1,0 +1,44 @@
+#include "platform/program_start.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/headless.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The descriptors of this process open on the file.
+int DescriptorsOn(const std::string& path) {
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0) return 0;
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
+        struct stat held {};
+        if (stat(entry.path().c_str(), &held) == 0 && held.st_ino == file.st_ino &&
+            held.st_dev == file.st_dev) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The program started again by exec in the same process takes the lock again on the
+// descriptor it finds open, and the lock still keeps every other process out.
+TEST(LockDataFolder, TakenAgainInTheSameProcessOnTheSameDescriptor) {
+    headless::WorkFolder folder;
+    ASSERT_TRUE(LockDataFolder("shop"));
+    ASSERT_TRUE(LockDataFolder("shop"));
+    EXPECT_EQ(DescriptorsOn(folder.Path() + "/shop.lck"), 1);
+    EXPECT_EXIT(std::_Exit(LockDataFolder("shop") ? 0 : 2), testing::ExitedWithCode(2),
+                "^shop: the data folder .* is in use by another shop\\.\n$");
+    EXPECT_EXIT(std::_Exit(LockDataFolder("other") ? 0 : 2), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,61 @@
+// The real q84mn outside a terminal: its command line, and a second q84mn started on a
+// data folder that one already runs on.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shell/usage.h"
+#include "support/command_line_cases.h"
+#include "support/data_folder.h"
+#include "support/headless.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+const std::string kProgram = std::string(ORVANE_BUILD_DIR) + "/q84mn";
+
+class Q84mnCommandLine : public testing::TestWithParam<command_line::Case> {};
+
+TEST_P(Q84mnCommandLine, AnsweredOrRefusedOutsideATerminal) {
+    command_line::ExpectCase(kProgram, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(, Q84mnCommandLine,
+                         testing::ValuesIn(command_line::Cases("q84mn", shell::kUsage)),
+                         command_line::CaseName);
+
+int ExitCode(const tmux::Result& result) {
+    return WIFEXITED(result.status) ? WEXITSTATUS(result.status) : -1;
+}
+
+TEST(DataFolderLock, SecondQ84mnIsRefusedUntilTheFirstEnds) {
+    if (!tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+    headless::WorkFolder folder;
+    headless::PrepareDataFolder(folder);
+    folder.Write("run.sh", headless::TerminalRunScript(kProgram));
+    const std::string inUse = "q84mn: the data folder " +
+                              std::filesystem::canonical(folder.Path()).string() +
+                              " is in use by another q84mn.\n";
+    {
+        tmux::Session first;
+        ASSERT_TRUE(first.Start("sh run.sh", folder.Path()));
+        ASSERT_TRUE(first.ScreenShows("Press Any Key To Continue...")) << first.Screen();
+
+        const tmux::Result second = tmux::RunWithoutTerminal({kProgram});
+        EXPECT_EQ(ExitCode(second), 2);
+        EXPECT_EQ(second.errors, inUse);
+        EXPECT_EQ(second.output, "");
+        // The first goes on undisturbed.
+        first.SendKeys({"Enter"});
+        EXPECT_TRUE(first.ScreenShows("Click on Happy Face Icon")) << first.Screen();
+    }
+    // Its tmux server gone, the first has ended and the folder is free: the next start
+    // gets as far as asking for a terminal.
+    EXPECT_TRUE(tmux::WaitFor([&] {
+        return tmux::RunWithoutTerminal({kProgram}).errors == command_line::NeedsATerminal("q84mn");
+    }));
+}
+
+}  // namespace
