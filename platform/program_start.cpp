@@ -76,6 +76,14 @@ bool LockDataFolder(std::string_view program) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
+    // A folder that may only be read still shows its records: a read lock is taken
+    // where the lock file exists, and none is needed where it cannot be made, since
+    // no program can write there either.
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        fd = open(path.c_str(), O_RDONLY);
+        if (fd < 0 && errno == ENOENT) return true;
+        whole.l_type = F_RDLCK;
+    }
     if (fd >= 0 && fcntl(fd, F_SETLK, &whole) == 0) return true;
     const int failure = errno;
     const std::string folder = WorkingDirectory();

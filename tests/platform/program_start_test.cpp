@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,21 @@ TEST(LockDataFolder, TakenAgainInTheSameProcessOnTheSameDescriptor) {
     EXPECT_EXIT(std::_Exit(LockDataFolder("shop") ? 0 : 2), testing::ExitedWithCode(2),
                 "^shop: the data folder .* is in use by another shop\\.\n$");
     EXPECT_EXIT(std::_Exit(LockDataFolder("other") ? 0 : 2), testing::ExitedWithCode(0), "");
+}
+
+// Root may write into any folder, so the check runs in a child process as the user
+// nobody: a folder that may only be read still lets the program start.
+TEST(LockDataFolder, AFolderThatMayOnlyBeReadIsNoObstacle) {
+    constexpr uid_t kNobody = 65534;
+    headless::WorkFolder folder;
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && setuid(kNobody) != 0) std::_Exit(3);
+            std::_Exit(LockDataFolder("shop") ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+    chmod(folder.Path().c_str(), 0755);
 }
 
 }  // namespace
