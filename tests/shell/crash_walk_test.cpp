@@ -1,0 +1,506 @@
+// A stop at every file step: the main program runs on a prepared data folder and is
+// stopped, as a crash stops it, before and after each write, sync and rename it makes.
+// A restart on the same folder must find whole files holding their old or their new
+// contents, every confirmed record intact and every record found by the look-ups.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/items.h"
+#include "customers/customer_index.h"
+#include "customers/record_file.h"
+#include "shell/main_program.h"
+#include "shell/settings_files.h"
+#include "support/data_folder.h"
+#include "support/file_faults.h"
+#include "support/headless.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+namespace key = headless::key;
+using customers::kRecordLength;
+using headless::Customer;
+using Fault = headless::FaultyFiles::Fault;
+
+constexpr const char* kCode = "482";
+const std::string kRecordFile(customers::kRecordFile);
+const std::string kCodeFile = "dontread.dta";
+const std::string kFolderSync = "sync the folder";
+
+// --- Data folders ---
+
+// The files of a flat data folder by name; a missing file is absent.
+using Folder = std::map<std::string, std::string>;
+
+Folder ReadFolder() {
+    Folder folder;
+    for (const auto& entry : fs::directory_iterator("."))
+        folder[entry.path().filename().string()] = core::ReadWholeFile(entry.path().string());
+    return folder;
+}
+
+void WriteFolder(const Folder& folder) {
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+    for (const auto& [name, bytes] : folder) std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// A file's bytes, with "absent" told apart from empty.
+std::optional<std::string> FileIn(const Folder& folder, const std::string& name) {
+    const auto at = folder.find(name);
+    if (at == folder.end()) return std::nullopt;
+    return at->second;
+}
+
+// Record r of "record.dta"; absent beyond its end.
+std::optional<std::string> RecordIn(const Folder& folder, int r) {
+    const std::optional<std::string> file = FileIn(folder, kRecordFile);
+    const size_t at = size_t(r - 1) * kRecordLength;
+    if (!file || file->size() < at + kRecordLength) return std::nullopt;
+    return file->substr(at, kRecordLength);
+}
+
+int RecordsIn(const Folder& folder) {
+    const std::optional<std::string> file = FileIn(folder, kRecordFile);
+    return file ? static_cast<int>(file->size() / kRecordLength) : 0;
+}
+
+std::string Trimmed(std::string_view text) {
+    const size_t end = text.find_last_not_of(' ');
+    return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+// A customer field of a record image.
+std::string FieldOf(const std::string& record, int field) {
+    int offset = 0;
+    for (int i = 1; i < field; ++i) offset += customers::kFieldWidths[i];
+    return Trimmed(std::string_view(record).substr(offset, customers::kFieldWidths[field]));
+}
+
+bool Live(const std::optional<std::string>& record) {
+    if (!record) return false;
+    const std::string name = FieldOf(*record, customers::kName);
+    return !name.empty() && name[0] != customers::kFreeMark;
+}
+
+// --- Key scripts ---
+
+using Keys = std::function<void(headless::Platform&)>;
+
+void MenuItem(headless::Platform& p, char letter, int row) {
+    p.AltKey(letter);
+    for (int r = 1; r < row; ++r) p.Key(key::Down);
+    p.Key(key::Enter);
+}
+
+void Line(headless::Platform& p, std::string_view text) {
+    p.Type(text);
+    p.Key(key::Enter);
+}
+
+// The record form filled from DATE on, confirmed and written (Esc at the options).
+Keys CreateRecord(std::vector<std::string> lines) {
+    return [lines](headless::Platform& p) {
+        MenuItem(p, 'C', 1);
+        for (const std::string& line : lines) Line(p, line);
+        p.Keys({key::Esc, 'Y', key::Esc});
+    };
+}
+
+// The record shown by its number, opened with the code; the name typed over.
+Keys RenameRecord(int number, std::string name) {
+    return [number, name](headless::Platform& p) {
+        MenuItem(p, 'L', 2);
+        Line(p, std::to_string(number));
+        p.Key(' ');
+        Line(p, kCode);
+        p.Keys({key::Down, key::Down});
+        p.Type(name);
+        p.Keys({key::Esc, 'Y', key::Esc});
+    };
+}
+
+Keys DeleteRecord(int number) {
+    return [number](headless::Platform& p) {
+        MenuItem(p, 'L', 2);
+        Line(p, std::to_string(number));
+        p.Key('b');
+        Line(p, kCode);
+        p.Key('y');
+    };
+}
+
+void ExitProgram(headless::Platform& p) {
+    MenuItem(p, 'E', 1);
+    p.Type("Y");
+}
+
+// Util row 1: line 1 of the header edited, no further line.
+void EditCompanyHeader(headless::Platform& p) {
+    MenuItem(p, 'U', 1);
+    p.Type("e1");
+    Line(p, "ACME TV & RADIO");
+    p.Type("n");
+}
+
+// Util row 4: the current code, then the new one.
+void ChangeCode(headless::Platform& p) {
+    MenuItem(p, 'U', 4);
+    Line(p, "old one");
+    Line(p, "New Code 9");
+}
+
+// F8 over the main menu: the note picked from the list, a word added, saved.
+void SaveMemo(headless::Platform& p) {
+    p.Keys({key::F8, key::Enter, key::Enter});
+    p.Type("more ");
+    p.Keys({key::Esc, key::Enter});
+}
+
+// --- Scenarios ---
+
+struct Scenario {
+    std::string name;
+    std::vector<std::string> records = {};  // the database at the start
+    Folder files = {};                      // beside the prepared settings, or in their place
+    // Each act ends back at the main menu with its writes confirmed.
+    std::vector<Keys> acts;
+    // The old and the new code of a code change: the stored form is salted, so the
+    // file is judged by the codes the restarted program accepts.
+    std::vector<std::string> codes = {};
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+    *out << scenario.name;
+}
+
+const std::vector<std::string> kFiveRecords = {
+    Customer("33001", "ADAMS,ANN", "ALPHA CO"), Customer("33002", "BAKER,BOB", "BETA CO"),
+    headless::DeletedRecord(), Customer("33004", "DAVIS,DAN", "DELTA CO"),
+    Customer("33005", "EVANS,EVE", "ECHO CO")};
+
+const Scenario kScenarios[] = {
+    {.name = "record create",
+     .records = kFiveRecords,
+     .acts = {CreateRecord({"07-04-26", "33100", "FIELD,FAY", "FOXTROT CO"}),
+              CreateRecord({"07-04-26", "33200", "GRANT,GUS", "GOLF CO"})}},
+    {.name = "record create in an empty folder",
+     .acts = {CreateRecord({"07-04-26", "33100", "FIELD,FAY", "FOXTROT CO"})}},
+    {.name = "record edit", .records = kFiveRecords, .acts = {RenameRecord(2, "BROWN,BOB")}},
+    {.name = "record delete", .records = kFiveRecords, .acts = {DeleteRecord(2), DeleteRecord(5)}},
+    // The index the exit saves must hold the entry of a record written before the last.
+    {.name = "exit",
+     .records = {Customer("33001", "ADAMS,ANN", "ALPHA CO"),
+                 Customer("33002", "BAKER,BOB", "BETA CO")},
+     .acts = {CreateRecord({"07-04-26", "33100", "FIELD,FAY", "FOXTROT CO"}),
+              RenameRecord(2, "BROWN,BOB"), ExitProgram}},
+    {.name = "company header", .records = kFiveRecords, .acts = {EditCompanyHeader}},
+    {.name = "security code change",
+     .records = kFiveRecords,
+     .files = {{kCodeFile, "\"old one\"\r\n"}},
+     .acts = {ChangeCode},
+     .codes = {"old one", "New Code 9"}},
+    {.name = "memo-pad save",
+     .records = kFiveRecords,
+     .files = {{"NOTES.pad", "first line\r\nsecond line\r\n"}},
+     .acts = {SaveMemo}},
+};
+
+// --- Running the program in a child process ---
+
+struct ChildRun {
+    int status = -1;  // the exit code, -1 when a signal ended it
+    std::string output;
+};
+
+// The body runs in a child process of its own, so that each run starts the program
+// afresh and a stop ends only the child; what it returns comes back through a pipe.
+ChildRun RunInChild(const std::function<std::string()>& body) {
+    int channel[2];
+    if (pipe(channel) != 0) return {};
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(channel[0]);
+        alarm(30);  // a program that never runs out of keys ends here
+        const std::string output = body();
+        const ssize_t written = write(channel[1], output.data(), output.size());
+        _exit(written == static_cast<ssize_t>(output.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    ChildRun run;
+    char buffer[4096];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The main program in direct mode, past the title and welcome screens, then the keys;
+// it ends when they run out or the program exits.
+void RunProgram(headless::Platform& platform, const std::vector<Keys>& acts) {
+    platform.SetMouse(false);
+    platform.Keys({key::Enter, key::Enter});
+    for (const Keys& act : acts) act(platform);
+    try {
+        RunMainProgram({});
+    } catch (const headless::ScriptEnded&) {
+    }
+}
+
+// What the restarted program found: whether it reached the main menu, its top of
+// database, and a '1' or '0' for each look-up and each code.
+struct Restart {
+    bool atMenu = false;
+    int top = 0;
+    std::string found;
+    std::string accepted;
+};
+
+struct LookUp {
+    std::string entry;
+    int record;
+};
+
+bool Finds(const LookUp& lookUp) {
+    customers::Index().searchStarted = false;
+    while (customers::FindNextMatch(lookUp.entry)) {
+        if (customers::Records().currentRecord == lookUp.record) return true;
+    }
+    return false;
+}
+
+Restart RestartOn(const std::vector<LookUp>& lookUps, const std::vector<std::string>& codes) {
+    const ChildRun run = RunInChild([&] {
+        headless::Platform platform;
+        RunProgram(platform, {});
+        std::ostringstream out;
+        out << (platform.Row(23).find("To start the menu") != std::string::npos) << ' '
+            << customers::Records().topRecord << '\n';
+        for (const LookUp& lookUp : lookUps) out << Finds(lookUp);
+        out << '\n';
+        for (const std::string& code : codes) out << SecurityCodeMatches(code);
+        return out.str();
+    });
+    Restart restart;
+    std::istringstream in(run.output);
+    std::string menuAndTop;
+    std::getline(in, menuAndTop);
+    std::istringstream(menuAndTop) >> restart.atMenu >> restart.top;
+    std::getline(in, restart.found);
+    std::getline(in, restart.accepted);
+    return restart;
+}
+
+// --- The walk ---
+
+// The steps a run logged, one a line, the data folder's own sync named as such.
+std::vector<std::string> StepsOf(const std::string& output) {
+    const std::string folderSync = "sync " + fs::current_path().filename().string();
+    std::vector<std::string> steps;
+    std::istringstream lines(output);
+    for (std::string step; std::getline(lines, step);)
+        steps.push_back(step == folderSync ? kFolderSync : step);
+    return steps;
+}
+
+// What a power cut would punish and a stop cannot show: a file written is synced
+// before any other step, and a rename is followed by the sync of the folder.
+std::vector<std::string> OutOfOrder(const std::vector<std::string>& log) {
+    std::vector<std::string> faults;
+    std::string unsynced;  // the file written last, until it is synced
+    bool renamed = false;
+    for (const std::string& step : log) {
+        std::istringstream words(step);
+        std::string verb, file;
+        words >> verb >> file;
+        if (renamed && step != kFolderSync) faults.push_back("no folder sync before " + step);
+        renamed = verb == "rename";
+        if (!unsynced.empty() && file != unsynced)
+            faults.push_back(unsynced + " not synced before " + step);
+        if (verb == "write") unsynced = file;
+        if (verb == "sync" && file == unsynced) unsynced.clear();
+    }
+    if (!unsynced.empty()) faults.push_back(unsynced + " never synced");
+    if (renamed) faults.push_back("no folder sync after the last rename");
+    return faults;
+}
+
+std::string StopName(Fault fault, int step, const std::vector<std::string>& log) {
+    return std::string(fault == Fault::StopBefore ? "stop before" : "stop after") + " step " +
+           std::to_string(step) + " (" + log[step - 1] + ")";
+}
+
+class CrashWalk : public ::testing::TestWithParam<Scenario> {
+  protected:
+    void SetUp() override {
+        unsetenv("ORVANE_DEFAULT_CODE");
+        headless::PrepareDataFolder(folder_, scenario_.records);
+        for (const auto& [name, bytes] : scenario_.files) folder_.Write(name, bytes);
+        states_.push_back(ReadFolder());
+    }
+
+    // Each act run unfaulted after the ones before it: the folder it leaves and the
+    // file steps taken up to its end.
+    void RunActs() {
+        for (size_t act = 1; act <= scenario_.acts.size(); ++act) {
+            WriteFolder(states_.front());
+            const std::vector<Keys> acts(scenario_.acts.begin(), scenario_.acts.begin() + act);
+            const ChildRun run = RunInChild([&] {
+                headless::Platform platform;
+                headless::FaultyFiles files;
+                RunProgram(platform, acts);
+                std::string log;
+                for (const std::string& step : files.Log()) log += step + "\n";
+                return log;
+            });
+            ASSERT_EQ(run.status, 0) << "act " << act;
+            log_ = StepsOf(run.output);
+            states_.push_back(ReadFolder());
+            ASSERT_GT(log_.size(), actEnds_.empty() ? 0 : size_t(actEnds_.back())) << "act " << act;
+            ASSERT_NE(states_.back(), states_[act - 1]) << "act " << act << " saved nothing";
+            actEnds_.push_back(static_cast<int>(log_.size()));
+        }
+    }
+
+    // The stop at the step, then the checks on the disk and the restart; each loss
+    // fails the test. Returns their number.
+    int StopAt(Fault fault, int step) {
+        const std::string where = StopName(fault, step, log_);
+        WriteFolder(states_.front());
+        const ChildRun run = RunInChild([&] {
+            headless::Platform platform;
+            headless::FaultyFiles files;
+            files.Arm(fault, step);
+            RunProgram(platform, scenario_.acts);
+            return std::string();
+        });
+        EXPECT_EQ(run.status, headless::kStoppedAtFileStep) << where << ": no stop";
+        const int done = fault == Fault::StopBefore ? step - 1 : step;
+        const size_t confirmed =
+            std::upper_bound(actEnds_.begin(), actEnds_.end(), done) - actEnds_.begin();
+        const size_t next = std::min(confirmed + 1, actEnds_.size());
+        std::vector<std::string> losses = Damage(ReadFolder(), states_[confirmed], states_[next]);
+        for (const std::string& loss : losses) ADD_FAILURE() << where << ": " << loss;
+        return static_cast<int>(losses.size());
+    }
+
+    // What the folder after a stop lost, given the folder the last confirmed act left
+    // and the one the act under way leaves.
+    std::vector<std::string> Damage(const Folder& disk, const Folder& confirmed,
+                                    const Folder& next) const {
+        std::vector<std::string> losses;
+        const std::string records = FileIn(disk, kRecordFile).value_or("");
+        if (records.size() % kRecordLength != 0)
+            losses.push_back("record.dta is not whole records: " + std::to_string(records.size()));
+        const int count = std::max({RecordsIn(disk), RecordsIn(confirmed), RecordsIn(next)});
+        for (int r = 1; r <= count; ++r) {
+            const auto now = RecordIn(disk, r);
+            if (now != RecordIn(confirmed, r) && now != RecordIn(next, r))
+                losses.push_back("record " + std::to_string(r) + " is neither old nor new");
+        }
+        std::set<std::string> names;
+        for (const Folder* folder : {&disk, &confirmed, &next})
+            for (const auto& file : *folder) names.insert(file.first);
+        for (const std::string& name : names) {
+            if (name == kRecordFile || name.ends_with(".tmp")) continue;
+            if (name == kCodeFile && !scenario_.codes.empty()) continue;
+            const auto now = FileIn(disk, name);
+            if (now != FileIn(confirmed, name) && now != FileIn(next, name))
+                losses.push_back(name + " holds neither its old nor its new contents");
+        }
+        const std::vector<std::string> more = RestartLosses(disk, confirmed);
+        losses.insert(losses.end(), more.begin(), more.end());
+        return losses;
+    }
+
+    // The program started again on the folder: it reaches its menu, keeps every
+    // confirmed record within the database, finds each record by name and account,
+    // and takes the code the file holds, old or new, and no other.
+    std::vector<std::string> RestartLosses(const Folder& disk, const Folder& confirmed) const {
+        std::vector<LookUp> lookUps;
+        for (int r = 1; r <= RecordsIn(disk); ++r) {
+            const std::optional<std::string> record = RecordIn(disk, r);
+            if (!Live(record)) continue;
+            lookUps.push_back({FieldOf(*record, customers::kName), r});
+            lookUps.push_back({FieldOf(*record, customers::kAccount), r});
+        }
+        std::vector<std::string> codes = scenario_.codes;
+        if (!codes.empty()) codes.push_back(kCode);  // the shipped default
+        const Restart restart = RestartOn(lookUps, codes);
+
+        std::vector<std::string> losses;
+        if (!restart.atMenu) losses.push_back("the next start did not reach the main menu");
+        for (int r = 1; r <= RecordsIn(confirmed); ++r) {
+            const auto record = RecordIn(confirmed, r);
+            if (Live(record) && RecordIn(disk, r) == record && r > restart.top)
+                losses.push_back("confirmed record " + std::to_string(r) + " is above the top");
+        }
+        for (size_t i = 0; i < lookUps.size(); ++i) {
+            if (lookUps[i].record <= restart.top && restart.found.substr(i, 1) != "1")
+                losses.push_back("record " + std::to_string(lookUps[i].record) +
+                                 " is not found by \"" + lookUps[i].entry + "\"");
+        }
+        if (!codes.empty()) {
+            const bool old = FileIn(disk, kCodeFile) == FileIn(states_.front(), kCodeFile);
+            const std::string expected = old ? "100" : "010";
+            if (restart.accepted != expected)
+                losses.push_back("the codes accepted are " + restart.accepted + ", not " +
+                                 expected);
+        }
+        return losses;
+    }
+
+    const Scenario& scenario_ = GetParam();
+    headless::WorkFolder folder_;
+    std::vector<Folder> states_;    // at the start, then after each act
+    std::vector<int> actEnds_;      // the file steps up to the end of each act
+    std::vector<std::string> log_;  // the file steps of all the acts
+};
+
+TEST_P(CrashWalk, LosesNoConfirmedWrite) {
+    ASSERT_NO_FATAL_FAILURE(RunActs());
+    EXPECT_EQ(OutOfOrder(log_), std::vector<std::string>{});
+    int stops = 0, lost = 0;
+    for (int step = 1; step <= actEnds_.back(); ++step) {
+        for (const Fault fault : {Fault::StopBefore, Fault::StopAfter}) {
+            lost += StopAt(fault, step);
+            ++stops;
+        }
+    }
+    std::cout << scenario_.name << ": " << stops << " stop points, " << lost
+              << " confirmed writes lost\n";
+    RecordProperty("stop_points", stops);
+    RecordProperty("confirmed_writes_lost", lost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, CrashWalk, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace shell
