@@ -9,6 +9,7 @@
 #include "customers/customer_index.h"
 #include "platform/devices.h"
 #include "settings/company_header_editor.h"
+#include "shell/screens.h"
 #include "shell/settings_files.h"
 
 namespace settings {
@@ -62,7 +63,8 @@ void UtilMenu(int row) {
             HandOverToRemedex();
             break;
         default:
-            break;  // the editors still to come
+            shell::ShowNotYetImplemented();  // the editors still to come
+            break;
     }
 }
 

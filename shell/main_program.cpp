@@ -272,12 +272,6 @@ bool ConfirmExit() {
     return true;
 }
 
-void ShowNotYetImplemented() {
-    console::ClearScreen();
-    console::Print("NOT YET IMPLEMENTED IN THIS VERSION...");
-    console::PauseSeconds(2);
-}
-
 // Runs the chosen item; false when the program is to end.
 bool Dispatch(int column, int row) {
     switch (column) {
@@ -291,9 +285,6 @@ bool Dispatch(int column, int row) {
             console::ClearScreen();
             customers::CreateRecord();
             break;
-        case kSort:
-            if (row == 21) ShowNotYetImplemented();
-            break;
         case kUtil:
             console::EscFlag() = 1;
             settings::UtilMenu(row);
@@ -301,7 +292,10 @@ bool Dispatch(int column, int row) {
         case kExit:
             return !ConfirmExit();
         default:
-            break;  // the items of the subsystems still to come
+            // The items of the subsystems still to come; sOrt's UTILITIES row keeps
+            // this message for good.
+            ShowNotYetImplemented();
+            break;
     }
     return true;
 }

@@ -90,4 +90,10 @@ void ShowWelcomeScreen() {
     console::PressAnyKey();
 }
 
+void ShowNotYetImplemented() {
+    console::ClearScreen();
+    console::Print("NOT YET IMPLEMENTED IN THIS VERSION...");
+    console::PauseSeconds(2);
+}
+
 }  // namespace shell

@@ -22,5 +22,7 @@ bool LoadScreenImage(const std::string& path);
 
 void ShowTitleScreen();
 void ShowWelcomeScreen();
+// "NOT YET IMPLEMENTED IN THIS VERSION..." for two seconds, for the items still to come.
+void ShowNotYetImplemented();
 
 }  // namespace shell

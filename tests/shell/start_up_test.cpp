@@ -298,16 +298,28 @@ TEST_F(StartUp, ExitThatCannotSaveTheIndexSaysSoAndStays) {
     ExitOnAFullDisk("nameindx.dat", 5);
 }
 
-TEST_F(StartUp, SortUtilitiesRowIsNotYetImplemented) {
+// Every item still to come says so, and the main menu comes back.
+TEST_F(StartUp, ItemsStillToComeSayTheyAreNotYetImplemented) {
     PrepareSettings(0);
     Start();
     PassTitleAndWelcome();
-    platform.AltKey('O');
-    platform.Key(End);
-    platform.Key(Enter);
-    ASSERT_TRUE(platform.WaitIdle());
-    EXPECT_GE(PauseScreenWith("NOT YET IMPLEMENTED IN THIS VERSION..."), 0);
-    EXPECT_NE(platform.Row(24).find("Then use <crsr keys> to highlight option"), std::string::npos);
+    struct Item {
+        char letter;
+        int row;  // 0: the last row
+    };
+    for (const Item item :
+         {Item{'O', 0}, Item{'S', 1}, Item{'I', 2}, Item{'N', 1}, Item{'T', 1}, Item{'U', 2}}) {
+        SCOPED_TRACE(std::string(1, item.letter) + std::to_string(item.row));
+        platform.pauseScreens.clear();
+        platform.AltKey(item.letter);
+        if (item.row == 0) platform.Key(End);
+        for (int r = 1; r < item.row; ++r) platform.Key(Down);
+        platform.Key(Enter);
+        ASSERT_TRUE(platform.WaitIdle());
+        EXPECT_GE(PauseScreenWith("NOT YET IMPLEMENTED IN THIS VERSION..."), 0);
+        EXPECT_NE(platform.Row(24).find("Then use <crsr keys> to highlight option"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(StartUp, HappyFaceShowsTheWelcomeScreenAgain) {
