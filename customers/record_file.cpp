@@ -122,7 +122,11 @@ const char* ReadFromFile(int recordNumber, RecordBytes& spare) {
 // the copy never overlaps them. Only the customer fields use it.
 RecordBytes UpperCased(const char* bytes) {
     RecordBytes upper;
+#if defined(__clang__)
+#pragma clang loop vectorize(assume_safety)
+#else
 #pragma GCC ivdep
+#endif
     for (int i = 0; i < kRecordLength; ++i) upper[i] = UpperCase(bytes[i]);
     return upper;
 }
