@@ -8,10 +8,6 @@
 
 namespace {
 
-bool HasLineEnd(const std::string& text) {
-    return text.find_first_of("\r\n") != std::string::npos;
-}
-
 // Each call takes at least one byte until the end, so size calls reach it.
 void ReadItems(std::string_view bytes) {
     core::ItemReader reader{std::string(bytes)};
@@ -19,7 +15,7 @@ void ReadItems(std::string_view bytes) {
     while (!reader.AtEnd()) {
         fuzz::Expect(++calls <= bytes.size());
         const std::string item = reader.NextItem();
-        fuzz::Expect(!HasLineEnd(item));
+        fuzz::Expect(!fuzz::HasLineEnd(item));
         itemBytes += item.size();
     }
     fuzz::Expect(itemBytes <= bytes.size());
@@ -34,7 +30,7 @@ void ReadLines(std::string_view bytes) {
     while (!reader.AtEnd()) {
         fuzz::Expect(++calls <= bytes.size());
         const std::string line = reader.NextLine();
-        fuzz::Expect(!HasLineEnd(line));
+        fuzz::Expect(!fuzz::HasLineEnd(line));
         joined += line;
     }
     std::string expected(bytes);

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t kept = 0;
     for (const std::string& line : note) {
         fuzz::Expect(line.size() <= popups::kMaxLineLength);
-        fuzz::Expect(line.find_first_of("\r\n") == std::string::npos);
+        fuzz::Expect(!fuzz::HasLineEnd(line));
         kept += line.size();
     }
     const std::string_view bytes = fuzz::Bytes(data, size);

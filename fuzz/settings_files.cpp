@@ -1,6 +1,6 @@
 // The settings loads of start-up, each on its own file: the first byte chooses the
 // file, the rest is what it holds. Each load must keep its setting in range.
-#include <array>
+#include <iterator>
 #include <string>
 
 #include "customers/field_headings.h"
@@ -13,14 +13,10 @@ namespace {
 
 constexpr int kRecordCapacity = 1000;
 
-bool NoLineEnd(const std::string& text) {
-    return text.find_first_of("\r\n") == std::string::npos;
-}
-
 template <typename Texts>
 bool NoLineEnds(const Texts& texts) {
     for (const std::string& text : texts) {
-        if (!NoLineEnd(text)) return false;
+        if (fuzz::HasLineEnd(text)) return false;
     }
     return true;
 }
@@ -39,8 +35,10 @@ const SettingsFile kFiles[] = {
     {"cohead.dta", shell::LoadCompanyHeader, [] { return NoLineEnds(Loaded().companyHeader); }},
     {"colordef.dat", shell::LoadScreenColour,
      [] { return Loaded().screenColour >= 0 && Loaded().screenColour <= 250; }},
-    {"taxdef.dat", shell::LoadDefaultTaxRate, [] { return NoLineEnd(Loaded().defaultTaxRate); }},
-    {"closing.dat", shell::LoadClosingRemark, [] { return NoLineEnd(Loaded().closingRemark); }},
+    {"taxdef.dat", shell::LoadDefaultTaxRate,
+     [] { return !fuzz::HasLineEnd(Loaded().defaultTaxRate); }},
+    {"closing.dat", shell::LoadClosingRemark,
+     [] { return !fuzz::HasLineEnd(Loaded().closingRemark); }},
     {"pagesize.dat", shell::LoadPageSize, [] { return Loaded().pageLength != 0; }},
     {"custom.dta", customers::LoadFieldHeadings,
      [] { return NoLineEnds(customers::FieldHeadings()); }},

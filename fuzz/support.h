@@ -18,6 +18,11 @@ inline std::string_view Bytes(const uint8_t* data, size_t size) {
 // the first call makes and enters (and the end of the run removes).
 void WriteInput(const std::string& name, std::string_view bytes);
 
+// An item or a line as a reader gives it never holds a line end.
+inline bool HasLineEnd(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 // libFuzzer reports the abort as a crash, with the input that caused it.
 inline void Expect(bool holds) {
     if (!holds) std::abort();
