@@ -114,10 +114,13 @@ const char* ReadFromFile(int recordNumber, RecordBytes& spare) {
 }
 
 // One pass of fixed length from the file's bytes into the copy becomes vector code;
-// the copy never overlaps them. Only the customer fields use it.
+// the copy never overlaps them (clang checks that at run time unasked). Only the
+// customer fields use it.
 RecordBytes UpperCased(const char* bytes) {
     RecordBytes upper;
+#ifndef __clang__
 #pragma GCC ivdep
+#endif
     for (int i = 0; i < kRecordLength; ++i) upper[i] = UpperCase(bytes[i]);
     return upper;
 }

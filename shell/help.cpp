@@ -66,21 +66,24 @@ void ShowPage(int helpNumber) {
     const std::string path = FindInstalledFile(name);
     if (path.empty()) {
         ShowNoticeLine("Help page " + name + " is not installed.", kPageNoticeRow);
-    } else if (!IsWholeScreenImage(path) || !LoadScreenImage(path)) {
+    } else if (!LoadWholeScreenImage(path)) {
         ShowNoticeLine("Help page " + name + " is damaged and cannot be shown.", kPageNoticeRow);
     }
 }
 
 // From the file when it reads back whole, else from the copy kept in memory.
 void RestoreScreen(bool saved, const platform::TextDisplay& before) {
-    if (!saved || !IsWholeScreenImage(kScreenSaveFile) || !LoadScreenImage(kScreenSaveFile))
-        platform::Display().cells = before.cells;
+    if (!saved || !LoadWholeScreenImage(kScreenSaveFile)) platform::Display().cells = before.cells;
     console::Locate(before.cursorRow, before.cursorColumn);
     console::ShowCursor(before.cursorVisible);
     console::BlockCursor(before.blockCursor);
 }
 
 }  // namespace
+
+bool LoadWholeScreenImage(const std::string& path) {
+    return IsWholeScreenImage(path) && LoadScreenImage(path);
+}
 
 std::string HelpPageName(int helpNumber) {
     return "help" + std::to_string(helpNumber) + ".hlp";
