@@ -149,7 +149,7 @@ void ShowIndexFull() {
 // The new quantity on hand; none when it does not fit the field.
 std::optional<int16_t> NewQuantity(const StockRecord& record, double change) {
     const double moved = record.quantity + change;
-    if (!(moved > INT16_MIN - 1.0 && moved < INT16_MAX + 1.0)) return std::nullopt;
+    if (!(moved > INT16_MIN - 1.0 && moved < INT16_MAX + 1.0)) return std::nullopt;  // NaN too
     const long long rounded = core::RoundHalfEven(moved);
     if (rounded < INT16_MIN || rounded > INT16_MAX) return std::nullopt;
     return static_cast<int16_t>(rounded);

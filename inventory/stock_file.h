@@ -106,7 +106,8 @@ bool FindStockItem(std::string& code, StockRecord& record);
 // of an empty record.
 StockRecord ReadStockRecord(int recordNumber);
 // One durable positioned write of the record; false when it is not on the disk or
-// the record number is outside 1..capacity.
+// the record number is outside 1..capacity (the caller tells the user, as
+// ShowStockWriteFailure does).
 bool WriteStockRecord(int recordNumber, const StockRecord& record);
 
 // A new item, in the first deleted record's place, else behind the last record. The
