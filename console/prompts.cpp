@@ -10,6 +10,7 @@
 #include "console/screen_text.h"
 #include "platform/devices.h"
 #include "platform/input.h"
+#include "platform/text_display.h"
 
 namespace console {
 
@@ -230,6 +231,98 @@ int DateKey(std::string& shown, int& position, int16_t key, const FieldPlace& pl
     }
 }
 
+// --- CheckedInput ---
+
+constexpr char kPlaceholder = '\xdf';
+constexpr int kCheckedMessageRow = 24, kCheckedMessageColumn = 5, kCheckedMessageWidth = 63;
+constexpr std::string_view kNumericCharacters = "-/.,()0123456789";
+constexpr std::string_view kYesNoCharacters = "YyNn";
+constexpr std::string_view kYesNoOnly = "MUST BE 'Y' OR 'N' ONLY";
+
+struct CheckedField {
+    int row, column, maxLength;
+    std::string typed;
+};
+
+void ShowCheckedMessage(std::string_view text) {
+    WriteTextAt(text, kCheckedMessageRow, kCheckedMessageColumn, CurrentColour());
+}
+
+void BlankCheckedMessages() {
+    ShowCheckedMessage(std::string(kCheckedMessageWidth, ' '));
+}
+
+void FillField(const CheckedField& field, char c) {
+    WriteTextAt(std::string(field.maxLength, c), field.row, field.column, CurrentColour());
+}
+
+// Placeholders again and nothing typed.
+void StartAgain(CheckedField& field) {
+    field.typed.clear();
+    FillField(field, kPlaceholder);
+}
+
+void ShowTyped(const CheckedField& field, char c, int at) {
+    WriteTextAt(std::string(1, c), field.row, field.column + at, CurrentColour());
+}
+
+// A Y or N shown and confirmed: Enter takes it, any other key starts the field again.
+bool ConfirmLetter(CheckedField& field, char letter) {
+    ShowTyped(field, letter, 0);
+    ShowCheckedMessage("PRESS <RETURN> TO EXECUTE...ANY OTHER KEY TO RE-DO");
+    if (ReadTypedKey() == key::Enter) {
+        field.typed = std::string(1, letter);
+        return true;
+    }
+    BlankCheckedMessages();
+    StartAgain(field);
+    return false;
+}
+
+// A character key: false when the field is to be read on, true when accepted.
+bool TakeCheckedCharacter(CheckedField& field, char c, bool yesNo, bool numeric) {
+    if (numeric && kNumericCharacters.find(c) == std::string_view::npos) {
+        BlankCheckedMessages();
+        ShowCheckedMessage("NUMERIC DATA AND PUNCTUATION ONLY");
+        StartAgain(field);
+        return false;
+    }
+    if (yesNo) {
+        if (kYesNoCharacters.find(c) != std::string_view::npos)
+            return ConfirmLetter(field, UpperCase(c));
+        ShowCheckedMessage(kYesNoOnly);
+        StartAgain(field);
+        return false;
+    }
+    ShowTyped(field, UpperCase(c), static_cast<int>(field.typed.size()));
+    field.typed += UpperCase(c);
+    return false;
+}
+
+// One key: true when it accepts the field.
+bool CheckedKey(CheckedField& field, int16_t code, bool yesNo, bool numeric) {
+    const bool full = static_cast<int>(field.typed.size()) >= field.maxLength && !yesNo;
+    if (code == key::Esc) {
+        FillField(field, ' ');
+        StartAgain(field);
+    } else if (code == key::Enter && yesNo) {
+        ShowCheckedMessage(kYesNoOnly);
+        StartAgain(field);
+    } else if (code == key::Enter) {
+        return true;
+    } else if (code == key::Backspace && field.typed.empty()) {
+        StartAgain(field);
+    } else if (code == key::Backspace) {
+        field.typed.pop_back();
+        ShowTyped(field, kPlaceholder, static_cast<int>(field.typed.size()));
+    } else if (full) {
+        ShowCheckedMessage("CANNOT ACCEPT ADDITIONAL INPUT");
+    } else if (code > 0 && code <= 255) {
+        return TakeCheckedCharacter(field, static_cast<char>(code), yesNo, numeric);
+    }
+    return false;
+}
+
 // --- ShowNotice ---
 
 constexpr int kMaxNoticeLines = 23;
@@ -350,6 +443,32 @@ void EditDate(std::string& date, int& exitCode, int colour) {
         position = invalid;
         ErrorSound();
     }
+}
+
+std::string CheckedInput(int row, int column, int maxLength, bool yesNo, bool numeric) {
+    CheckedField field{row, column, yesNo ? 1 : std::max(maxLength, 0), ""};
+    const bool wasVisible = platform::Display().cursorVisible;
+    ShowCursor(true);
+    StartAgain(field);
+    do {
+        Locate(row, column + static_cast<int>(field.typed.size()));
+    } while (!CheckedKey(field, ReadTypedKey(), yesNo, numeric));
+    ShowCursor(wasVisible);
+    BlankCheckedMessages();
+    FillField(field, ' ');
+    Locate(row, column);
+    PrintLine(field.typed);
+    return field.typed;
+}
+
+std::string InputNumber(std::string_view prompt) {
+    constexpr std::string_view kNumberCharacters = ".0123456789-";
+    std::string number;
+    for (char c : ReadLine(prompt)) {
+        if (c == 'l') c = '1';
+        if (kNumberCharacters.find(c) != std::string_view::npos) number += c;
+    }
+    return number;
 }
 
 void ShowNotice(std::string_view text, int width, int frameColour, int textColour) {

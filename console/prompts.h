@@ -33,6 +33,18 @@ void EditField(std::string& text, int maxLength, bool digitsOnly, bool upperCase
 // accepted; otherwise the field is left only with a valid month, day and year.
 void EditDate(std::string& date, int& exitCode, int colour);
 
+// A field of maxLength placeholder characters (223) at (row, column), typed from
+// empty: letters come out upper case, function and cursor keys are ignored, Esc
+// starts it again, and a full field takes only Enter and Backspace. With numeric only
+// "-/.,()0123456789" are taken; with yesNo the field is one character, Y or N, each
+// confirmed by Enter. Refusals are told on row 24 from column 5. The accepted text is
+// written at the field's start and the cursor goes on to the next row.
+std::string CheckedInput(int row, int column, int maxLength, bool yesNo, bool numeric);
+
+// The prompt and a typed line kept to the characters ".0123456789-" in their order,
+// each lower-case "l" taken as the digit 1.
+std::string InputNumber(std::string_view prompt);
+
 // A framed notice from the cursor row, centred, its text broken into lines of at
 // most width characters. An empty text removes the notice shown last.
 void ShowNotice(std::string_view text, int width, int frameColour, int textColour);

@@ -19,6 +19,7 @@
 #include "customers/look_up.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
+#include "inventory/stock_file.h"
 #include "platform/devices.h"
 #include "settings/util_menu.h"
 #include "shell/hot_keys.h"
@@ -126,10 +127,12 @@ void ChooseColours(const std::vector<std::string>& args) {
                                      : MenuColourSet{{112, 112, 112, 112, 15, 80, 7, eighth}};
 }
 
-// The stock file and its index come with the inventory; until then it holds no items.
 void LoadStock() {
     console::SetColour(0, 7);
-    ShowCentredMessage(" NO INVENTORY RECORDS FOUND...", 1);
+    inventory::ResetStock();
+    inventory::IndexStock();
+    if (inventory::Stock().count == 0) ShowCentredMessage(" NO INVENTORY RECORDS FOUND...", 1);
+    inventory::SortStockIndex();
 }
 
 void RemoveIndexFile() {

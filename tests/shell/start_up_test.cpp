@@ -8,6 +8,7 @@
 
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
+#include "inventory/stock_file.h"
 #include "shell/main_program.h"
 #include "shell/settings_files.h"
 #include "support/case_names.h"
@@ -97,6 +98,33 @@ TEST_F(StartUp, EmptyFolderShowsEveryMissingFileInOrderAndRunsTheHeaderEditor) {
     ASSERT_TRUE(platform.WaitIdle());
     EXPECT_NE(platform.Row(1).find("Look-up  Create  Search"), std::string::npos);
     EXPECT_NE(platform.Row(19).find(" - Top of database: Record #  0  - "), std::string::npos);
+}
+
+// Three items out of order, a NaN price, and a part record behind them.
+TEST_F(StartUp, LoadsAndSortsTheStockIndexOfADamagedFile) {
+    PrepareSettings(0);
+    auto item = [](const std::string& code, const std::string& price) {
+        std::string record = code + std::string(14 - code.size(), ' ') + std::string(85, ' ');
+        record.replace(57, 4, std::string(4, '\0'));
+        return record + std::string(2, '\0') + price + std::string(6, '\0');
+    };
+    folder.Write("STOCK.DAT", item("WIDGET", std::string("\0\0\xc0\x7f", 4)) +
+                                  item("100", std::string(4, '\0')) +
+                                  item("ABC", std::string("\0\0\x48\x41", 4)) + "PART");
+    Start();
+    PassTitleAndWelcome();
+    EXPECT_EQ(PauseScreenWith("NO INVENTORY RECORDS FOUND"), -1);
+    const auto& stock = inventory::Stock();
+    ASSERT_EQ(stock.count, 3);
+    const std::vector<int> order = {2, 3, 1};
+    for (int p = 1; p <= 3; ++p) EXPECT_EQ(stock.index[p].recordNumber, order[p - 1]);
+    std::string code = "widget";
+    inventory::StockRecord record;
+    ASSERT_TRUE(inventory::FindStockItem(code, record));
+    EXPECT_EQ(record.unitPrice, 0) << "a NaN price reads as 0";
+    EXPECT_NE(platform.Row(1).find("Look-up  Create  Search"), std::string::npos);
+    ExitProgram();
+    EXPECT_EQ(platform.ExitCode(), 0);
 }
 
 TEST_F(StartUp, RebuildsTheIndexWhenNoIndexFileIsThere) {

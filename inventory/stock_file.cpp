@@ -1,0 +1,383 @@
+#include "inventory/stock_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+
+#include "console/console.h"
+#include "console/prompts.h"
+#include "console/screen_text.h"
+#include "core/durable_files.h"
+#include "core/items.h"
+#include "core/numbers.h"
+
+namespace inventory {
+
+namespace {
+
+constexpr int kItemNumberAt = 0, kDescriptionAt = 14, kLocationAt = 39, kUsageDateAt = 49,
+              kUsageQuantityAt = 57, kNotesAt = 61, kReorderPointAt = 99, kUnitPriceAt = 101,
+              kVendorCostAt = 105, kQuantityAt = 109;
+static_assert(kNotesAt + kNotesWidth == kReorderPointAt && kQuantityAt + 2 == kStockRecordLength);
+
+// The start-up pass reads this many records at a time.
+constexpr int kBlockRecords = 1024;
+
+std::string StockPath() {
+    return std::string(kStockFile);
+}
+
+int64_t RecordOffset(int recordNumber) {
+    return int64_t{recordNumber - 1} * kStockRecordLength;
+}
+
+char UpperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// --- the record layout ---
+
+void PutText(const std::string& text, int at, int width, StockRecordBytes& bytes) {
+    std::fill_n(bytes.begin() + at, width, ' ');
+    std::copy_n(text.begin(), std::min<size_t>(text.size(), width), bytes.begin() + at);
+}
+
+void PutInt16(int16_t value, int at, StockRecordBytes& bytes) {
+    const auto word = static_cast<uint16_t>(value);
+    bytes[at] = static_cast<char>(word & 0xFF);
+    bytes[at + 1] = static_cast<char>(word >> 8);
+}
+
+void PutSingle(float value, int at, StockRecordBytes& bytes) {
+    const auto word = std::bit_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(word >> (8 * i));
+}
+
+uint32_t Byte(const StockRecordBytes& bytes, int at) {
+    return static_cast<unsigned char>(bytes[at]);
+}
+
+std::string TextAt(const StockRecordBytes& bytes, int at, int width) {
+    return std::string(bytes.data() + at, width);
+}
+
+int16_t Int16At(const StockRecordBytes& bytes, int at) {
+    return static_cast<int16_t>(Byte(bytes, at) | Byte(bytes, at + 1) << 8);
+}
+
+// As the value of a text that is no number: 0.
+float SingleAt(const StockRecordBytes& bytes, int at) {
+    const float value = std::bit_cast<float>(Byte(bytes, at) | Byte(bytes, at + 1) << 8 |
+                                             Byte(bytes, at + 2) << 16 | Byte(bytes, at + 3) << 24);
+    return std::isfinite(value) ? value : 0;
+}
+
+// --- the file ---
+
+// Closes the descriptor when it goes out of scope.
+class ReadChannel {
+  public:
+    explicit ReadChannel(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~ReadChannel() {
+        if (fd_ >= 0) close(fd_);
+    }
+    ReadChannel(const ReadChannel&) = delete;
+    ReadChannel& operator=(const ReadChannel&) = delete;
+
+    int64_t Length() const {
+        struct stat status;
+        return fd_ >= 0 && fstat(fd_, &status) == 0 ? status.st_size : 0;
+    }
+    // Up to count bytes from offset; what the file does not hold is left as it was.
+    void ReadAt(int64_t offset, char* bytes, size_t count) const {
+        size_t got = 0;
+        while (fd_ >= 0 && got < count) {
+            const ssize_t n = pread(fd_, bytes + got, count - got, offset + got);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+    }
+
+  private:
+    int fd_;
+};
+
+StockRecordBytes EmptyRecordImage() {
+    return EncodeStockRecord(StockRecord{});
+}
+
+void SetKey(StockIndexEntry& entry, std::string_view itemNumber) {
+    std::fill_n(entry.key, kItemNumberWidth, ' ');
+    std::copy_n(itemNumber.begin(), std::min<size_t>(itemNumber.size(), kItemNumberWidth),
+                entry.key);
+}
+
+// The index position of the item found last. A sort since the find may have moved
+// it: the entry is then found by its record number.
+int FoundEntry() {
+    const StockState& stock = Stock();
+    if (stock.foundRecord == 0) return 0;
+    const int p = stock.foundPosition;
+    if (p >= 1 && p <= stock.count && stock.index[p].recordNumber == stock.foundRecord) return p;
+    for (int q = 1; q <= stock.count; ++q)
+        if (stock.index[q].recordNumber == stock.foundRecord) return q;
+    return 0;
+}
+
+int FirstDeletedEntry() {
+    const StockState& stock = Stock();
+    for (int p = 1; p <= stock.count; ++p)
+        if (TrimmedKey(stock.index[p]) == kDeletedItem) return p;
+    return 0;
+}
+
+void ShowIndexFull() {
+    console::PlayTune(2);
+    console::ClearScreen();
+    console::Print("Exceeds available record space");
+    console::PauseSeconds(2);
+}
+
+// The new quantity on hand; none when it does not fit the field.
+std::optional<int16_t> NewQuantity(const StockRecord& record, double change) {
+    const double moved = record.quantity + change;
+    if (!(moved > INT16_MIN - 1.0 && moved < INT16_MAX + 1.0)) return std::nullopt;  // NaN too
+    const long long rounded = core::RoundHalfEven(moved);
+    if (rounded < INT16_MIN || rounded > INT16_MAX) return std::nullopt;
+    return static_cast<int16_t>(rounded);
+}
+
+void ShowQuantityRefused() {
+    console::PlayTune(1);
+    console::ShowCentred(" Quantity on hand must stay within -32768 and 32767 - not changed ", 15,
+                         24);
+    console::PauseSeconds(2);
+}
+
+}  // namespace
+
+StockRecordBytes EncodeStockRecord(const StockRecord& record) {
+    StockRecordBytes bytes;
+    PutText(record.itemNumber, kItemNumberAt, kItemNumberWidth, bytes);
+    PutText(record.description, kDescriptionAt, kDescriptionWidth, bytes);
+    PutText(record.location, kLocationAt, kLocationWidth, bytes);
+    PutText(record.usageDate, kUsageDateAt, kUsageDateWidth, bytes);
+    PutSingle(record.usageQuantity, kUsageQuantityAt, bytes);
+    PutText(record.notes, kNotesAt, kNotesWidth, bytes);
+    PutInt16(record.reorderPoint, kReorderPointAt, bytes);
+    PutSingle(record.unitPrice, kUnitPriceAt, bytes);
+    PutSingle(record.vendorCost, kVendorCostAt, bytes);
+    PutInt16(record.quantity, kQuantityAt, bytes);
+    return bytes;
+}
+
+StockRecord DecodeStockRecord(const StockRecordBytes& bytes) {
+    StockRecord record;
+    record.itemNumber = TextAt(bytes, kItemNumberAt, kItemNumberWidth);
+    record.description = TextAt(bytes, kDescriptionAt, kDescriptionWidth);
+    record.location = TextAt(bytes, kLocationAt, kLocationWidth);
+    record.usageDate = TextAt(bytes, kUsageDateAt, kUsageDateWidth);
+    record.usageQuantity = SingleAt(bytes, kUsageQuantityAt);
+    record.notes = TextAt(bytes, kNotesAt, kNotesWidth);
+    record.reorderPoint = Int16At(bytes, kReorderPointAt);
+    record.unitPrice = SingleAt(bytes, kUnitPriceAt);
+    record.vendorCost = SingleAt(bytes, kVendorCostAt);
+    record.quantity = Int16At(bytes, kQuantityAt);
+    return record;
+}
+
+// As a read gives it: every text its width.
+StockRecord DeletedStockRecord() {
+    StockRecord record;
+    record.itemNumber = kDeletedItem;
+    return DecodeStockRecord(EncodeStockRecord(record));
+}
+
+bool IsServiceCode(const StockRecord& record) {
+    std::string head = record.notes.substr(0, 3);
+    UpperCaseCode(head);
+    return head == "SVC";
+}
+
+StockState& Stock() {
+    static StockState state;
+    return state;
+}
+
+void ResetStock(int capacity) {
+    StockState& stock = Stock();
+    stock = StockState{};
+    stock.capacity = std::clamp(capacity, 0, kStockCapacity);
+    stock.index.assign(stock.capacity + 1, StockIndexEntry{});
+}
+
+void IndexStock() {
+    StockState& stock = Stock();
+    if (!core::FileExists(StockPath())) core::AppendDurably(StockPath(), "");
+    const ReadChannel file(StockPath());
+    stock.count =
+        static_cast<int>(std::min<int64_t>(file.Length() / kStockRecordLength, stock.capacity));
+    if (stock.count == 0) return;
+    console::ClearScreen();
+    console::Locate(14, 17);
+    console::Print(" Indexing " + core::PrintedNumber(stock.count) +
+                   " Inventory and Service Code Items...");
+    std::vector<char> block;
+    for (int first = 1; first <= stock.count; first += kBlockRecords) {
+        const int records = std::min(kBlockRecords, stock.count - first + 1);
+        block.assign(size_t{kStockRecordLength} * records, ' ');
+        file.ReadAt(RecordOffset(first), block.data(), block.size());
+        for (int i = 0; i < records; ++i) {
+            StockIndexEntry& entry = stock.index[first + i];
+            entry.recordNumber = static_cast<int16_t>(first + i);
+            std::memcpy(entry.key, block.data() + size_t{kStockRecordLength} * i, kItemNumberWidth);
+        }
+    }
+}
+
+void SortStockIndex() {
+    StockState& stock = Stock();
+    if (stock.count < 2) return;
+    console::SortRecords(&stock.index[1], stock.count, 0, sizeof(StockIndexEntry),
+                         offsetof(StockIndexEntry, key), kItemNumberWidth);
+}
+
+IndexSearch SearchStockIndex(std::string_view code) {
+    const StockState& stock = Stock();
+    IndexSearch search;
+    int low = 1, high = stock.count;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        ++search.comparisons;
+        // By unsigned character codes, as the sort orders the keys.
+        const int order = code.compare(TrimmedKey(stock.index[middle]));
+        if (order == 0) {
+            search.position = middle;
+            break;
+        }
+        if (order > 0) {
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return search;
+}
+
+std::string_view KeyOf(const StockIndexEntry& entry) {
+    return {entry.key, kItemNumberWidth};
+}
+
+std::string_view TrimmedKey(const StockIndexEntry& entry) {
+    const std::string_view key = KeyOf(entry);
+    const size_t end = key.find_last_not_of(' ');
+    return key.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+void UpperCaseCode(std::string& code) {
+    std::transform(code.begin(), code.end(), code.begin(), UpperCase);
+}
+
+bool FindStockItem(std::string& code, StockRecord& record) {
+    UpperCaseCode(code);
+    const int position = SearchStockIndex(code).position;
+    if (position == 0) return false;
+    StockState& stock = Stock();
+    stock.foundPosition = position;
+    stock.foundRecord = stock.index[position].recordNumber;
+    record = ReadStockRecord(stock.foundRecord);
+    return true;
+}
+
+StockRecord ReadStockRecord(int recordNumber) {
+    StockRecordBytes bytes = EmptyRecordImage();
+    if (recordNumber >= 1) {
+        const ReadChannel file(StockPath());
+        file.ReadAt(RecordOffset(recordNumber), bytes.data(), bytes.size());
+    }
+    return DecodeStockRecord(bytes);
+}
+
+bool WriteStockRecord(int recordNumber, const StockRecord& record) {
+    if (recordNumber < 1 || recordNumber > Stock().capacity) return false;
+    const StockRecordBytes bytes = EncodeStockRecord(record);
+    return core::WriteAt(StockPath(), RecordOffset(recordNumber),
+                         std::string_view(bytes.data(), bytes.size()));
+}
+
+bool AddStockRecord(const StockRecord& record) {
+    StockState& stock = Stock();
+    int position = FirstDeletedEntry();
+    int recordNumber = position > 0 ? stock.index[position].recordNumber : stock.count + 1;
+    if (position == 0 && stock.count >= stock.capacity) {
+        ShowIndexFull();
+        return false;
+    }
+    if (!WriteStockRecord(recordNumber, record)) {
+        ShowStockWriteFailure();
+        return false;
+    }
+    if (position == 0) {
+        position = ++stock.count;
+        stock.index[position].recordNumber = static_cast<int16_t>(recordNumber);
+    }
+    SetKey(stock.index[position], record.itemNumber);
+    return true;
+}
+
+bool UpdateStockRecord(const StockRecord& record) {
+    const int position = FoundEntry();
+    if (position == 0) return false;
+    if (!WriteStockRecord(Stock().foundRecord, record)) {
+        ShowStockWriteFailure();
+        return false;
+    }
+    SetKey(Stock().index[position], record.itemNumber);
+    return true;
+}
+
+bool DeleteStockRecord(StockRecord& record) {
+    const StockRecord deleted = DeletedStockRecord();
+    if (!UpdateStockRecord(deleted)) return false;
+    record = deleted;
+    console::Locate(20, 20);
+    console::Print("Item record deleted... Re-sorting Index");
+    SortStockIndex();
+    console::Locate(21, 35);
+    console::Print(" Sort Done ");
+    console::PauseSeconds(1);
+    console::ClearScreen();
+    return true;
+}
+
+bool QuantityChangeFits(const StockRecord& record, double onHandChange) {
+    return NewQuantity(record, onHandChange).has_value();
+}
+
+bool ChangeStockQuantities(StockRecord& record, double onHandChange, double usageChange) {
+    const std::optional<int16_t> quantity = NewQuantity(record, onHandChange);
+    if (!quantity || !std::isfinite(usageChange)) {
+        ShowQuantityRefused();
+        return false;
+    }
+    record.quantity = *quantity;
+    record.usageQuantity = static_cast<float>(
+        std::clamp<double>(record.usageQuantity + usageChange, -FLT_MAX, FLT_MAX));
+    return true;
+}
+
+void ShowStockWriteFailure() {
+    console::PlayTune(1);
+    console::ShowCentred(" STOCK FILE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED ", 15, 24);
+    console::PauseSeconds(2);
+}
+
+}  // namespace inventory
