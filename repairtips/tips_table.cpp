@@ -233,32 +233,35 @@ bool HasJournal(const std::string& file) {
     return core::FileExists(file + "-journal") || core::FileExists(file + "-wal");
 }
 
-// The file's header, "" when it is shorter or has a journal beside it that SQLite
-// would still roll back or play into it.
-std::string SettledHeader(const std::string& file) {
+// The file's header and its size in decimal, "" when it is shorter than a header or has
+// a journal beside it that SQLite would still roll back or play into it.
+std::string SettledState(const std::string& file) {
     if (HasJournal(file)) return "";
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
     std::string header(kHeaderBytes, '\0');
+    in.seekg(0);
     in.read(header.data(), kHeaderBytes);
-    return in.gcount() == std::streamsize(kHeaderBytes) ? header : "";
+    if (in.gcount() != std::streamsize(kHeaderBytes)) return "";
+    return header + std::to_string(size) + " ";
 }
 
-// What "<file>-closed" holds after a clean close: the header, then the count in decimal.
+// What "<file>-closed" holds after a clean close: the settled state, then the count.
 std::string ClosedMark(const std::string& file, int64_t count) {
-    const std::string header = SettledHeader(file);
-    return header.empty() ? "" : header + std::to_string(count);
+    const std::string state = SettledState(file);
+    return state.empty() ? "" : state + std::to_string(count);
 }
 
 // The record count at the last clean close when the file is still as that close left
 // it; nullopt when it may have been written since.
 std::optional<int64_t> CountAtCleanClose(const std::string& file, const std::string& mark) {
-    const std::string header = SettledHeader(file);
-    if (header.empty() || mark.size() <= kHeaderBytes || mark.compare(0, kHeaderBytes, header)) {
+    const std::string state = SettledState(file);
+    if (state.empty() || mark.size() <= state.size() || mark.compare(0, state.size(), state)) {
         return std::nullopt;
     }
     int64_t count = 0;
     const char* end = mark.data() + mark.size();
-    const auto [last, error] = std::from_chars(mark.data() + kHeaderBytes, end, count);
+    const auto [last, error] = std::from_chars(mark.data() + state.size(), end, count);
     if (error != std::errc() || last != end || count < 0) return std::nullopt;
     return count;
 }

@@ -75,8 +75,8 @@ struct TipsTable {
 // not an SQLite database, is damaged, is read-only, holds other tables and no "Equips",
 // or holds an "Equips" without these columns or with an index of its names on another.
 // The whole file is checked only when the last run may not have closed it cleanly:
-// "<fileName>-closed" holds the file's header and record count as CloseAll left them,
-// and a file whose header differs, or that has a journal beside it, is checked through.
+// "<fileName>-closed" holds the file's header, size and record count as CloseAll left
+// them, and a file that differs, or has a journal beside it, is checked through.
 // Otherwise only the schema and the first and last entry of the table and each index
 // are read. An "Equips" of BLOB columns, from an earlier build, is turned into TEXT
 // columns once, in one transaction.

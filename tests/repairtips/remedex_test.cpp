@@ -477,6 +477,14 @@ TEST_F(RemedexTest, UnusableRemdbDatIsReportedAndLeftAsItIs) {
              return bytes;
          }},
         {"another program's database", ForeignDatabase},
+        {"cut short",
+         [this] {
+             Seed(kTips);
+             std::string bytes = folder.Read("Remdb.dat");
+             bytes.resize(bytes.size() / 2);
+             folder.Write("Remdb.dat", bytes);
+             return bytes;
+         }},
     };
     for (const auto& file : files) {
         SCOPED_TRACE(file.what);

@@ -618,6 +618,14 @@ TEST_F(TipsTableTest, AFileNotClosedCleanlyIsCheckedThroughAtTheOpen) {
          false},
         {"a journal beside the file", [] { WriteFile("Remdb.dat-journal", ""); }, false},
         {"no mark of the close", [] { std::filesystem::remove("Remdb.dat-closed"); }, false},
+        {"a file cut short",
+         [] {
+             const std::string bytes = ReadFile("Remdb.dat");
+             WriteFile("Remdb.dat", bytes.substr(0, bytes.size() - 4096));
+         },
+         false},
+        {"bytes added at its end",
+         [] { WriteFile("Remdb.dat", ReadFile("Remdb.dat") + std::string(4096, '\0')); }, false},
         {"another program's write",
          [] {
              sqlite3* db = nullptr;
