@@ -302,8 +302,8 @@ void Step(TipsTable& table) {
 }
 
 // Starts a walk of the current index from key (and the current row) and lands on its
-// first record. No key stands above every text: an empty blob, which SQLite sorts
-// after them all.
+// first record. Without a key the walk starts above every text, from an empty blob,
+// which SQLite sorts after them all.
 void StartWalk(TipsTable& table, Walk walk, std::optional<std::string> key) {
     StopWalk(table);
     table.atEnd = true;
@@ -359,7 +359,8 @@ bool OpenTable(TipsTable& table, const std::string& fileName) {
     const std::optional<int64_t> cleanCount =
         exists ? CountAtCleanClose(fileName, table.closedMark) : std::nullopt;
     // An existing file is never created anew, and nothing is written to it before it
-    // proved to be a sound database, empty or with an "Equips" of these columns. A
+    // proved to be a sound database (checked through, or as a clean close left it),
+    // empty or with an "Equips" of these columns. A
     // rollback journal, not a write-ahead log: once a change returns it is in
     // "Remdb.dat" itself, so a copy or a restore of that one file holds what was saved.
     const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
