@@ -49,9 +49,11 @@ struct Fixture {
             (std::filesystem::temp_directory_path() / "customersbench.XXXXXX").string();
         directory = mkdtemp(pattern.data());
         std::filesystem::current_path(directory);
-        std::ofstream out(std::string(kRecordFile), std::ios::binary);
-        for (int r = 1; r <= kRecords; ++r) out << RecordImage(r);
-        out.close();
+        // In one block, as a copied or restored file is written.
+        std::string records;
+        for (int r = 1; r <= kRecords; ++r) records += RecordImage(r);
+        std::ofstream(std::string(kRecordFile), std::ios::binary)
+            .write(records.data(), std::streamsize(records.size()));
         ResetCustomers(kMaxRecordCapacity);
         Records().topRecord = kRecords;
         RebuildIndex();

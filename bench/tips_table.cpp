@@ -1,10 +1,14 @@
 // The repair-tips table at 100,000 tips: a look-up (seek and 20 records) on each
-// index, one durable insert, the record count, and the file size per 1,000 tips.
+// index beside SQLite reading the same rows by one statement, one durable insert, the
+// record count, the open from 10,000 to 1,000,000 tips, and the file size per 1,000
+// tips.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -62,38 +66,44 @@ class TipMaker {
     std::mt19937 random_{1987};
 };
 
-// One table of kTips tips in a temporary directory, made once for all benchmarks.
+// A table of count tips in a temporary directory, made once for all benchmarks. The
+// indexes come first, so that they grow by inserts as a shop's do.
 struct Fixture {
-    Fixture() {
+    explicit Fixture(int count) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tipsbench.XXXXXX").string();
         directory = mkdtemp(pattern.data());
         file = (directory / std::string(kDatabaseFile)).string();
         OpenTable(table, file);
         for (const ColumnInfo& column : kColumns) CreateIndex(table, column.indexName, column.name);
-        // One transaction for the load; the measured inserts each commit on their own.
-        sqlite3_exec(table.db, "BEGIN", nullptr, nullptr, nullptr);
-        for (int n = 0; n < kTips; ++n) Insert(table, maker.Next());
-        sqlite3_exec(table.db, "COMMIT", nullptr, nullptr, nullptr);
-        CloseAll(table);
-        bytesPerThousand = double(std::filesystem::file_size(file)) / (kTips / 1000.0);
-        OpenTable(table, file);
+        // One transaction for the load, its pages in memory; the measured inserts each
+        // commit on their own.
+        sqlite3_exec(table.db, "PRAGMA cache_size = -2000000; BEGIN", nullptr, nullptr, nullptr);
+        for (int n = 0; n < count; ++n) Insert(table, maker.Next());
+        sqlite3_exec(table.db, "COMMIT; PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
+        Reopen();
     }
     ~Fixture() {
         CloseAll(table);
         std::filesystem::remove_all(directory);
+    }
+    // Closed, so that everything is in the file, and opened again.
+    void Reopen() {
+        CloseAll(table);
+        OpenTable(table, file);
     }
 
     std::filesystem::path directory;
     std::string file;
     TipMaker maker;
     TipsTable table;
-    double bytesPerThousand = 0;
 };
 
-Fixture& Tips() {
-    static Fixture fixture;
-    return fixture;
+Fixture& Tips(int count = kTips) {
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    std::unique_ptr<Fixture>& fixture = fixtures[count];
+    if (!fixture) fixture = std::make_unique<Fixture>(count);
+    return *fixture;
 }
 
 void BM_SeekAnd20Records(benchmark::State& state) {
@@ -114,6 +124,45 @@ void BM_SeekAnd20Records(benchmark::State& state) {
 }
 BENCHMARK(BM_SeekAnd20Records)->DenseRange(0, kColumnCount - 1)->Unit(benchmark::kMicrosecond);
 
+// SQLite itself: the same 21 rows, from the same keys, by one prepared statement
+// stepped on the same connection, every value copied out. No walk of the store is
+// under way meanwhile: it would keep SQLite's read transaction, and its locks, open
+// for this one.
+void BM_OneStatement21Rows(benchmark::State& state) {
+    Fixture& tips = Tips();
+    const ColumnInfo& column = kColumns[state.range(0)];
+    SetIndex(tips.table, column.indexName);
+    const std::string name(column.name);
+    std::string sql = "SELECT rowid";
+    for (const ColumnInfo& each : kColumns) sql += ", " + std::string(each.name);
+    sql += " FROM " + std::string(kTableName) + " WHERE " + name + " >= ?1 ORDER BY " + name +
+           ", rowid";
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v3(tips.table.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                       nullptr);
+    TipMaker keys;
+    TipRecord buffer;
+    int64_t row = 0;
+    for (auto _ : state) {
+        const std::string key = keys.Next().fields[state.range(0)].substr(0, 2);
+        sqlite3_bind_text(statement, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        for (int rows = 0; rows < 21 && sqlite3_step(statement) == SQLITE_ROW; ++rows) {
+            row = sqlite3_column_int64(statement, 0);
+            for (int field = 0; field < kColumnCount; ++field) {
+                buffer.fields[field].assign(
+                    static_cast<const char*>(sqlite3_column_blob(statement, field + 1)),
+                    sqlite3_column_bytes(statement, field + 1));
+            }
+        }
+        sqlite3_reset(statement);
+        benchmark::DoNotOptimize(buffer);
+        benchmark::DoNotOptimize(row);
+    }
+    sqlite3_finalize(statement);
+    state.SetLabel(std::string(column.indexName));
+}
+BENCHMARK(BM_OneStatement21Rows)->DenseRange(0, kColumnCount - 1)->Unit(benchmark::kMicrosecond);
+
 void BM_Insert(benchmark::State& state) {
     Fixture& tips = Tips();
     for (auto _ : state) {
@@ -128,20 +177,26 @@ void BM_RecordCount(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordCount);
 
-// Opening checks the whole file before it is trusted.
+// The open of a file closed cleanly, at 10,000 to 1,000,000 tips: it should not grow
+// with them.
 void BM_OpenTable(benchmark::State& state) {
-    Fixture& tips = Tips();
+    Fixture& tips = Tips(int(state.range(0)));
     for (auto _ : state) {
         CloseAll(tips.table);
-        OpenTable(tips.table, tips.file);
+        if (!OpenTable(tips.table, tips.file)) state.SkipWithError("open failed");
     }
 }
-BENCHMARK(BM_OpenTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The size of the file, everything in it, per 1,000 of the tips it holds then.
 void BM_FileSize(benchmark::State& state) {
     Fixture& tips = Tips();
-    for (auto _ : state) benchmark::DoNotOptimize(tips.bytesPerThousand);
-    state.counters["KB_per_1000_tips"] = tips.bytesPerThousand / 1024;
+    tips.Reopen();
+    const double kilobytes = double(std::filesystem::file_size(tips.file)) / 1024;
+    const double thousands = double(RecordCount(tips.table)) / 1000;
+    for (auto _ : state) benchmark::DoNotOptimize(kilobytes);
+    state.counters["KB_per_1000_tips"] = kilobytes / thousands;
+    state.counters["tips"] = double(RecordCount(tips.table));
 }
 BENCHMARK(BM_FileSize)->Iterations(1);
 

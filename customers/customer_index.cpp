@@ -29,15 +29,29 @@ float SingleValue(std::string_view text) {
     return static_cast<float>(std::clamp<double>(core::TextToNumber(text), -FLT_MAX, FLT_MAX));
 }
 
-IndexEntry EntryFor(int recordNumber, const CustomerRecord& record) {
+IndexEntry EntryFor(int recordNumber, const IndexFields& fields) {
     IndexEntry entry;
     entry.recordNumber = static_cast<int16_t>(recordNumber);
     // As in a two-character field: an empty NAME lets the COMPANY initial move up.
-    std::string initials = record.fields[kName].substr(0, 1) + record.fields[kCompany].substr(0, 1);
+    std::string initials(fields.name.substr(0, 1));
+    initials += fields.company.substr(0, 1);
     initials.resize(2, ' ');
     entry.key[0] = initials[0];
     entry.key[1] = initials[1];
-    entry.account = SingleValue(record.fields[kAccount]);
+    entry.account = SingleValue(fields.account);
+    return entry;
+}
+
+IndexEntry EntryFor(int recordNumber, const CustomerRecord& record) {
+    return EntryFor(recordNumber, IndexFields{record.fields[kAccount], record.fields[kName],
+                                              record.fields[kCompany]});
+}
+
+// The entry of a record as the file holds it, its key upper-cased as ReadRecord
+// upper-cases the fields (the account reads the same in either case).
+IndexEntry FileEntry(int recordNumber) {
+    IndexEntry entry = EntryFor(recordNumber, ReadIndexFields(recordNumber));
+    for (char& c : entry.key) c = UpperCase(c);
     return entry;
 }
 
@@ -190,11 +204,10 @@ void RebuildIndex() {
     console::SetColour(7, 0);
     if (RecordFileCount() == 0) return;
     OpenRecordFile();
-    for (int r = 1; r <= state.topRecord; ++r) {
-        state.currentRecord = r;
-        ReadRecord();
-        Index().entries[r] = EntryFor(r, state.record);
-    }
+    for (int r = 1; r <= state.topRecord; ++r) Index().entries[r] = FileEntry(r);
+    // The working copy as reading every record into it would leave it.
+    state.currentRecord = state.topRecord;
+    ReadRecord();
     CloseRecordFile();
     state.currentRecord = 0;
 }

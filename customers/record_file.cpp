@@ -36,8 +36,9 @@ constexpr Widths kSummaryOffsets = Offsets(kSummaryWidths, kCustomerPartLength);
 static_assert(kFieldOffsets[kFieldCount] + kFieldWidths[kFieldCount] == kCustomerPartLength);
 static_assert(kSummaryOffsets[kFieldCount] + kSummaryWidths[kFieldCount] == kRecordLength);
 
-// While the file is kept open, records come from one block of this many read at once.
-constexpr int kBlockRecords = 128;
+// While the file is kept open, records come from one block of this many, about 1 MB,
+// read at once: a run over the whole file then reads it nearly as fast as a copy does.
+constexpr int kBlockRecords = (1 << 20) / kRecordLength;
 
 using RecordBytes = std::array<char, kRecordLength>;
 
@@ -193,13 +194,22 @@ void ReadRecord() {
     const char* bytes = ReadFromFile(state.currentRecord, spare);
     RecordBytes upper = UpperCased(bytes);
     CustomerRecord& record = state.record;
-    // Unrolled, each width is a constant and each copy a few moves: the rebuild and
-    // the name search read every record through here.
+    // Unrolled, each width is a constant and each copy a few moves: the name search
+    // reads every record through here.
 #pragma GCC unroll 20
     for (int i = 1; i <= kFieldCount; ++i) {
         SetText(record.fields[i], upper.data() + kFieldOffsets[i], kFieldWidths[i]);
         SetText(record.summary[i], bytes + kSummaryOffsets[i], kSummaryWidths[i]);
     }
+}
+
+IndexFields ReadIndexFields(int recordNumber) {
+    static RecordBytes spare;
+    const char* bytes = ReadFromFile(recordNumber, spare);
+    auto field = [bytes](Field i) {
+        return std::string_view(bytes + kFieldOffsets[i], kFieldWidths[i]);
+    };
+    return {field(kAccount), field(kName), field(kCompany)};
 }
 
 bool WriteRecord() {

@@ -61,6 +61,13 @@ void ResetCustomers(int recordCapacity);
 
 // Loads record CurrentRecord (1 when it is 0) into the working copy.
 void ReadRecord();
+// The fields the index is made of, as the file holds them, for a run over every
+// record: the working copy is left alone. Views of the bytes read, valid until the next
+// read.
+struct IndexFields {
+    std::string_view account, name, company;
+};
+IndexFields ReadIndexFields(int recordNumber);
 // Stores the working copy as record CurrentRecord, raises TopRecord, saves
 // "toprec.dta" and updates the index entry. False when nothing was stored: the
 // record number is outside 1..RecordCapacity or the file could not be written.

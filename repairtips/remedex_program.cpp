@@ -127,13 +127,13 @@ bool OpenTips(TipsTable& table) {
 
 void ShowMainScreen(Remedex& r) {
     const int colour = console::MakeAttribute(0, 3);
-    if (r.tableOpen) {
+    if (r.tableOpen && !Damaged(r.table)) {
         console::WriteTextAt(" There are " +
                                  core::PrintedNumber(static_cast<double>(RecordCount(r.table))) +
                                  " files in Database. ",
                              20, 24, colour);
     } else {
-        const std::string line = " " + std::string(kNoDatabase) + " ";
+        const std::string line = " " + std::string(r.tableOpen ? kDamaged : kNoDatabase) + " ";
         console::WriteTextAt(line, 20, (kLastColumn - static_cast<int>(line.size())) / 2, colour);
     }
     console::SetColour(9, 0);
@@ -265,9 +265,15 @@ void PrintAllRecords(Remedex& r) {
     if (!printed) ShowProblem(kPrinterFailed);
 }
 
+// A damaged file is still read, where it can be, but never written.
 void Act(Remedex& r) {
     if (r.column >= kCreate && r.column <= kReports && !r.tableOpen) {
         ShowProblem(kNoDatabase);
+        return;
+    }
+    const bool sound = !Damaged(r.table);
+    if ((r.column == kCreate || r.column == kEdit) && !sound) {
+        ShowProblem(kDamaged);
         return;
     }
     switch (r.column) {
@@ -294,6 +300,7 @@ void Act(Remedex& r) {
         default:
             break;
     }
+    if (sound && Damaged(r.table)) ShowProblem(kDamaged);
 }
 
 int Quit(Remedex& r) {

@@ -15,6 +15,8 @@ constexpr std::string_view kMainProgram = "q84mn";
 // on as if it had worked.
 constexpr std::string_view kNoDatabase =
     "Remdb.dat cannot be opened: damaged, read-only or not a database.";
+constexpr std::string_view kDamaged =
+    "Remdb.dat is damaged: records are still shown, nothing more is saved.";
 constexpr std::string_view kNotSaved = "Record NOT Saved - Remdb.dat could not be written.";
 constexpr std::string_view kNotUpdated = "File NOT Updated - Remdb.dat could not be written.";
 constexpr std::string_view kNoCurrentRecord = "No current record to edit - look one up first.";

@@ -1,11 +1,12 @@
 // The repair-tips table: "Equips" in "Remdb.dat", eight fixed-width text columns with
 // one index each, and a cursor that walks the records in the order of one index.
 //
-// Values are CP437 bytes, kept as SQLite blobs: stored without their trailing blanks,
-// cut to the column's width, and padded with blanks again when read. Keys compare
-// byte by byte as unsigned bytes on that stored form, a key before every longer key
-// it begins; for texts without bytes below the blank this is the order of the padded
-// values. Records with equal keys follow in the order they were inserted.
+// Values are CP437 bytes, kept as they are in TEXT columns of the binary collation:
+// stored without their trailing blanks, cut to the column's width, and padded with
+// blanks again when read. Keys compare byte by byte as unsigned bytes on that stored
+// form, a key before every longer key it begins; for texts without bytes below the
+// blank this is the order of the padded values. Records with equal keys follow in the
+// order they were inserted.
 #pragma once
 
 #include <array>
@@ -52,21 +53,33 @@ struct TipRecord {
 
 TipRecord BlankRecord();
 
-// The open table and its cursor.
+// The open table and its cursor. The walk under way stays one SQLite statement that
+// each move steps; a write or another index starts a new one from the current record.
 struct TipsTable {
     sqlite3* db = nullptr;
     std::vector<sqlite3_stmt*> statements;  // prepared by OpenTable
     int index = -1;                         // Column of the current index; -1 before SetIndex
     bool atEnd = true;
-    int64_t row = 0;  // rowid of the current record
-    std::string key;  // its stored value in the current index's column
+    int64_t row = 0;               // rowid of the current record
+    TipRecord current;             // its stored values, once its walk stopped
+    sqlite3_stmt* walk = nullptr;  // the statement stepped by the next move, if any
+    bool walkingBack = false;      // walk goes towards the first record
     int64_t count = 0;
+    bool damaged = false;    // SQLite found the file damaged
+    std::string file;        // set once the open proved the file sound
+    std::string closedMark;  // what "<file>-closed" held at the open
 };
 
 // Opens "Equips" in fileName, creating the file when it does not exist and the table
 // in an empty file or database. Fails, leaving the file exactly as it was, when it is
 // not an SQLite database, is damaged, is read-only, holds other tables and no "Equips",
-// or holds an "Equips" without these columns.
+// or holds an "Equips" without these columns or with an index of its names on another.
+// The whole file is checked only when the last run may not have closed it cleanly:
+// "<fileName>-closed" holds the file's header, size and record count as CloseAll left
+// them, and a file that differs, or has a journal beside it, is checked through.
+// Otherwise only the schema and the first and last entry of the table and each index
+// are read. An "Equips" of BLOB columns, from an earlier build, is turned into TEXT
+// columns once, in one transaction.
 bool OpenTable(TipsTable& table, const std::string& fileName = std::string(kDatabaseFile));
 // indexName must be one of kColumns' index names, on its own column. An index that
 // exists already is left as it is.
@@ -77,6 +90,7 @@ bool SetIndex(TipsTable& table, std::string_view indexName);
 std::string_view CurrentIndexName(const TipsTable& table);  // "" before SetIndex
 
 // Moves land on a record or past the end (also when the store fails, so loops end).
+// Damage met on the way lands past the end and sets Damaged.
 // Before SetIndex there is no order and every move lands past the end.
 // SeekAtLeast compares the key in stored form: cut to the column's width, trailing
 // blanks removed; "AB" lands on the first key beginning "AB" or the next greater one.
@@ -95,6 +109,9 @@ bool Retrieve(TipsTable& table, TipRecord& buffer);
 bool Insert(TipsTable& table, const TipRecord& record);
 bool Update(TipsTable& table, const TipRecord& record);
 int64_t RecordCount(const TipsTable& table);
+// True once SQLite found the file damaged: every write is refused from then on, and
+// CloseAll leaves the file as it is, so that the next open checks it through.
+bool Damaged(const TipsTable& table);
 void CloseAll(TipsTable& table);
 
 }  // namespace repairtips

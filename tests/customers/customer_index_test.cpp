@@ -236,6 +236,38 @@ TEST_F(CustomerIndexTest, RebuildIndexReadsEveryRecordUpToTop) {
     EXPECT_EQ(AllMatches("100"), std::vector<int>{1});
 }
 
+// More records than one block of the kept-open reads holds, their fields in many
+// shapes: the rebuild gives every record the entry that reading it alone gives.
+TEST_F(CustomerIndexTest, RebuildOverManyBlocksGivesEachRecordTheEntryOfItsOwnRead) {
+    constexpr int kRecords = 3000;
+    ResetCustomers(kRecords + 1);
+    const std::vector<std::string> accounts = {"32001", "  100", "9e9", "-1.5E2", "abc", "", "1d3"};
+    const std::vector<std::string> names = {"smith,john", "", " LEADING", "~", "\x82t\xe9"};
+    const std::vector<std::string> companies = {"acme", "", "zeta co", "b"};
+    std::string file;
+    for (int r = 1; r <= kRecords; ++r) {
+        file += NamedRecord(accounts[r % accounts.size()], names[r % names.size()],
+                            companies[r % companies.size()]);
+    }
+    folder.Write("record.dta", file);
+    Records().topRecord = kRecords + 1;  // one more than the file holds
+    RebuildIndex();
+    EXPECT_EQ(Records().record.fields[kName], std::string(19, ' '));  // the top record's
+    ASSERT_TRUE(SaveIndex());
+    const std::string rebuilt = folder.Read("nameindx.dat");
+    ASSERT_EQ(rebuilt.size(), (kRecords + 1) * 8u);
+    ExpectEntry(1, 1, "  ", 100);
+    ExpectEntry(2, 2, " Z", 9e9f);
+
+    for (int r = 1; r <= kRecords + 1; ++r) {
+        Records().currentRecord = r;
+        ReadRecord();
+        UpdateEntry();
+    }
+    ASSERT_TRUE(SaveIndex());
+    EXPECT_EQ(folder.Read("nameindx.dat"), rebuilt);
+}
+
 TEST_F(CustomerIndexTest, RebuildOfAFileWithoutWholeRecordsLeavesEntriesFree) {
     for (const char* contents : {"", "short"}) {
         folder.Write("record.dta", contents);

@@ -15,6 +15,7 @@
 
 #include "repairtips/tips_table.h"
 #include "support/headless.h"
+#include "tips_files.h"
 
 namespace repairtips {
 namespace {
@@ -476,6 +477,14 @@ TEST_F(RemedexTest, UnusableRemdbDatIsReportedAndLeftAsItIs) {
              return bytes;
          }},
         {"another program's database", ForeignDatabase},
+        {"cut short",
+         [this] {
+             Seed(kTips);
+             std::string bytes = folder.Read("Remdb.dat");
+             bytes.resize(bytes.size() / 2);
+             folder.Write("Remdb.dat", bytes);
+             return bytes;
+         }},
     };
     for (const auto& file : files) {
         SCOPED_TRACE(file.what);
@@ -561,6 +570,43 @@ TEST_F(RemedexTest, AwkwardAnswersAreStoredCutToTheWidthAndFoundAsTyped) {
     EXPECT_EQ(stored[0].fields, Tip({"O'BRIEN \"TV\"", "100% '); DROP TABLE ", "ABC",
                                      std::string(20, 'W'), "", "", "", "50% OFF"})
                                     .fields);
+}
+
+TEST_F(RemedexTest, AFileWithBlobColumnsFromAnEarlierBuildShowsItsTips) {
+    WriteBlobDatabase(kTips);
+    Start();
+    EXPECT_EQ(p().Text(20, 24, 34), " There are  6  files in Database. ");
+    Choose(2, 2);
+    Answer("sa");
+    EXPECT_EQ(ShownMake(), Padded("SAMSUNG", 20));
+    Press(key::Enter);
+    EXPECT_EQ(ShownMake(), Padded("SANYO", 20));
+    EXPECT_EQ(p().Text(10, 20, 18), "CLEAN PINCH ROLLER");
+    Press(key::Esc);
+    Quit();
+    EXPECT_EQ(Stored().size(), 6u);
+}
+
+// Damage in a page the open does not read: the look-up that meets it says so, the
+// writes are refused, and Quit still hands back with the file as it was.
+TEST_F(RemedexTest, DamageMetDuringUseIsReportedAndNothingMoreIsWritten) {
+    WriteNumberedTips(400);
+    const std::string damaged = DamagedAtTip(folder.Read("Remdb.dat"), 200);
+    folder.Write("Remdb.dat", damaged);
+    Start();
+    EXPECT_EQ(p().Text(20, 24, 36), " There are  400  files in Database. ");
+    Choose(2, 2);
+    Answer("make02");
+    EXPECT_NE(p().Row(12).find(kDamaged), std::string::npos) << p().Screen();
+    EXPECT_FALSE(OnScreen(kNextMatch));
+    EXPECT_NE(p().Row(20).find(kDamaged), std::string::npos) << p().Screen();
+    for (int column : {1, 4}) {
+        Choose(column);
+        EXPECT_NE(p().Row(12).find(kDamaged), std::string::npos) << p().Screen();
+        EXPECT_FALSE(OnScreen("Equip type:")) << p().Screen();
+    }
+    Quit();
+    EXPECT_EQ(folder.Read("Remdb.dat"), damaged);
 }
 
 }  // namespace

@@ -12,10 +12,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
+
+#include "tips_files.h"
 
 namespace repairtips {
 namespace {
@@ -372,7 +375,7 @@ TEST_F(TipsTableTest, AwkwardValuesAreStoredAsTheyAreAndFoundAgain) {
                        &statement, nullptr);
     for (const std::string& value : awkward) {
         ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "blob");
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "text");
         EXPECT_EQ(std::string(static_cast<const char*>(sqlite3_column_blob(statement, 1)),
                               sqlite3_column_bytes(statement, 1)),
                   Stored(value, Symptom));
@@ -532,6 +535,161 @@ TEST_F(TipsTableTest, EveryReportedInsertSurvivesAKill) {
         SeekAtLeast(table_, number);
         EXPECT_EQ(Current(ModelNum), number);
     }
+}
+
+// A walk goes on from its current record past the writes made meanwhile: a record
+// that sorts ahead of it in the walk's direction is met, one behind it is not.
+TEST_F(TipsTableTest, RecordsInsertedDuringAWalkAreMetOnceWhenTheyLieAhead) {
+    OpenAsAtStartUp(table_);
+    InsertAll({Tip({"TV", "ADMIRAL"}), Tip({"TV", "CURTIS", "C1"}), Tip({"TV", "EMERSON", "E1"}),
+               Tip({"TV", "GE"})});
+    ASSERT_TRUE(SetIndex(table_, "Manuf"));
+    auto shown = [this] { return Current(Make) + "/" + Current(Model); };
+    SeekAtLeast(table_, "C");
+    MoveNext(table_);
+    ASSERT_EQ(shown(), "EMERSON/E1");
+    InsertAll({Tip({"TV", "BAKER"}), Tip({"TV", "FISHER"}), Tip({"TV", "EMERSON", "E2"}),
+               Tip({"TV", "CURTIS", "C2"})});
+    std::vector<std::string> forwards;
+    for (MoveNext(table_); !AtEnd(table_); MoveNext(table_)) forwards.push_back(shown());
+    EXPECT_EQ(forwards, (std::vector<std::string>{"EMERSON/E2", "FISHER/", "GE/"}));
+
+    MoveBack(table_);
+    MoveBack(table_);
+    ASSERT_EQ(shown(), "FISHER/");
+    InsertAll({Tip({"TV", "FABER"}), Tip({"TV", "HITACHI"})});
+    std::vector<std::string> backwards;
+    for (MoveBack(table_); !AtEnd(table_); MoveBack(table_)) backwards.push_back(shown());
+    EXPECT_EQ(backwards,
+              (std::vector<std::string>{"FABER/", "EMERSON/E2", "EMERSON/E1", "CURTIS/C2",
+                                        "CURTIS/C1", "BAKER/", "ADMIRAL/"}));
+    EXPECT_EQ(RecordCount(table_), 10);
+}
+
+// A file closed cleanly is opened on a look at its ends; damage elsewhere is met by
+// the first read that reaches it, and from then on nothing is written.
+TEST_F(TipsTableTest, DamageMetDuringUseStopsEveryWriteAndTheFileStaysAsItIs) {
+    WriteNumberedTips(400);
+    const std::string damaged = DamagedAtTip(ReadFile("Remdb.dat"), 200);
+    ASSERT_NE(damaged, ReadFile("Remdb.dat"));
+    WriteFile("Remdb.dat", damaged);
+    OpenAsAtStartUp(table_);
+    EXPECT_EQ(RecordCount(table_), 400);
+    EXPECT_FALSE(Damaged(table_));
+    ASSERT_TRUE(SetIndex(table_, "Manuf"));
+    MoveFirst(table_);
+    const size_t walked = WalkOn().size();
+    EXPECT_GT(walked, 0u);
+    EXPECT_LE(walked, 200u);
+    EXPECT_TRUE(Damaged(table_));
+    MoveBack(table_);  // what can still be read is read
+    EXPECT_EQ(Current(Make), "MAKE0399");
+    EXPECT_FALSE(Insert(table_, Tip({"TV", "SONY"})));
+    EXPECT_FALSE(Update(table_, Tip({"TV", "SONY"})));
+    EXPECT_EQ(RecordCount(table_), 400);
+    CloseAll(table_);
+    EXPECT_EQ(ReadFile("Remdb.dat"), damaged);
+
+    // Checked through at the next open, and refused.
+    EXPECT_FALSE(OpenTable(table_, "Remdb.dat"));
+    EXPECT_EQ(ReadFile("Remdb.dat"), damaged);
+}
+
+// The whole file is checked when the last run may not have closed it: then the same
+// damage refuses the open.
+TEST_F(TipsTableTest, AFileNotClosedCleanlyIsCheckedThroughAtTheOpen) {
+    const struct {
+        const char* what;
+        std::function<void()> after;  // what happened after the clean close
+        bool opens;
+    } cases[] = {
+        {"nothing", [] {}, true},
+        {"a run that wrote and was killed",
+         [] {
+             const pid_t child = fork();
+             if (child == 0) {
+                 TipsTable table;
+                 OpenTable(table, "Remdb.dat");
+                 Insert(table, Tip({"TV", "SONY"}));
+                 _exit(0);  // as a kill: no close
+             }
+             waitpid(child, nullptr, 0);
+         },
+         false},
+        {"a journal beside the file", [] { WriteFile("Remdb.dat-journal", ""); }, false},
+        {"no mark of the close", [] { std::filesystem::remove("Remdb.dat-closed"); }, false},
+        {"a file cut short",
+         [] {
+             const std::string bytes = ReadFile("Remdb.dat");
+             WriteFile("Remdb.dat", bytes.substr(0, bytes.size() - 4096));
+         },
+         false},
+        {"bytes added at its end",
+         [] { WriteFile("Remdb.dat", ReadFile("Remdb.dat") + std::string(4096, '\0')); }, false},
+        {"another program's write",
+         [] {
+             sqlite3* db = nullptr;
+             sqlite3_open("Remdb.dat", &db);
+             sqlite3_exec(db, "UPDATE Equips SET Model = 'X' WHERE rowid = 1", nullptr, nullptr,
+                          nullptr);
+             sqlite3_close(db);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteNumberedTips(400);
+        c.after();
+        const std::string damaged = DamagedAtTip(ReadFile("Remdb.dat"), 200);
+        WriteFile("Remdb.dat", damaged);
+        EXPECT_EQ(OpenTable(table_, "Remdb.dat"), c.opens);
+        CloseAll(table_);
+        EXPECT_EQ(ReadFile("Remdb.dat"), damaged);
+        std::filesystem::remove("Remdb.dat-journal");
+    }
+}
+
+// The values stay the bytes they were, now text: the order of every index and of
+// equal keys is kept, and plain SQL compares them with texts as users expect.
+TEST_F(TipsTableTest, AFileWithBlobColumnsFromAnEarlierBuildIsReadAndTurnedIntoText) {
+    WriteBlobDatabase({Tip({"TV", "SONY", "M1"}), Tip({"VCR", "\x82MIGA", "M2"}),
+                       Tip({"TV", "SONY", "M3"}), Tip({"TV", std::string("NUL\0IN", 6), "M4"}),
+                       Tip({"TV", "RCA", "M5"}), Tip({"TV", "", "M6"})});
+    OpenAsAtStartUp(table_);
+    EXPECT_EQ(RecordCount(table_), 6);
+    ASSERT_TRUE(SetIndex(table_, "Manuf"));
+    MoveFirst(table_);
+    std::vector<std::string> makes, models;
+    for (const auto& fields : WalkOn()) {
+        makes.push_back(fields[Make]);
+        models.push_back(fields[Model]);
+    }
+    EXPECT_EQ(makes, (std::vector<std::string>{"", std::string("NUL\0IN", 6), "RCA", "SONY", "SONY",
+                                               "\x82MIGA"}));
+    EXPECT_EQ(models, (std::vector<std::string>{"M6", "M4", "M5", "M1", "M3", "M2"}));
+    ASSERT_TRUE(Insert(table_, Tip({"TV", "SONY", "M7"})));
+    CloseAll(table_);
+
+    std::set<std::pair<std::string, std::string>> everyIndex;
+    for (const ColumnInfo& info : kColumns) everyIndex.emplace(info.indexName, info.name);
+    EXPECT_EQ(IndexesInFile(), everyIndex);
+    EXPECT_EQ(QueryFile("SELECT count(*) FROM Equips WHERE typeof(Equip) || typeof(Make) || "
+                        "typeof(Comments) <> 'texttexttext'"),
+              "0");
+    EXPECT_EQ(QueryFile("SELECT group_concat(Model) FROM Equips WHERE Make >= 'SO' AND Make < "
+                        "'SP' ORDER BY rowid"),
+              "M1,M3,M7");
+    EXPECT_EQ(QueryFile("SELECT length(CAST(Make AS BLOB)) FROM Equips WHERE Model = 'M4'"), "6");
+
+    // Turned once: a later run reads it and leaves it as it is.
+    const std::string converted = ReadFile("Remdb.dat");
+    OpenAsAtStartUp(table_);
+    EXPECT_EQ(RecordCount(table_), 7);
+    ASSERT_TRUE(SetIndex(table_, "Size"));
+    SeekAtLeast(table_, "M2");
+    EXPECT_EQ(Current(Make), "\x82MIGA");
+    CloseAll(table_);
+    EXPECT_EQ(ReadFile("Remdb.dat"), converted);
 }
 
 }  // namespace
