@@ -118,6 +118,12 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
     return SyncFolder(target);
 }
 
+bool MakeFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0777) == 0) return SyncFolder(path);
+    std::error_code error;
+    return errno == EEXIST && fs::is_directory(path, error);
+}
+
 bool AppendDurably(const std::string& path, std::string_view bytes) {
     return WriteAndSync(path, O_APPEND, -1, bytes);
 }

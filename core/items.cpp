@@ -26,6 +26,16 @@ std::string QuotedLine(const std::vector<std::string>& items) {
     return line + std::string(kLineEnd);
 }
 
+std::string ItemText(std::string_view typed) {
+    std::string text;
+    for (const char c : typed) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < ' ' || code == 127 || code == 255) continue;
+        text += c == '"' ? '\'' : c;
+    }
+    return text;
+}
+
 ItemReader::ItemReader(std::string content) : content_(std::move(content)) {}
 
 ItemReader ItemReader::FromFile(const std::string& path) {

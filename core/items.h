@@ -14,6 +14,11 @@ std::string Quoted(std::string_view text);
 // One line of quoted items back to back, ended by CR LF.
 std::string QuotedLine(const std::vector<std::string>& items);
 
+// A typed text made fit to be stored as an item: a double quote would end the item
+// early and shift every item behind it, so it becomes an apostrophe; control
+// characters (line ends among them), 127 and 255 (the invoice markers) are dropped.
+std::string ItemText(std::string_view typed);
+
 // Reads items one by one from a whole file's bytes: leading blanks are skipped; a
 // quoted item is taken whole up to its closing quote (commas included; a missing
 // closing quote takes the rest of the line); after a closing quote, blanks are
