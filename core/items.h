@@ -33,12 +33,17 @@ class ItemReader {
     bool AtEnd() const;
     // The next item; empty at end of file.
     std::string NextItem();
+    // The same, as a view into the content: valid while the reader lives.
+    std::string_view NextItemView();
     // The rest of the current line, without its line end.
     std::string NextLine();
 
   private:
     void SkipBlanks();
     void PassLineEnd();
+    // The position of the first of the stop characters from the current one on, or
+    // the end; a long item is passed over a block at a time.
+    size_t FindFirst(std::string_view stops) const;
 
     std::string content_;
     size_t position_ = 0;

@@ -45,7 +45,7 @@ std::optional<int> Count(const std::string& text, int largest) {
 // Moves the reader past the first item equal to the marker; false at the end.
 bool FindItem(core::ItemReader& reader, std::string_view marker) {
     while (!reader.AtEnd()) {
-        if (reader.NextItem() == marker) return true;
+        if (reader.NextItemView() == marker) return true;
     }
     return false;
 }
@@ -114,12 +114,13 @@ std::string GroupFileText(const Invoice& invoice, std::string_view rest) {
 }
 
 std::optional<std::string> RestOfGroup(std::string content, std::string_view startMarker) {
-    core::ItemReader reader(std::move(content));
     std::string rest;
+    rest.reserve(content.size());
+    core::ItemReader reader(std::move(content));
     while (!reader.AtEnd()) {
-        std::string item = reader.NextItem();
+        const std::string_view item = reader.NextItemView();
         if (item != startMarker) {
-            rest += core::Quoted(item);
+            rest.append(1, '"').append(item).append(1, '"');
         } else if (!FindItem(reader, kEndMarker)) {
             return std::nullopt;
         }
