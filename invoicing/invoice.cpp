@@ -13,7 +13,6 @@ namespace {
 // The amount lines of the form: other charges, then the five charges' amounts.
 constexpr int kOtherChargesLine = 6;
 constexpr std::array<int, 5> kAmountLines = {8, 10, 12, 14, 16};
-constexpr int kTaxRateField = 20;
 
 double Value(const std::string& text) {
     return core::TextToNumber(text);
@@ -79,7 +78,8 @@ void ComputeItemTotals() {
     }
     totals.subtotal = totals.codeItems + totals.nonCode + totals.otherCharges;
     totals.taxable = totals.subtotal - totals.nonTaxable;
-    totals.salesTax = Value(customers::Records().record.fields[kTaxRateField]) * totals.taxable;
+    totals.salesTax =
+        Value(customers::Records().record.fields[customers::kTaxRate]) * totals.taxable;
     totals.total = totals.subtotal + totals.salesTax;
     totals.amountPaid = 0;
     for (int i = 1; i <= std::min(invoice.entryCount, kMaxEntries); ++i)

@@ -28,8 +28,6 @@ namespace fs = std::filesystem;
 using customers::Records;
 using customers::SlotItem;
 
-constexpr int kTaxRateField = 20;
-
 // A group file that exists but cannot be read is not an absent one: storing over it
 // would drop the other invoices of its group.
 struct GroupFile {
@@ -113,11 +111,11 @@ struct CopiedField {
     int field;
     size_t length;
 };
-constexpr std::array<CopiedField, 5> kCopiedFields = {{{1, 1, std::string::npos},
+constexpr std::array<CopiedField, 5> kCopiedFields = {{{1, customers::kDate, std::string::npos},
                                                        {2, customers::kName, 29},
                                                        {3, customers::kCompany, std::string::npos},
-                                                       {4, 5, std::string::npos},
-                                                       {5, 6, 21}}};
+                                                       {4, customers::kAddress, std::string::npos},
+                                                       {5, customers::kCityStateZip, 21}}};
 
 void CopyFromRecord(Invoice& invoice) {
     const customers::CustomerRecord& record = Records().record;
@@ -144,8 +142,8 @@ void AdvanceCounter(Invoice& invoice, int32_t number) {
 
 // The sales tax of the slot is always the positive amount, even for a negative rate.
 std::string SlotTaxText(double taxable) {
-    const float rate =
-        std::fabs(static_cast<float>(core::TextToNumber(Records().record.fields[kTaxRateField])));
+    const float rate = std::fabs(
+        static_cast<float>(core::TextToNumber(Records().record.fields[customers::kTaxRate])));
     std::string text = core::RoundedText(rate * taxable, 2);
     if (text.find('.') == std::string::npos) text += ".00";
     return text;
