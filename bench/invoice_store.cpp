@@ -1,6 +1,7 @@
 // The invoice store on a full group: a store among nine other invoices of 30 items and
-// 25 entries (about 40 KB), with its syncs and with them skipped, against reading the
-// file and writing the same bytes; the load of the group's last block against a read
+// 25 entries (about 40 KB), with its syncs and with them skipped (each store shown its
+// header first, as every caller does), against reading the file and writing the same
+// bytes; the load of the group's last block against a read
 // of the file; and the load from a group file of 1 MB against a sequential read.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/durable_files.h"
 #include "customers/record_file.h"
 #include "invoicing/group_file.h"
 #include "invoicing/invoice.h"
@@ -136,6 +138,18 @@ void BM_ReadAndWriteTheGroupFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadAndWriteTheGroupFile)->Unit(benchmark::kMicrosecond);
+
+// For comparison: the durable replace alone of the same bytes, its syncs skipped (a
+// new file and a rename where the baseline writes over the old file).
+void BM_ReplaceTheGroupFileWithoutSyncs(benchmark::State& state) {
+    Shop shop;
+    shop.files.realSyncs = false;
+    const std::string bytes = ReadFile(kGroupFile);
+    for (auto _ : state) {
+        if (!core::ReplaceFile(kGroupFile, bytes)) state.SkipWithError("the file was not replaced");
+    }
+}
+BENCHMARK(BM_ReplaceTheGroupFileWithoutSyncs)->Unit(benchmark::kMicrosecond);
 
 void LoadLastBlock(benchmark::State& state, size_t descriptionLength) {
     Shop shop(descriptionLength);

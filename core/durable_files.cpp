@@ -119,9 +119,9 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
 }
 
 bool MakeFolder(const std::string& path) {
-    if (mkdir(path.c_str(), 0777) == 0) return SyncFolder(path);
     std::error_code error;
-    return errno == EEXIST && fs::is_directory(path, error);
+    if (fs::is_directory(path, error)) return true;
+    return mkdir(path.c_str(), 0777) == 0 && SyncFolder(path);
 }
 
 bool AppendDurably(const std::string& path, std::string_view bytes) {

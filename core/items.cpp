@@ -27,6 +27,11 @@ std::string QuotedLine(const std::vector<std::string>& items) {
     return line + std::string(kLineEnd);
 }
 
+void AppendQuotedLine(std::string& text, std::initializer_list<std::string_view> items) {
+    for (const std::string_view item : items) text.append(1, '"').append(item).append(1, '"');
+    text.append(kLineEnd);
+}
+
 std::string ItemText(std::string_view typed) {
     std::string text;
     for (const char c : typed) {

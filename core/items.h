@@ -1,6 +1,7 @@
 // Sequential text files of quoted items: the settings, invoice group and ledger files.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@ constexpr std::string_view kLineEnd = "\r\n";
 std::string Quoted(std::string_view text);
 // One line of quoted items back to back, ended by CR LF.
 std::string QuotedLine(const std::vector<std::string>& items);
+// The same line appended to text.
+void AppendQuotedLine(std::string& text, std::initializer_list<std::string_view> items);
 
 // A typed text made fit to be stored as an item: a double quote would end the item
 // early and shift every item behind it, so it becomes an apostrophe; control

@@ -9,6 +9,9 @@ namespace invoicing {
 
 namespace {
 
+// Room for a block of full texts, so that it is written without growing.
+constexpr size_t kBlockSize = 8192;
+
 // A double quote in a form line or a description is kept in the file as 127.
 constexpr char kQuoteInFile = '\x7f';
 
@@ -90,26 +93,28 @@ std::string StartMarker(std::string_view numberText) {
 }
 
 std::string GroupFileText(const Invoice& invoice, std::string_view rest) {
-    std::string text = core::QuotedLine({StartMarker(invoice.numberText)});
-    for (int i = 1; i <= kFormLines; ++i) text += core::QuotedLine({FileText(invoice.form[i])});
+    std::string text;
+    text.reserve(kBlockSize + rest.size() + core::kLineEnd.size());
+    core::AppendQuotedLine(text, {StartMarker(invoice.numberText)});
+    for (int i = 1; i <= kFormLines; ++i) core::AppendQuotedLine(text, {FileText(invoice.form[i])});
     const StoredTotals& stored = invoice.stored;
-    text += core::QuotedLine({invoice.recordNumberText, stored.subtotal, stored.salesTax,
-                              stored.total, stored.amountPaid});
+    core::AppendQuotedLine(text, {invoice.recordNumberText, stored.subtotal, stored.salesTax,
+                                  stored.total, stored.amountPaid});
     const int items = std::clamp(invoice.itemCount, 0, kMaxItems);
-    text += core::QuotedLine({std::to_string(items)});
+    core::AppendQuotedLine(text, {std::to_string(items)});
     for (int i = 1; i <= items; ++i) {
         const CodeItem& item = invoice.items[i];
-        text +=
-            core::QuotedLine({item.quantity, item.code, FileText(item.description), item.price});
+        core::AppendQuotedLine(text,
+                               {item.quantity, item.code, FileText(item.description), item.price});
     }
     const int entries = std::clamp(invoice.entryCount, 0, kMaxEntries);
-    text += core::QuotedLine({std::to_string(entries)});
+    core::AppendQuotedLine(text, {std::to_string(entries)});
     for (int i = 1; i <= entries; ++i) {
         const AccountEntry& entry = invoice.entries[i];
-        text += core::QuotedLine({entry.type, entry.amount, entry.date, entry.method});
+        core::AppendQuotedLine(text, {entry.type, entry.amount, entry.date, entry.method});
     }
-    text += core::QuotedLine({std::string(kEndMarker)});
-    if (!rest.empty()) text += std::string(rest) + std::string(core::kLineEnd);
+    core::AppendQuotedLine(text, {kEndMarker});
+    if (!rest.empty()) text.append(rest).append(core::kLineEnd);
     return text;
 }
 
