@@ -40,24 +40,31 @@ Area OnScreen(int top, int left, int bottom, int right) {
 template <typename F>
 void ForEachCell(const Area& area, F&& visit) {
     if (area.Empty()) return;
+    TextDisplay& display = platform::Display();
     for (int row = area.top; row <= area.bottom; ++row)
         for (int column = area.left; column <= area.right; ++column)
-            visit(platform::Display().At(row, column), row, column);
+            visit(display.At(row, column), row, column);
 }
 
-void PutCell(int64_t row, int64_t column, uint8_t character, int colour) {
-    if (row < 1 || row > TextDisplay::kRows || column < 1 || column > TextDisplay::kColumns) return;
-    Cell& cell = platform::Display().At(static_cast<int>(row), static_cast<int>(column));
+void SetCell(Cell& cell, uint8_t character, int colour) {
     cell.character = character;
     if (!KeepsColour(colour)) cell.attribute = static_cast<uint8_t>(colour);
 }
 
+void PutCell(int64_t row, int64_t column, uint8_t character, int colour) {
+    if (row < 1 || row > TextDisplay::kRows || column < 1 || column > TextDisplay::kColumns) return;
+    SetCell(platform::Display().At(static_cast<int>(row), static_cast<int>(column)), character,
+            colour);
+}
+
 void PutText(std::string_view text, int row, int column, int colour) {
     if (row < 1 || row > TextDisplay::kRows) return;
+    TextDisplay& display = platform::Display();
     int64_t at = column;
     for (unsigned char c : text) {
         if (at > TextDisplay::kColumns) return;
-        PutCell(row, at++, c, colour);
+        if (at >= 1) SetCell(display.At(row, static_cast<int>(at)), c, colour);
+        ++at;
     }
 }
 
@@ -95,17 +102,27 @@ void Scroll(int top, int left, int bottom, int right, int64_t rowShift, int64_t 
     if (!IsShownPage(page)) return;
     const Area area = OnScreen(top, left, bottom, right);
     if (area.Empty()) return;
-    std::vector<Cell> before;
-    ForEachCell(area, [&](Cell& cell, int, int) { before.push_back(cell); });
-    ForEachCell(area, [&](Cell& cell, int row, int column) {
-        const int64_t fromRow = row + rowShift, fromColumn = column + columnShift;
-        if (fromRow < area.top || fromRow > area.bottom || fromColumn < area.left ||
-            fromColumn > area.right) {
-            cell.character = 32;
-            return;
+    TextDisplay& display = platform::Display();
+    const TextDisplay before = display;
+    // The columns whose source lies inside the rectangle; each row's run of them is
+    // copied whole.
+    const int64_t first = std::max<int64_t>(area.left, area.left - columnShift);
+    const int64_t last = std::min<int64_t>(area.right, area.right - columnShift);
+    const auto blank = [&display](int row, int64_t from, int64_t to) {
+        for (int64_t column = from; column <= to; ++column)
+            display.At(row, static_cast<int>(column)).character = 32;
+    };
+    for (int row = area.top; row <= area.bottom; ++row) {
+        const int64_t fromRow = row + rowShift;
+        if (fromRow < area.top || fromRow > area.bottom || first > last) {
+            blank(row, area.left, area.right);
+            continue;
         }
-        cell = before[(fromRow - area.top) * area.Width() + (fromColumn - area.left)];
-    });
+        std::copy_n(&before.At(static_cast<int>(fromRow), static_cast<int>(first + columnShift)),
+                    last - first + 1, &display.At(row, static_cast<int>(first)));
+        blank(row, area.left, first - 1);
+        blank(row, last + 1, area.right);
+    }
 }
 
 }  // namespace
@@ -175,7 +192,7 @@ void DrawFrame(int top, int left, int bottom, int right, int style, int colour, 
 void ClearRect(int top, int left, int bottom, int right, int colour, int page) {
     if (!IsShownPage(page)) return;
     ForEachCell(OnScreen(top, left, bottom, right),
-                [&](Cell&, int row, int column) { PutCell(row, column, 32, colour); });
+                [&](Cell& cell, int, int) { SetCell(cell, 32, colour); });
 }
 
 void TintRect(int top, int left, int bottom, int right, int colour) {

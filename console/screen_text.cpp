@@ -61,16 +61,27 @@ void NewLine() {
     screen.cursorColumn = 1;
 }
 
-void PutCharacter(char c) {
+// The characters at the cursor, as many as its row holds; the cursor moves behind
+// them, or stays in column 80 with the wrap due. Returns how many were put.
+size_t PutRun(std::string_view text) {
     if (WrapDue()) NewLine();
     TextDisplay& screen = Screen();
-    WriteTextAt(std::string_view(&c, 1), screen.cursorRow, screen.cursorColumn, colour);
-    if (screen.cursorColumn < TextDisplay::kColumns) {
-        ++screen.cursorColumn;
+    const size_t run =
+        std::min<size_t>(text.size(), TextDisplay::kColumns - screen.cursorColumn + 1);
+    WriteTextAt(text.substr(0, run), screen.cursorRow, screen.cursorColumn, colour);
+    const int end = screen.cursorColumn + static_cast<int>(run);
+    if (end <= TextDisplay::kColumns) {
+        screen.cursorColumn = end;
     } else {
+        screen.cursorColumn = TextDisplay::kColumns;
         wrapDue = true;
         wrapRow = screen.cursorRow;
     }
+    return run;
+}
+
+void PutCharacter(char c) {
+    PutRun(std::string_view(&c, 1));
 }
 
 void Advance(int column) {
@@ -132,7 +143,7 @@ void BlockCursor(bool block) {
 }
 
 void Print(std::string_view text) {
-    for (char c : text) PutCharacter(c);
+    while (!text.empty()) text.remove_prefix(PutRun(text));
 }
 
 void PrintLine(std::string_view text) {

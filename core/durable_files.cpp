@@ -118,6 +118,12 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
     return SyncFolder(target);
 }
 
+bool MakeFolder(const std::string& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) return true;
+    return mkdir(path.c_str(), 0777) == 0 && SyncFolder(path);
+}
+
 bool AppendDurably(const std::string& path, std::string_view bytes) {
     return WriteAndSync(path, O_APPEND, -1, bytes);
 }

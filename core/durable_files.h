@@ -16,6 +16,11 @@ namespace core {
 // anything but a file, is not replaced.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
+// The folder made when it is missing, and the folder holding it synced, so that the
+// new folder and the files written into it survive a power cut. False when it is
+// missing and could not be made, or something other than a folder has its name.
+bool MakeFolder(const std::string& path);
+
 // The bytes appended in one write to the file (created when missing), then synced.
 bool AppendDurably(const std::string& path, std::string_view bytes);
 

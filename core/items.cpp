@@ -1,5 +1,6 @@
 #include "core/items.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,21 @@ std::string QuotedLine(const std::vector<std::string>& items) {
     return line + std::string(kLineEnd);
 }
 
+void AppendQuotedLine(std::string& text, std::initializer_list<std::string_view> items) {
+    for (const std::string_view item : items) text.append(1, '"').append(item).append(1, '"');
+    text.append(kLineEnd);
+}
+
+std::string ItemText(std::string_view typed) {
+    std::string text;
+    for (const char c : typed) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < ' ' || code == 127 || code == 255) continue;
+        text += c == '"' ? '\'' : c;
+    }
+    return text;
+}
+
 ItemReader::ItemReader(std::string content) : content_(std::move(content)) {}
 
 ItemReader ItemReader::FromFile(const std::string& path) {
@@ -47,19 +63,32 @@ void ItemReader::SkipBlanks() {
     while (!AtEnd() && content_[position_] == ' ') ++position_;
 }
 
+size_t ItemReader::FindFirst(std::string_view stops) const {
+    size_t end = content_.size();
+    for (const char stop : stops) {
+        const void* at = std::memchr(content_.data() + position_, stop, end - position_);
+        if (at != nullptr)
+            end = static_cast<size_t>(static_cast<const char*>(at) - content_.data());
+    }
+    return end;
+}
+
 std::string ItemReader::NextItem() {
+    return std::string(NextItemView());
+}
+
+std::string_view ItemReader::NextItemView() {
     SkipBlanks();
-    if (AtEnd()) return "";
-    if (content_[position_] == '"') {
-        size_t start = ++position_;
-        while (!AtEnd() && content_[position_] != '"' && !IsLineEnd(content_[position_])) {
-            ++position_;
-        }
-        std::string item = content_.substr(start, position_ - start);
-        if (!AtEnd() && content_[position_] == '"') {
+    if (AtEnd()) return {};
+    const std::string_view content = content_;
+    if (content[position_] == '"') {
+        const size_t start = ++position_;
+        position_ = FindFirst("\"\r\n");
+        const std::string_view item = content.substr(start, position_ - start);
+        if (!AtEnd() && content[position_] == '"') {
             ++position_;
             SkipBlanks();
-            if (!AtEnd() && content_[position_] == ',') {
+            if (!AtEnd() && content[position_] == ',') {
                 ++position_;
                 return item;
             }
@@ -67,11 +96,11 @@ std::string ItemReader::NextItem() {
         PassLineEnd();
         return item;
     }
-    size_t start = position_;
-    while (!AtEnd() && content_[position_] != ',' && !IsLineEnd(content_[position_])) ++position_;
-    std::string item = content_.substr(start, position_ - start);
-    item.erase(item.find_last_not_of(' ') + 1);
-    if (!AtEnd() && content_[position_] == ',') {
+    const size_t start = position_;
+    position_ = FindFirst(",\r\n");
+    std::string_view item = content.substr(start, position_ - start);
+    item = item.substr(0, item.find_last_not_of(' ') + 1);
+    if (!AtEnd() && content[position_] == ',') {
         ++position_;
     } else {
         PassLineEnd();

@@ -1,6 +1,7 @@
 // Sequential text files of quoted items: the settings, invoice group and ledger files.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,13 @@ constexpr std::string_view kLineEnd = "\r\n";
 std::string Quoted(std::string_view text);
 // One line of quoted items back to back, ended by CR LF.
 std::string QuotedLine(const std::vector<std::string>& items);
+// The same line appended to text.
+void AppendQuotedLine(std::string& text, std::initializer_list<std::string_view> items);
+
+// A typed text made fit to be stored as an item: a double quote would end the item
+// early and shift every item behind it, so it becomes an apostrophe; control
+// characters (line ends among them), 127 and 255 (the invoice markers) are dropped.
+std::string ItemText(std::string_view typed);
 
 // Reads items one by one from a whole file's bytes: leading blanks are skipped; a
 // quoted item is taken whole up to its closing quote (commas included; a missing
@@ -28,12 +36,17 @@ class ItemReader {
     bool AtEnd() const;
     // The next item; empty at end of file.
     std::string NextItem();
+    // The same, as a view into the content: valid while the reader lives.
+    std::string_view NextItemView();
     // The rest of the current line, without its line end.
     std::string NextLine();
 
   private:
     void SkipBlanks();
     void PassLineEnd();
+    // The position of the first of the stop characters from the current one on, or
+    // the end; a long item is passed over a block at a time.
+    size_t FindFirst(std::string_view stops) const;
 
     std::string content_;
     size_t position_ = 0;

@@ -1,5 +1,6 @@
 #include "core/money.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -88,9 +89,14 @@ std::string GroupThousands(const std::string& digits) {
     return grouped;
 }
 
+// NaN counts as 0 and the infinities as the largest values: texts have no form for them.
+double Finite(double value) {
+    return std::isnan(value) ? 0 : std::fmax(-DBL_MAX, std::fmin(DBL_MAX, value));
+}
+
 // The field's text: right-aligned in its width, or whole behind "%" when too wide.
 std::string FormatField(const Field& field, double value) {
-    double finite = std::isnan(value) ? 0 : std::fmax(-DBL_MAX, std::fmin(DBL_MAX, value));
+    double finite = Finite(value);
     Rounded rounded = RoundToDecimals(std::fabs(finite), field.decimals);
     bool zero =
         rounded.integer.empty() && rounded.fraction.find_first_not_of('0') == std::string::npos;
@@ -114,6 +120,19 @@ std::string FormatUsing(std::string_view picture, double value) {
     if (!FindField(picture, field)) return std::string(picture);
     return std::string(picture.substr(0, field.start)) + FormatField(field, value) +
            std::string(picture.substr(field.end));
+}
+
+double RoundTo(double value, int places) {
+    return TextToNumber(RoundedText(value, places));
+}
+
+std::string RoundedText(double value, int places) {
+    const double finite = Finite(value);
+    Rounded rounded = RoundToDecimals(std::fabs(finite), std::max(places, 0));
+    rounded.fraction.erase(rounded.fraction.find_last_not_of('0') + 1);
+    if (rounded.integer.empty() && rounded.fraction.empty()) return "0";
+    const std::string sign = finite < 0 ? "-" : "";
+    return sign + rounded.integer + (rounded.fraction.empty() ? "" : "." + rounded.fraction);
 }
 
 }  // namespace core

@@ -13,4 +13,10 @@ namespace core {
 // position for its "-"; a value too wide is printed whole with "%" in front.
 std::string FormatUsing(std::string_view picture, double value);
 
+// Money rounding: half away from zero on the value's 15-digit decimal form, so that
+// 1.005 (stored as 1.00499...) gives 1.01 as typed, and 72.96 stays 72.96.
+double RoundTo(double value, int places);
+// The rounded value in the file form of numbers: "106.5", ".05", "-12", "0".
+std::string RoundedText(double value, int places);
+
 }  // namespace core

@@ -27,9 +27,7 @@ namespace {
 namespace key = console::key;
 
 constexpr int kFormRow = 3, kFormColumn = 27, kHeadingColumn = 6;
-constexpr int kTaxRate = 20;
 constexpr int kCopyLines = 5;     // F9 works on the first five lines
-constexpr int kDateField = 1;     // DATE
 constexpr int kClonedFields = 7;  // a clone of kind 2 keeps DATE .. TELEPHONE
 
 RecordEntryState entryState;
@@ -288,7 +286,7 @@ void CloneRecord() {
     console::PauseSeconds(1);
     FindFreeRecord();
     if (Records().currentRecord == 0) return;
-    record.fields[kDateField] = "New date";
+    record.fields[kDate] = "New date";
     // All of each slot, its tax included: the copy has no invoices of its own.
     for (std::string& item : record.summary) item.clear();
     entryState.clonePending = true;

@@ -28,8 +28,17 @@ inline constexpr std::array<int, kFieldCount + 1> kFieldWidths = {
 inline constexpr std::array<int, kFieldCount + 1> kSummaryWidths = {0, 6, 8, 8, 8, 6, 8, 8, 8, 6, 8,
                                                                     8, 8, 6, 8, 8, 8, 8, 8, 8, 8};
 
-// The customer fields the index is made of.
-enum Field { kAccount = 2, kName = 3, kCompany = 4 };
+// The customer fields named where they are used: the index is made of ACCOUNT #,
+// NAME and COMPANY; invoices copy the first six and take the TAX RATE.
+enum Field {
+    kDate = 1,
+    kAccount = 2,
+    kName = 3,
+    kCompany = 4,
+    kAddress = 5,
+    kCityStateZip = 6,
+    kTaxRate = 20
+};
 
 // Upper case as fields are read: letters a-z only.
 constexpr char UpperCase(char c) {

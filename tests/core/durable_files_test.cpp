@@ -105,5 +105,17 @@ TEST_F(DurableFiles, WriteAtPlacesTheBytesAndSyncsANewFilesFolder) {
     EXPECT_FALSE(WriteAt("record.dta", -1, "x"));
 }
 
+TEST_F(DurableFiles, MakeFolderSyncsTheFolderHoldingANewOne) {
+    const std::string here = fs::path(folder.Path()).filename().string();
+    ASSERT_TRUE(MakeFolder("invoice"));
+    EXPECT_TRUE(fs::is_directory("invoice"));
+    EXPECT_EQ(files.Log(), std::vector<std::string>{"sync " + here});
+    ASSERT_TRUE(MakeFolder("invoice"));  // already there: nothing to sync
+    EXPECT_EQ(files.Steps(), 1);
+    folder.Write("notes", "x");
+    EXPECT_FALSE(MakeFolder("notes"));
+    EXPECT_FALSE(MakeFolder("no/such/folder"));
+}
+
 }  // namespace
 }  // namespace core

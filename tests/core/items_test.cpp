@@ -49,6 +49,15 @@ TEST(ItemReader, ReadsItemsByTheDataItemRules) {
     for (const auto& c : cases) EXPECT_EQ(AllItems(c.content), c.items) << c.content;
 }
 
+TEST(QuotedItems, TypedTextsKeepNoQuoteMarkerOrControlCharacter) {
+    EXPECT_EQ(ItemText("12\" TV"), "12' TV");
+    EXPECT_EQ(ItemText(std::string("a\tb\r\nc\x7f\xff"
+                                   "d\0e",
+                                   11)),
+              "abcde");
+    EXPECT_EQ(ItemText("CAF\x82 \xfe"), "CAF\x82 \xfe");  // other CP437 characters stay
+}
+
 TEST(ItemReader, KeepsNulAndHighBytes) {
     std::string content(
         "\"a\0b\"\r\nx\0y\r\n\"\xff"

@@ -83,5 +83,34 @@ TEST(FormatUsing, HugeValuesStayWhole) {
     EXPECT_EQ(FormatUsing("##.##", INFINITY).substr(0, 4), "%179");
 }
 
+// The rounding of every amount stored: half away from zero on the decimal value.
+TEST(RoundTo, RoundsHalfAwayFromZeroAsTyped) {
+    const struct {
+        double value;
+        int places;
+        double rounded;
+        const char* text;
+    } cases[] = {
+        {1.005, 2, 1.01, "1.01"},  // stored as 1.00499..., rounded as typed
+        {-1.005, 2, -1.01, "-1.01"},
+        {72.96, 2, 72.96, "72.96"},
+        {2.675, 2, 2.68, "2.68"},
+        {106.5, 2, 106.5, "106.5"},
+        {0.125, 2, 0.13, ".13"},
+        {-0.004, 2, 0, "0"},
+        {0.05, 2, 0.05, ".05"},
+        {12, 2, 12, "12"},
+        {2.5, 0, 3, "3"},
+        {-2.5, 0, -3, "-3"},
+        {0.1 + 0.2, 2, 0.3, ".3"},
+        {5.99999986588955, 2, 6, "6"},  // 0.06 in single precision times 100
+        {NAN, 2, 0, "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundTo(c.value, c.places), c.rounded) << c.value << " " << c.places;
+        EXPECT_EQ(RoundedText(c.value, c.places), c.text) << c.value << " " << c.places;
+    }
+}
+
 }  // namespace
 }  // namespace core

@@ -25,6 +25,10 @@
 #include "core/items.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
+#include "invoicing/group_file.h"
+#include "invoicing/invoice.h"
+#include "invoicing/invoice_screens.h"
+#include "invoicing/invoice_store.h"
 #include "shell/main_program.h"
 #include "shell/settings_files.h"
 #include "support/data_folder.h"
@@ -44,22 +48,38 @@ constexpr const char* kCode = "482";
 const std::string kRecordFile(customers::kRecordFile);
 const std::string kCodeFile = "dontread.dta";
 const std::string kFolderSync = "sync the folder";
+const std::string kInvoiceFolder(invoicing::kInvoiceFolder);
+const std::string kInvoiceFolderSync = "sync " + kInvoiceFolder;
 
 // --- Data folders ---
 
-// The files of a flat data folder by name; a missing file is absent.
+// The files of a data folder by name, those of the invoice folder as "invoice/NAME";
+// a missing file is absent.
 using Folder = std::map<std::string, std::string>;
+
+void ReadFiles(const fs::path& from, const std::string& prefix, Folder& folder) {
+    for (const auto& entry : fs::directory_iterator(from)) {
+        const std::string name = prefix + entry.path().filename().string();
+        if (name == kInvoiceFolder) {
+            ReadFiles(entry.path(), name + "/", folder);
+        } else {
+            folder[name] = core::ReadWholeFile(entry.path().string());
+        }
+    }
+}
 
 Folder ReadFolder() {
     Folder folder;
-    for (const auto& entry : fs::directory_iterator("."))
-        folder[entry.path().filename().string()] = core::ReadWholeFile(entry.path().string());
+    ReadFiles(".", "", folder);
     return folder;
 }
 
 void WriteFolder(const Folder& folder) {
     for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
-    for (const auto& [name, bytes] : folder) std::ofstream(name, std::ios::binary) << bytes;
+    for (const auto& [name, bytes] : folder) {
+        if (name.starts_with(kInvoiceFolder + "/")) fs::create_directory(kInvoiceFolder);
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
 }
 
 // A file's bytes, with "absent" told apart from empty.
@@ -174,6 +194,30 @@ void SaveMemo(headless::Platform& p) {
     p.Keys({key::Esc, key::Enter});
 }
 
+// No screen stores an invoice yet: the act stores a new one for the record directly,
+// as invoice entry will (number, free slot, store, record write), before the program
+// starts.
+Keys StoreNewInvoice(int record) {
+    return [record](headless::Platform&) {
+        customers::ResetCustomers(100);
+        customers::LoadCounters();
+        customers::Records().currentRecord = record;
+        customers::ReadRecord();
+        invoicing::ClearInvoice();
+        invoicing::Invoice& invoice = invoicing::CurrentInvoice();
+        invoice.newInvoice = true;
+        invoice.slot = invoicing::FindFreeSlot();
+        if (!invoicing::NextInvoiceNumber()) return;
+        invoice.form[2] = "*";
+        invoice.form[7] = "LABOUR";
+        invoice.form[8] = "40";
+        invoicing::BatchMode() = true;
+        invoicing::ShowInvoiceHeader();
+        if (invoicing::StoreInvoice()) customers::WriteRecord();
+        invoicing::BatchMode() = false;
+    };
+}
+
 // --- Scenarios ---
 
 struct Scenario {
@@ -217,6 +261,11 @@ const Scenario kScenarios[] = {
      .files = {{kCodeFile, "\"old one\"\r\n"}},
      .acts = {ChangeCode},
      .codes = {"old one", "New Code 9"}},
+    // The stores run before the start-up, which would make a missing stock file.
+    {.name = "invoice store",
+     .records = kFiveRecords,
+     .files = {{"STOCK.DAT", ""}},
+     .acts = {StoreNewInvoice(1), StoreNewInvoice(2), StoreNewInvoice(1)}},
     {.name = "memo-pad save",
      .records = kFiveRecords,
      .files = {{"NOTES.pad", "first line\r\nsecond line\r\n"}},
@@ -269,10 +318,12 @@ void RunProgram(headless::Platform& platform, const std::vector<Keys>& acts) {
 }
 
 // What the restarted program found: whether it reached the main menu, its top of
-// database, and a '1' or '0' for each look-up and each code.
+// database, the invoice number it issues next, and a '1' or '0' for each look-up and
+// each code.
 struct Restart {
     bool atMenu = false;
     int top = 0;
+    int32_t nextInvoice = 0;
     std::string found;
     std::string accepted;
 };
@@ -295,8 +346,10 @@ Restart RestartOn(const std::vector<LookUp>& lookUps, const std::vector<std::str
         headless::Platform platform;
         RunProgram(platform, {});
         std::ostringstream out;
-        out << (platform.Row(23).find("To start the menu") != std::string::npos) << ' '
-            << customers::Records().topRecord << '\n';
+        const bool atMenu = platform.Row(23).find("To start the menu") != std::string::npos;
+        invoicing::NextInvoiceNumber();
+        out << atMenu << ' ' << customers::Records().topRecord << ' '
+            << invoicing::CurrentInvoice().number << '\n';
         for (const LookUp& lookUp : lookUps) out << Finds(lookUp);
         out << '\n';
         for (const std::string& code : codes) out << SecurityCodeMatches(code);
@@ -306,7 +359,7 @@ Restart RestartOn(const std::vector<LookUp>& lookUps, const std::vector<std::str
     std::istringstream in(run.output);
     std::string menuAndTop;
     std::getline(in, menuAndTop);
-    std::istringstream(menuAndTop) >> restart.atMenu >> restart.top;
+    std::istringstream(menuAndTop) >> restart.atMenu >> restart.top >> restart.nextInvoice;
     std::getline(in, restart.found);
     std::getline(in, restart.accepted);
     return restart;
@@ -324,25 +377,34 @@ std::vector<std::string> StepsOf(const std::string& output) {
     return steps;
 }
 
+// A group file is named by digits alone; it lies in the invoice folder.
+std::string FolderSyncAfter(const std::string& renamed) {
+    const bool group = std::all_of(renamed.begin(), renamed.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
+    return group ? kInvoiceFolderSync : kFolderSync;
+}
+
 // What a power cut would punish and a stop cannot show: a file written is synced
-// before any other step, and a rename is followed by the sync of the folder.
+// before any other step, and a rename is followed by the sync of its folder.
 std::vector<std::string> OutOfOrder(const std::vector<std::string>& log) {
     std::vector<std::string> faults;
-    std::string unsynced;  // the file written last, until it is synced
-    bool renamed = false;
+    std::string unsynced;    // the file written last, until it is synced
+    std::string folderSync;  // due after a rename
     for (const std::string& step : log) {
         std::istringstream words(step);
-        std::string verb, file;
-        words >> verb >> file;
-        if (renamed && step != kFolderSync) faults.push_back("no folder sync before " + step);
-        renamed = verb == "rename";
+        std::string verb, file, target;
+        words >> verb >> file >> target;
+        if (!folderSync.empty() && step != folderSync)
+            faults.push_back("no folder sync before " + step);
+        folderSync = verb == "rename" ? FolderSyncAfter(target) : "";
         if (!unsynced.empty() && file != unsynced)
             faults.push_back(unsynced + " not synced before " + step);
         if (verb == "write") unsynced = file;
         if (verb == "sync" && file == unsynced) unsynced.clear();
     }
     if (!unsynced.empty()) faults.push_back(unsynced + " never synced");
-    if (renamed) faults.push_back("no folder sync after the last rename");
+    if (!folderSync.empty()) faults.push_back("no folder sync after the last rename");
     return faults;
 }
 
@@ -461,6 +523,8 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
                 losses.push_back("record " + std::to_string(lookUps[i].record) +
                                  " is not found by \"" + lookUps[i].entry + "\"");
         }
+        const std::vector<std::string> invoices = InvoiceLosses(disk, restart.nextInvoice);
+        losses.insert(losses.end(), invoices.begin(), invoices.end());
         if (!codes.empty()) {
             const bool old = FileIn(disk, kCodeFile) == FileIn(states_.front(), kCodeFile);
             const std::string expected = old ? "100" : "010";
@@ -468,6 +532,30 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
                 losses.push_back("the codes accepted are " + restart.accepted + ", not " +
                                  expected);
         }
+        return losses;
+    }
+
+    // Every invoice a record's slot names stands in its group file, and the number the
+    // restarted program issues next stands in none.
+    static std::vector<std::string> InvoiceLosses(const Folder& disk, int32_t next) {
+        const auto stands = [&disk](int32_t number) {
+            const std::optional<std::string> group = FileIn(disk, invoicing::GroupFileName(number));
+            return group && invoicing::HoldsStartMarker(
+                                *group, invoicing::StartMarker(std::to_string(number)));
+        };
+        std::vector<std::string> losses;
+        for (int r = 1; r <= RecordsIn(disk); ++r) {
+            const std::string record = *RecordIn(disk, r);
+            for (int slot = 1; slot <= 4; ++slot) {
+                const int offset = customers::kCustomerPartLength + 30 * (slot - 1);
+                const int32_t number = std::atoi(record.substr(offset, 6).c_str());
+                if (number != 0 && !stands(number))
+                    losses.push_back("invoice " + std::to_string(number) + " of record " +
+                                     std::to_string(r) + " is not in its group file");
+            }
+        }
+        if (stands(next))
+            losses.push_back("invoice number " + std::to_string(next) + " is issued twice");
         return losses;
     }
 
