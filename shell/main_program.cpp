@@ -20,6 +20,9 @@
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "inventory/stock_file.h"
+#include "invoicing/invoice.h"
+#include "invoicing/invoice_menu.h"
+#include "invoicing/invoice_screens.h"
 #include "platform/devices.h"
 #include "settings/util_menu.h"
 #include "shell/hot_keys.h"
@@ -175,6 +178,7 @@ void StartUp(const std::vector<std::string>& args) {
     ShowCapacity(capacity);
     customers::ResetCustomers(capacity);
     customers::LookUpModes() = customers::LookUpState{};
+    invoicing::CurrentInvoice() = invoicing::Invoice{};
     ChooseColours(args);
     ResetSettings();
     LoadSecurityCode();
@@ -288,6 +292,9 @@ bool Dispatch(int column, int row) {
             console::ClearScreen();
             customers::CreateRecord();
             break;
+        case kInvoice:
+            invoicing::InvoiceMenu(row);
+            break;
         case kUtil:
             console::EscFlag() = 1;
             settings::UtilMenu(row);
@@ -303,12 +310,20 @@ bool Dispatch(int column, int row) {
     return true;
 }
 
+// A slot clicked on the record display, or F3 after record entry, goes to the Invoice
+// handler without the menu.
+bool InvoiceRequested() {
+    const customers::LookUpState& modes = customers::LookUpModes();
+    return modes.goToInvoice || modes.newInvoice;
+}
+
 // One pass of the main loop; false when the program is to end.
 bool MainLoopPass() {
     ArmHotKeys();
     state.menuColumn = 0;
     state.menuRow = 0;
     console::EscFlag() = 0;
+    invoicing::BatchMode() = false;
     customers::ResetLookUpModes();
     RedefinePassSoftKeys();
     // A preset column opens the menu over the screen the last handler left.
@@ -317,7 +332,12 @@ bool MainLoopPass() {
         DrawMainScreen();
         ShowMenuHint();
     }
-    if (!RunMenu(std::max(preset, 0))) return true;
+    if (InvoiceRequested()) {
+        state.menuColumn = kInvoice;
+        state.menuRow = 1;
+    } else if (!RunMenu(std::max(preset, 0))) {
+        return true;
+    }
     const bool going = Dispatch(state.menuColumn, state.menuRow);
     if (std::exchange(customers::LookUpModes().openInvoiceMenu, false))
         state.presetColumn = kInvoice;

@@ -187,12 +187,14 @@ TEST_F(LookUpTest, InvoiceCommandOpensTheMenuOverTheDisplay) {
     EXPECT_TRUE(Shows(" - Top of database")) << "the next pass draws the main screen";
     EXPECT_FALSE(LookUpModes().goToInvoice);
 
+    // A click on a slot skips the menu: the slot is opened at once, even when empty.
     LookFor(2, "4");
+    platform.pauseScreens.clear();
     platform.Click(11, 70);  // the second line of slot C
     Idle();
-    EXPECT_TRUE(Shows("Read/Edit Invoices")) << platform.Screen();
-    EXPECT_TRUE(LookUpModes().goToInvoice);
-    EXPECT_EQ(LookUpModes().invoiceSlot, 'C');
+    EXPECT_TRUE(Paused(" No Invoice C in Record # 4 ")) << platform.Screen();
+    EXPECT_TRUE(Shows(" Enter Invoice A, B, C, or D ")) << platform.Screen();
+    EXPECT_FALSE(LookUpModes().goToInvoice);
 }
 
 // The display, called as other screens call it, on record 2 of three.

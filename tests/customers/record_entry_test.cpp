@@ -281,16 +281,20 @@ TEST_F(RecordEntryTest, TaxRateLeftBlankStoresTheDefaultRate) {
     EXPECT_EQ(FieldOnDisk(3, 20), "0.08");
 }
 
-TEST_F(RecordEntryTest, F3OnTheOptionScreenWritesAndAsksForANewInvoice) {
+TEST_F(RecordEntryTest, F3OnTheOptionScreenWritesAndOpensANewInvoiceForTheRecord) {
     Prepare({Customer("33001", "A")});
     Start();
     Menu('C', 1);
     TypeLines({"", "32600", "INVOICE,NEXT"});
     platform.tunes.clear();
-    Confirm(F3);
+    Key(Esc);
+    Key('Y');
+    Key(F3);
     EXPECT_EQ(platform.tunes.front(), 1);
     EXPECT_EQ(FieldOnDisk(2, kName), "INVOICE,NEXT");
-    EXPECT_TRUE(LookUpModes().newInvoice);
+    EXPECT_EQ(platform.Text(1, 10, 37), "Rec # 2  32600       Invoice#  100001")
+        << platform.Screen();
+    EXPECT_FALSE(LookUpModes().newInvoice);
 }
 
 // The record itself is on the disk: it is kept and found, and Exit saves the counters.

@@ -27,13 +27,15 @@ inline std::string HandLine(const Items& items) {
 }
 
 // An invoice block line by line: the start marker, DATE and NAME, 17 empty form lines,
-// the totals line, then the items and the entries with their counts, the end marker.
+// the totals line (record 1 unless named), then the items and the entries with their
+// counts, the end marker.
 inline std::string HandBlock(const std::string& number, const std::string& name,
                              const std::vector<Items>& items = {},
-                             const std::vector<Items>& entries = {}) {
+                             const std::vector<Items>& entries = {},
+                             const std::string& record = "1") {
     std::string block = HandLine({"\xff" + number}) + HandLine({"07-01-26"}) + HandLine({name});
     for (int line = 3; line <= 19; ++line) block += HandLine({""});
-    block += HandLine({"1", "10", ".6", "10.60", "0"});
+    block += HandLine({record, "10", ".6", "10.60", "0"});
     block += HandLine({std::to_string(items.size())});
     for (const Items& item : items) block += HandLine(item);
     block += HandLine({std::to_string(entries.size())});

@@ -336,7 +336,7 @@ TEST_F(StartUp, ItemsStillToComeSayTheyAreNotYetImplemented) {
         int row;  // 0: the last row
     };
     for (const Item item :
-         {Item{'O', 0}, Item{'S', 1}, Item{'I', 2}, Item{'N', 1}, Item{'T', 1}, Item{'U', 2}}) {
+         {Item{'O', 0}, Item{'S', 1}, Item{'T', 2}, Item{'N', 1}, Item{'T', 1}, Item{'U', 2}}) {
         SCOPED_TRACE(std::string(1, item.letter) + std::to_string(item.row));
         platform.pauseScreens.clear();
         platform.AltKey(item.letter);
@@ -344,7 +344,8 @@ TEST_F(StartUp, ItemsStillToComeSayTheyAreNotYetImplemented) {
         for (int r = 1; r < item.row; ++r) platform.Key(Down);
         platform.Key(Enter);
         ASSERT_TRUE(platform.WaitIdle());
-        EXPECT_GE(PauseScreenWith("NOT YET IMPLEMENTED IN THIS VERSION..."), 0);
+        EXPECT_GE(PauseScreenWith("NOT YET IMPLEMENTED IN THIS VERSION..."), 0)
+            << platform.Screen();
         EXPECT_NE(platform.Row(24).find("Then use <crsr keys> to highlight option"),
                   std::string::npos);
     }

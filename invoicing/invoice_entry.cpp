@@ -1,0 +1,164 @@
+#include "invoicing/invoice_entry.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/form_editor.h"
+#include "console/prompts.h"
+#include "console/screen_text.h"
+#include "core/numbers.h"
+#include "customers/field_headings.h"
+#include "customers/record_entry.h"
+#include "customers/record_file.h"
+#include "invoicing/invoice.h"
+#include "invoicing/invoice_screens.h"
+#include "invoicing/invoice_store.h"
+#include "shell/settings_files.h"
+
+namespace invoicing {
+
+namespace {
+
+using customers::EntryMode;
+using customers::Records;
+
+constexpr int kFormRow = 3, kFormColumn = 27, kHeadingColumn = 6;
+constexpr int kFirstHeading = 23;  // the headings of form lines 1..19 are entries 23..41
+
+void PrintIn(std::string_view text, int foreground, int background) {
+    console::SetColour(foreground, background);
+    console::Print(text);
+}
+
+// Step 4: a free slot and the next number; false (told) when there is none.
+bool IssueNumber(Invoice& invoice) {
+    invoice.slot = FindFreeSlot();
+    if (invoice.slot == 0) {
+        console::Locate(12, 30);
+        console::Print("THIS RECORD IS FULL...");
+        console::PauseSeconds(3);
+        return false;
+    }
+    return NextInvoiceNumber();
+}
+
+// Steps 5 and 6: the title line, the hints and the headings.
+void ShowFormScreen(const Invoice& invoice) {
+    const customers::RecordFileState& records = Records();
+    console::Locate(1, 10);
+    console::Print("Rec #" + core::PrintedNumber(records.currentRecord) + " " +
+                   records.record.fields[customers::kAccount] + " Invoice# " +
+                   core::PrintedNumber(invoice.number) + std::string(9, ' '));
+    console::ShowCentred(" Press <F9> to copy from main record. (Use F9 only on fields 1 - 5) ", 15,
+                         2);
+    console::Locate(23, 13);
+    PrintIn(" PRESS ", 8, 2);
+    PrintIn("<Enter>", 0, 7);
+    PrintIn(" for each line,   ", 8, 2);
+    PrintIn(" <Esc> ", 0, 7);
+    PrintIn(" when finished. ", 8, 2);
+    ShowInvoiceFormHeadings();
+}
+
+// Step 8 on the form lines, each padded to its width; F9 on lines 1..5 copies the
+// record's DATE, NAME, COMPANY NAME, ADDRESS and CITY,ST,ZIP.
+void EditFormLines(Invoice& invoice) {
+    const customers::CustomerRecord& record = Records().record;
+    std::vector<std::string> lines(invoice.form.begin(), invoice.form.end());
+    for (int i = 1; i <= kFormLines; ++i) lines[i].resize(kFormWidths[i], ' ');
+    console::FormContext context;
+    context.widths.assign(kFormWidths.begin(), kFormWidths.end());
+    context.copySource = {record.fields[customers::kDate], record.fields[customers::kName],
+                          record.fields[customers::kCompany], record.fields[customers::kAddress],
+                          record.fields[customers::kCityStateZip]};
+    context.menuSound = shell::ProgramSettings().menuSound;
+    console::EditForm(kFormRow, kFormColumn, lines, context);
+    for (int i = 1; i <= kFormLines; ++i) invoice.form[i] = lines[i];
+}
+
+// Steps 3 to 10 until the user confirms; false when cancelled or no number was left.
+// A pass after N keeps the lines and the number on the screen.
+bool FillForm(Invoice& invoice) {
+    customers::RecordEntryState& entry = customers::RecordEntry();
+    for (;;) {
+        console::Locate(1, 1);
+        console::SetColour(8, 2);
+        if (entry.mode != EntryMode::Edit && !IssueNumber(invoice)) return false;
+        ShowFormScreen(invoice);
+        if (entry.mode == EntryMode::Edit) {
+            entry.mode = EntryMode::Create;
+        } else {
+            for (int i = 1; i <= kFormLines; ++i)
+                invoice.form[i] = std::string(kFormWidths[i], ' ');
+        }
+        EditFormLines(invoice);
+        ShowInvoiceHeader();
+        switch (customers::ConfirmEntry()) {
+            case customers::Confirmation::Yes:
+                return true;
+            case customers::Confirmation::No:
+                break;
+            case customers::Confirmation::Cancel:
+                // The number was only shown: the next invoice gets it again.
+                invoice.number = 0;
+                invoice.numberText.clear();
+                return false;
+        }
+    }
+}
+
+// Steps 11 and 12.
+void EnterAndStore() {
+    Invoice& invoice = CurrentInvoice();
+    if (!FillForm(invoice)) return;
+    if (!StoreInvoiceAndRecord()) return;
+    invoice.invoiceRead = true;
+}
+
+}  // namespace
+
+void EnterInvoice() {
+    Invoice& invoice = CurrentInvoice();
+    invoice.newInvoice = true;
+    invoice.keepNumber = false;
+    ClearInvoice();
+    console::CurrentFormKind() = console::FormKind::Invoice;
+    customers::RecordEntry().mode = EntryMode::Create;
+    console::ClearScreen();
+    EnterAndStore();
+}
+
+void ReEditInvoice() {
+    Invoice& invoice = CurrentInvoice();
+    invoice.newInvoice = false;
+    invoice.keepNumber = true;
+    customers::RecordEntry().mode = EntryMode::Edit;
+    console::CurrentFormKind() = console::FormKind::Invoice;
+    ShowInvoiceHeader();
+    EnterAndStore();
+}
+
+void ShowInvoiceFormHeadings() {
+    const customers::HeadingTable& headings = customers::FieldHeadings();
+    for (int i = 1; i <= kFormLines; ++i) {
+        console::ShowFormHeading(headings[kFirstHeading - 1 + i], kFormRow - 1 + i, kHeadingColumn,
+                                 kFormWidths);
+    }
+    console::Locate(22, 9);
+    console::Print(" Press <f9> after each non-taxable amount instead of <Enter> ");
+}
+
+bool StoreInvoiceAndRecord() {
+    if (!StoreInvoice()) return false;
+    if (customers::WriteRecord()) return true;
+    console::SetColour(7, 0);
+    console::ClearScreen();
+    console::PlayTune(1);
+    console::ShowCentred(" INVOICE STORED, BUT ITS RECORD COULD NOT BE WRITTEN TO DISK ", 15, 12);
+    console::PressAnyKey();
+    return false;
+}
+
+}  // namespace invoicing

@@ -1,0 +1,317 @@
+#include "invoicing/invoice_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "invoice_menu_fixture.h"
+#include "invoicing/invoice.h"
+
+namespace invoicing {
+namespace {
+
+using namespace headless::key;
+using customers::SlotItem;
+
+class InvoiceMenuItems : public InvoiceMenuTest {
+  protected:
+    void SetUp() override {
+        PrepareShop();
+        Start();
+    }
+    // Record n looked up and the display left for the main menu.
+    void LookUpRecord(int number) {
+        LookFor(2, std::to_string(number));
+        Key(Esc);
+        ASSERT_TRUE(AtMainMenu()) << platform.Screen();
+    }
+};
+
+TEST_F(InvoiceMenuItems, EveryItemNeedsACurrentRecord) {
+    for (int row = 1; row <= 6; ++row) {
+        SCOPED_TRACE(row);
+        platform.tunes.clear();
+        Menu('I', row);
+        EXPECT_EQ(platform.Text(18, 4, 74),
+                  " Must look-up or create a db record prior to read / create / edit invoice ")
+            << platform.Screen();
+        EXPECT_EQ(platform.tunes, std::vector<int>{1});
+        EXPECT_EQ(platform.Attribute(25, 49), 0x8A);  // Press Any Key in blinking light green
+        Key(Enter);
+        EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+    }
+    EXPECT_FALSE(folder.Exists("invoice/100003"));
+}
+
+TEST_F(InvoiceMenuItems, ShippingLabelsAreNotInThisVersion) {
+    LookUpRecord(2);
+    Menu('I', 6);
+    EXPECT_TRUE(Shows("NOT IN THIS VERSION.")) << platform.Screen();
+    EXPECT_TRUE(Shows(" Press Any Key To Continue... "));
+    Key(Enter);
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+}
+
+// Lines typed on the invoice form, each ended with Enter (F9 where the text is "F9").
+class InvoiceEntry : public InvoiceMenuItems {
+  protected:
+    void TypeLines(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            if (line == "F9") {
+                platform.Key(F9);
+                continue;
+            }
+            platform.Type(line);
+            platform.Key(Enter);
+        }
+        Idle();
+    }
+    int FormNumber() const {
+        if (platform.Text(1, 10, 5) != "Rec #") return -1;
+        const size_t at = platform.Row(1).find("Invoice# ");
+        if (at == std::string::npos) return -1;
+        return static_cast<int>(core::TextToNumber(platform.Row(1).substr(at + 9, 8)));
+    }
+};
+
+TEST_F(InvoiceEntry, ANewInvoiceFromTheMenuTakesTheNextNumberAndTheFirstFreeSlot) {
+    LookUpRecord(1);
+    Menu('I', 2);
+    EXPECT_EQ(FormNumber(), 100003) << platform.Screen();
+    EXPECT_EQ(platform.Text(1, 10, 15), "Rec # 1  33001 ");
+    EXPECT_TRUE(Shows(" Press <F9> to copy from main record. (Use F9 only on fields 1 - 5) "));
+    EXPECT_EQ(platform.Text(22, 9, 61),
+              " Press <f9> after each non-taxable amount instead of <Enter> ");
+    EXPECT_EQ(platform.Text(4, 6, 21), "             NAME:   ") << platform.Screen();
+    EXPECT_EQ(platform.Text(4, 56, 1), "}");     // NAME is 29 wide on the invoice
+    EXPECT_EQ(platform.Attribute(4, 56), 0x21);  // 1 on 10
+    // DATE and NAME copied from the record; an amount marked non-taxable.
+    TypeLines({"F9", "F9", "", "", "", "", "LABOUR", "25.00", "PARTS"});
+    platform.Type("10");
+    Key(F9);
+    Key(Esc);
+    EXPECT_EQ(platform.Text(3, 27, 8), "07-01-26") << platform.Screen();
+    EXPECT_EQ(platform.Text(4, 27, 9), "ADAMS,ANN");
+    EXPECT_EQ(platform.Text(12, 27, 3), "10*");
+    EXPECT_TRUE(Shows(" IS INFORMATION CORRECT? (Y/N) or <Esc> to Cancel "));
+    Key('Y');
+    EXPECT_TRUE(Shows("BALANCE DUE:$   36.50")) << platform.Screen();
+    Key(Enter);
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+
+    const std::string group = folder.Read("invoice/100001");
+    EXPECT_TRUE(
+        group.starts_with("\"\xff"
+                          "100003\"\r\n\"07-01-26\"\r\n\"ADAMS,ANN\"\r\n"))
+        << group;
+    EXPECT_NE(group.find("\"\xff"
+                         "100001\""),
+              std::string::npos);
+    EXPECT_NE(group.find("\"\xff"
+                         "100002\""),
+              std::string::npos);
+    EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Number), "100003");
+    EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Date), "07-01-26");
+    EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Total), "36.50");
+    EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Balance), "36.50");
+    EXPECT_EQ(CounterOnDisk(), "\"100003\"\r\n");
+    EXPECT_TRUE(CurrentInvoice().invoiceRead);
+
+    Menu('I', 2);
+    EXPECT_EQ(FormNumber(), 100004) << "slot B of the same record";
+    Key(Esc);
+    Key(Esc);
+    EXPECT_EQ(CounterOnDisk(), "\"100003\"\r\n");
+}
+
+TEST_F(InvoiceEntry, NKeepsTheLinesAndTheNumberAndEscIssuesTheNumberAgain) {
+    LookUpRecord(1);
+    Menu('I', 2);
+    TypeLines({"07-04-26", "SOMEONE ELSE"});
+    Key(Esc);
+    Key('N');
+    EXPECT_EQ(FormNumber(), 100003) << platform.Screen();
+    EXPECT_EQ(platform.Text(4, 27, 12), "SOMEONE ELSE");
+    EXPECT_EQ(platform.Text(5, 6, 21), "     COMPANY NAME:   ") << "the headings drawn again";
+    TypeLines({"", "SOMEONE"});
+    Key(Esc);
+    EXPECT_EQ(platform.Text(4, 27, 13), "SOMEONE ELSE ") << "typed over in place";
+    platform.pauseScreens.clear();
+    Key(Esc);
+    EXPECT_TRUE(Paused(" Function Cancelled "));
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+    EXPECT_EQ(CurrentInvoice().numberText, "");
+    EXPECT_EQ(CounterOnDisk(), "\"100002\"\r\n");
+    EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Number), "");
+
+    LookUpRecord(1);
+    Menu('I', 2);
+    EXPECT_EQ(FormNumber(), 100003);
+}
+
+TEST_F(InvoiceEntry, AFullRecordGetsNoFifthInvoice) {
+    platform.Stop();
+    Prepare({headless::RecordImage({{2, "33001"}, {3, "FULL,ONE"}},
+                                   {{1, "100001"}, {5, "100002"}, {9, "100003"}, {13, "100004"}})});
+    Start();
+    LookUpRecord(1);
+    platform.pauseScreens.clear();
+    Menu('I', 2);
+    EXPECT_TRUE(Paused("THIS RECORD IS FULL...")) << platform.Screen();
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+    EXPECT_EQ(TopOnDisk(), "\"1\"\r\n\"0\"\r\n");
+}
+
+class InvoiceReading : public InvoiceMenuItems {
+  protected:
+    // The picking screen of record 2.
+    void PickingScreen() {
+        LookUpRecord(2);
+        Menu('I', 1);
+        ASSERT_TRUE(AtPickingScreen()) << platform.Screen();
+    }
+    // The header of the invoice and the access-code question, then its summary (after
+    // the page of its items, if it has any).
+    void ExpectRead(int number, const std::string& name, const std::string& balance) {
+        EXPECT_EQ(HeaderNumber(), number) << platform.Screen();
+        EXPECT_EQ(platform.Text(4, 27, name.size()), name);
+        EXPECT_EQ(platform.Text(4, 6, 21), "             NAME:   ") << "the form's headings";
+        EXPECT_TRUE(AtAccessCode()) << platform.Screen();
+        Key(Enter);
+        if (!Shows("BALANCE DUE:")) Key(Enter);
+        EXPECT_TRUE(Shows("BALANCE DUE:$" + balance)) << platform.Screen();
+        EXPECT_TRUE(CurrentInvoice().invoiceRead);
+        Key(Enter);
+        EXPECT_TRUE(AtPickingScreen()) << platform.Screen();
+    }
+};
+
+TEST_F(InvoiceReading, TheFourSlotsByKeyAndByClick) {
+    PickingScreen();
+    EXPECT_EQ(platform.Text(11, 35, 12), "(A) 100001  ");
+    EXPECT_EQ(platform.Text(12, 35, 12), "(B) VACANT  ");
+    EXPECT_EQ(platform.Text(13, 35, 12), "(C) 100011  ");
+    EXPECT_EQ(platform.Text(14, 35, 12), "(D) 100002  ");
+    EXPECT_EQ(platform.Text(17, 28, 23), " Press <Esc> for Menu. ");
+    EXPECT_EQ(platform.Attribute(17, 28), 0x9B);  // 27 on 9
+    EXPECT_EQ(platform.Attribute(7, 25), 0x10);   // the panel, 0 on 9
+    EXPECT_EQ(platform.Attribute(18, 55), 0x10);
+    EXPECT_EQ(platform.Text(1, 10, 61), std::string(61, ' '));
+
+    Key('a');
+    ExpectRead(100001, "BAKER,BOB", "    2.65");
+    EXPECT_EQ(CurrentInvoice().slot, 1);
+    EXPECT_EQ(CurrentInvoice().items[1].code, "FUSE1");
+    platform.Click(14, 40);
+    Idle();
+    ExpectRead(100002, "BAKER,ROBERT", "    0.00");
+    EXPECT_EQ(CurrentInvoice().slot, 4);
+    EXPECT_EQ(CurrentInvoice().itemCount, 0);
+
+    platform.tunes.clear();
+    Key('x');
+    EXPECT_EQ(platform.tunes, std::vector<int>{1});
+    EXPECT_TRUE(AtPickingScreen());
+    Key(Enter);  // no letter: the screen waits on
+    EXPECT_TRUE(AtPickingScreen());
+    platform.Click(17, 30);
+    Idle();
+    EXPECT_TRUE(Shows("Read/Edit Invoices")) << "Esc leaves the Invoice menu open";
+    EXPECT_EQ(platform.Text(17, 25, 31), std::string(31, ' ')) << platform.Screen();
+    Key(Esc);
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+    EXPECT_EQ(CurrentInvoice().number, 100002);
+    EXPECT_TRUE(CurrentInvoice().invoiceRead) << "kept for printing, posting, line items";
+}
+
+TEST_F(InvoiceReading, AVacantSlotAndAMissingGroupFile) {
+    PickingScreen();
+    platform.tunes.clear();
+    platform.pauseScreens.clear();
+    Key('B');
+    EXPECT_TRUE(Paused(" No Invoice B in Record # 2    ")) << platform.Screen();
+    EXPECT_EQ(platform.tunes, std::vector<int>{1});
+    EXPECT_TRUE(AtPickingScreen()) << platform.Screen();
+
+    platform.pauseScreens.clear();
+    Key('C');
+    EXPECT_EQ(platform.Text(23, 15, 49), "No invoice (C) exists...Press <Esc> to continue. ")
+        << platform.Screen();
+    EXPECT_FALSE(CurrentInvoice().invoiceRead);
+    Key('A');  // the wait goes on from here: another slot can be picked at once
+    ExpectRead(100001, "BAKER,BOB", "    2.65");
+    Key('C');
+    Key(Esc);
+    EXPECT_TRUE(Shows("Read/Edit Invoices")) << platform.Screen();
+}
+
+TEST_F(InvoiceReading, AClickOnASlotOfTheRecordDisplayReadsThatInvoice) {
+    LookFor(2, "2");
+    platform.Click(14, 70);  // the second line of slot D
+    Idle();
+    ExpectRead(100002, "BAKER,ROBERT", "    0.00");
+    Key(Esc);
+    Key(Esc);
+    ASSERT_TRUE(AtMainMenu()) << platform.Screen();
+
+    LookFor(2, "2");
+    platform.pauseScreens.clear();
+    platform.Click(7, 62);  // slot B, vacant
+    Idle();
+    EXPECT_TRUE(Paused(" No Invoice B in Record # 2    ")) << platform.Screen();
+    EXPECT_TRUE(AtPickingScreen()) << platform.Screen();
+    EXPECT_FALSE(customers::LookUpModes().goToInvoice);
+}
+
+TEST_F(InvoiceReading, TheSecurityCodeReEditsTheHeaderUnderTheSameNumber) {
+    PickingScreen();
+    Key('A');
+    ASSERT_TRUE(AtAccessCode()) << platform.Screen();
+    platform.Type(kCode);
+    EXPECT_EQ(platform.Row(25).find(kCode), std::string::npos) << "typed invisibly";
+    Key(Enter);
+    EXPECT_EQ(platform.Text(1, 10, 37), "Rec # 2  33002       Invoice#  100001")
+        << platform.Screen();
+    EXPECT_EQ(platform.Text(4, 27, 9), "BAKER,BOB") << "the lines of the invoice read";
+    platform.Key(Down);
+    platform.Key(Down);
+    platform.Type("NEW CO");
+    Key(Esc);
+    Key('Y');
+    Key(Enter);  // the page of its item
+    EXPECT_TRUE(Shows("BALANCE DUE:")) << platform.Screen();
+    Key(Enter);
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+
+    const std::string group = folder.Read("invoice/100001");
+    EXPECT_TRUE(
+        group.starts_with("\"\xff"
+                          "100001\"\r\n\"07-01-26\"\r\n\"BAKER,BOB\"\r\n\"NEW CO\"\r\n"))
+        << group;
+    EXPECT_EQ(group.find("\"\xff"
+                         "100001\"",
+                         1),
+              std::string::npos)
+        << "one block of it";
+    EXPECT_NE(group.find("\"\xff"
+                         "100002\""),
+              std::string::npos);
+    EXPECT_NE(group.find("\"FUSE1\""), std::string::npos) << "its items kept";
+    EXPECT_EQ(SlotOnDisk(2, 1, SlotItem::Number), "100001");
+    EXPECT_EQ(SlotOnDisk(2, 1, SlotItem::Total), "2.65");
+    EXPECT_EQ(CounterOnDisk(), "\"100002\"\r\n");
+}
+
+TEST_F(InvoiceReading, AWrongCodeShowsTheSummaryAsEnterDoes) {
+    PickingScreen();
+    Key('A');
+    platform.Type("481");
+    Key(Enter);
+    Key(Enter);  // the page of its item
+    EXPECT_TRUE(Shows("BALANCE DUE:$    2.65")) << platform.Screen();
+    EXPECT_EQ(CurrentInvoice().form[3], std::string(30, ' '));
+}
+
+}  // namespace
+}  // namespace invoicing
