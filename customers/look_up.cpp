@@ -14,6 +14,7 @@
 #include "customers/customer_index.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
+#include "invoicing/invoice.h"
 #include "settings/claim_check.h"
 #include "settings/dialler.h"
 #include "shell/main_program.h"
@@ -188,6 +189,9 @@ void DrawRecord() {
     console::ClearScreen();
     ShowRecordValues();
     console::EscFlag() = 0;
+    // The invoice read before may be another record's: edits and postings want it
+    // read again from this one.
+    invoicing::CurrentInvoice().invoiceRead = false;
     ShowRecordHeadings();
     ShowDefaultTaxRate();
     DrawCommandLines();

@@ -17,6 +17,7 @@
 #include "customers/field_headings.h"
 #include "customers/look_up.h"
 #include "customers/record_file.h"
+#include "invoicing/invoice.h"
 #include "shell/main_program.h"
 #include "shell/settings_files.h"
 
@@ -142,6 +143,7 @@ void EnterRecord() {
     if (entryState.mode == EntryMode::Edit) opened = OpenedLines();
     for (;;) {
         console::EscFlag() = 0;
+        invoicing::CurrentInvoice().invoiceRead = false;
         console::Locate(1, 1);
         if (entryState.mode == EntryMode::Create) {
             for (std::string& item : record.summary) item.clear();
@@ -177,7 +179,7 @@ void EnterRecord() {
         ShowWriteFailure();
         return;
     }
-    // Invoice entry takes the request; until then the main loop simply resumes.
+    // The main loop takes the request to the Invoice handler.
     if (option == '-') LookUpModes().newInvoice = true;
 }
 

@@ -313,5 +313,22 @@ TEST_F(InvoiceReading, AWrongCodeShowsTheSummaryAsEnterDoes) {
     EXPECT_EQ(CurrentInvoice().form[3], std::string(30, ' '));
 }
 
+TEST_F(InvoiceReading, ADisplayOrARecordFormWantsTheInvoiceReadAgain) {
+    for (const char letter : {'L', 'C'}) {
+        SCOPED_TRACE(letter);
+        PickingScreen();
+        Key('D');
+        Key(Enter);
+        Key(Enter);
+        Key(Esc);
+        Key(Esc);
+        ASSERT_TRUE(CurrentInvoice().invoiceRead);
+        Menu(letter, letter == 'L' ? 3 : 1);
+        EXPECT_FALSE(CurrentInvoice().invoiceRead) << platform.Screen();
+        Key(Esc);
+        Key(Esc);
+    }
+}
+
 }  // namespace
 }  // namespace invoicing
