@@ -22,15 +22,17 @@ void PrintCompanyHeader() {
     SendToPrinter(layout.Take());
 }
 
-// Half of an odd length rounds to the even neighbour: 21 characters get 30 blanks.
 void LayOutCompanyHeader(core::PrintLayout& layout) {
     const Settings& settings = ProgramSettings();
-    for (size_t line = 1; line < settings.companyHeader.size(); ++line) {
-        const std::string& text = settings.companyHeader[line];
-        layout.Spaces(static_cast<int>(core::RoundHalfEven(40 - text.size() / 2.0)));
-        layout.Text(text);
-        layout.EndLine();
-    }
+    for (size_t line = 1; line < settings.companyHeader.size(); ++line)
+        LayOutCentredLine(layout, settings.companyHeader[line]);
+    layout.EndLine();
+}
+
+// Half of an odd length rounds to the even neighbour: 21 characters get 30 blanks.
+void LayOutCentredLine(core::PrintLayout& layout, std::string_view text) {
+    layout.Spaces(static_cast<int>(core::RoundHalfEven(40 - text.size() / 2.0)));
+    layout.Text(text);
     layout.EndLine();
 }
 
