@@ -59,6 +59,10 @@ void PrintLayout::FormFeed() {
     EndLine();
 }
 
+void PrintLayout::Command(std::string_view bytes) {
+    bytes_ += bytes;
+}
+
 std::string PrintLayout::Take() {
     std::string bytes;
     bytes.swap(bytes_);

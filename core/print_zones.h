@@ -30,6 +30,8 @@ class PrintLayout {
     void CrLine();
     // Character 12 followed by the line end.
     void FormFeed();
+    // Printer command bytes (escape sequences): they take no print column.
+    void Command(std::string_view bytes);
 
     int Column() const { return column_; }
     // The bytes laid out so far, handed over and cleared.

@@ -63,6 +63,20 @@ TEST(PrintLayout, CrLineFormFeedAndTake) {
     EXPECT_EQ(layout.Take(), "");
 }
 
+// A command in front of a line leaves its tabs where they are on paper.
+TEST(PrintLayout, CommandsTakeNoColumn) {
+    PrintLayout layout;
+    layout.Command(
+        "\x1b"
+        "CA");
+    EXPECT_EQ(layout.Column(), 1);
+    layout.Tab(3);
+    layout.Text("x");
+    EXPECT_EQ(layout.Take(),
+              "\x1b"
+              "CA  x");
+}
+
 TEST(PrintLayout, NumbersInPrintedForm) {
     PrintLayout layout;
     layout.Text("RECORD #");

@@ -1,0 +1,354 @@
+#include "invoicing/invoice_printing.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "console/prompts.h"
+#include "console/screen_text.h"
+#include "core/dates.h"
+#include "core/money.h"
+#include "core/numbers.h"
+#include "core/print_zones.h"
+#include "customers/field_headings.h"
+#include "customers/record_file.h"
+#include "invoicing/invoice.h"
+#include "platform/devices.h"
+#include "shell/printing.h"
+#include "shell/settings_files.h"
+
+namespace invoicing {
+
+namespace {
+
+namespace key = console::key;
+
+constexpr std::string_view kAmount = "$######.##";
+constexpr std::string_view kDefaultClosing = "THANK YOU FOR YOUR VALUED PATRONAGE!";
+constexpr std::array<int, 5> kDescriptionLines = {7, 9, 11, 13, 15};
+constexpr std::array<int, 3> kRemarkLines = {17, 18, 19};
+// The job details: pairs of customer fields, each field after its heading.
+constexpr std::array<std::pair<int, int>, 3> kJobFields = {{{8, 9}, {10, 11}, {12, 13}}};
+constexpr int kCodeItemsHeading = 43, kNonCodeHeading = 42, kOtherChargesHeading = 28;
+// The page ends before the item that leaves this many lines of the form: item 11 of
+// a 66-line form, and never on a form shorter than 56 lines.
+constexpr int kLinesAfterPageBreak = 55;
+
+struct Printout {
+    core::PrintLayout layout;
+    int page = 1;
+};
+
+std::string UpperCased(std::string text) {
+    for (char& c : text) c = customers::UpperCase(c);
+    return text;
+}
+
+std::string RightTrimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string LeftTrimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first);
+}
+
+std::string Trimmed(const std::string& text) {
+    return LeftTrimmed(RightTrimmed(text));
+}
+
+std::string Amount(double value) {
+    return core::FormatUsing(kAmount, value);
+}
+
+const std::string& Heading(int entry) {
+    return customers::FieldHeadings()[entry];
+}
+
+const std::string& Field(int field) {
+    return customers::Records().record.fields[field];
+}
+
+void Line(core::PrintLayout& layout, std::string_view text) {
+    layout.Text(text);
+    layout.EndLine();
+}
+
+void DashLine(core::PrintLayout& layout) {
+    Line(layout, std::string(80, '-'));
+}
+
+// --- the page header ---
+
+void NumberLines(Printout& out) {
+    core::PrintLayout& layout = out.layout;
+    layout.Spaces(5);
+    layout.Text("Invoice # ");
+    layout.Text(CurrentInvoice().numberText);
+    layout.Spaces(36);
+    layout.Text("Page ");
+    layout.Number(out.page);
+    layout.Spaces(3);
+    Line(layout, core::TimeText(platform::Devices().clock->Now()));
+    layout.Spaces(5);
+    layout.Text("Record # ");
+    layout.Number(customers::Records().currentRecord);
+    layout.Spaces(40);
+    layout.Text("Date: ");
+    Line(layout, CurrentInvoice().form[1]);
+}
+
+void AddressLine(core::PrintLayout& layout, const std::string& billing,
+                 const std::string& shipping) {
+    layout.Tab(5);
+    layout.Text(UpperCased(billing));
+    layout.Tab(45);
+    Line(layout, UpperCased(shipping));
+}
+
+// The customer's billing address beside the invoice's own; the street and the city
+// lines stand as they are held.
+void AddressLines(core::PrintLayout& layout) {
+    using namespace customers;
+    const Invoice& invoice = CurrentInvoice();
+    layout.EndLine();
+    layout.Tab(15);
+    layout.Text("Billing:");
+    layout.Tab(50);
+    Line(layout, "Shpg./Other:");
+    layout.EndLine();
+    AddressLine(layout, Trimmed(Field(kCompany)), RightTrimmed(invoice.form[3]));
+    AddressLine(layout, Trimmed(Field(kName)) + " " + RightTrimmed(Field(kAccount)),
+                RightTrimmed(invoice.form[2]));
+    AddressLine(layout, Field(kAddress), invoice.form[4]);
+    AddressLine(layout, Field(kCityStateZip), invoice.form[5]);
+}
+
+// The form length goes out one line short of what the reports send.
+void PageHeader(Printout& out) {
+    out.layout.Command(shell::FormLengthCommand(shell::ProgramSettings().pageLength - 1));
+    shell::LayOutCompanyHeader(out.layout);
+    DashLine(out.layout);
+    NumberLines(out);
+    AddressLines(out.layout);
+}
+
+// --- the body ---
+
+// A field after its heading; the second field of a pair loses its heading when it
+// is 20 characters or more.
+void JobDetails(core::PrintLayout& layout) {
+    DashLine(layout);
+    for (const auto& [first, second] : kJobFields) {
+        layout.Tab(2);
+        layout.Text(UpperCased(Trimmed(Heading(first))));
+        layout.Text("-");
+        layout.Text(UpperCased(RightTrimmed(Field(first))));
+        layout.Tab(45);
+        const std::string value = UpperCased(Trimmed(Field(second)));
+        if (value.size() < 20) {
+            layout.Text(UpperCased(Trimmed(Heading(second))));
+            layout.Text("-");
+        }
+        Line(layout, value);
+    }
+    DashLine(layout);
+}
+
+// The amounts stand at column 68 behind the descriptions; an amount of 0 is left off.
+void Charges(core::PrintLayout& layout) {
+    const Invoice& invoice = CurrentInvoice();
+    layout.Spaces(29);
+    Line(layout, "DESCRIPTION / CHARGES:");
+    for (const int line : kDescriptionLines) {
+        const std::string& description = invoice.form[line];
+        if (console::IsBlankText(description)) continue;
+        layout.Text(description);
+        layout.Spaces(67 - static_cast<int>(description.size()));
+        const double amount = core::TextToNumber(invoice.form[line + 1]);
+        if (amount != 0) layout.Text(Amount(amount));
+        layout.EndLine();
+    }
+    layout.CrLine();
+    Line(layout, "             Comments:");
+    for (const int line : kRemarkLines) Line(layout, invoice.form[line]);
+    layout.CrLine();
+}
+
+void ItemHeads(core::PrintLayout& layout) {
+    layout.Text("Qty.");
+    layout.Tab(10);
+    layout.Text(LeftTrimmed(Heading(kCodeItemsHeading)));
+    layout.Tab(28);
+    layout.Text("Description");
+    layout.Tab(55);
+    layout.Text("Unit price");
+    layout.Tab(69);
+    Line(layout, "Extension");
+    DashLine(layout);
+}
+
+void PageBreak(Printout& out) {
+    core::PrintLayout& layout = out.layout;
+    DashLine(layout);
+    layout.CrLine();
+    layout.Tab(35);
+    Line(layout, "SEE PAGE 2");
+    out.page = 2;
+    layout.FormFeed();
+    PageHeader(out);
+    layout.CrLine();
+    DashLine(layout);
+    ItemHeads(layout);
+}
+
+// The code items' total, added up as they print.
+double CodeItems(Printout& out) {
+    core::PrintLayout& layout = out.layout;
+    const Invoice& invoice = CurrentInvoice();
+    const int formLength = shell::ProgramSettings().pageLength;
+    ItemHeads(layout);
+    const int count = ItemsInUse(invoice);
+    double total = 0;
+    for (int i = 1; i <= count; ++i) {
+        const CodeItem& item = invoice.items[i];
+        if (formLength - i == kLinesAfterPageBreak) PageBreak(out);
+        layout.Text(UpperCased(item.quantity));
+        layout.Tab(10);
+        layout.Text(UpperCased(item.code));
+        layout.Tab(28);
+        layout.Text(UpperCased(item.description));
+        layout.Tab(55);
+        layout.Text(Amount(core::TextToNumber(item.price)));
+        layout.Tab(68);
+        Line(layout, Amount(Extension(item)));
+        total += Extension(item);
+    }
+    return total;
+}
+
+// A label ending at column 65, ": " and the amount.
+void AmountLine(core::PrintLayout& layout, const std::string& label, double value) {
+    layout.Spaces(65 - static_cast<int>(label.size()));
+    layout.Text(label);
+    layout.Text(": ");
+    Line(layout, Amount(value));
+}
+
+void Totals(core::PrintLayout& layout, double codeItems) {
+    const InvoiceTotals& totals = CurrentInvoice().totals;
+    const double subtotal = codeItems + totals.nonCode + totals.otherCharges;
+    DashLine(layout);
+    AmountLine(layout, Heading(kCodeItemsHeading), codeItems);
+    AmountLine(layout, Heading(kNonCodeHeading), totals.nonCode);
+    AmountLine(layout, Heading(kOtherChargesHeading), totals.otherCharges);
+    AmountLine(layout, "      Sub-Total", subtotal);
+    AmountLine(layout, "      Sales Tax", totals.salesTax);
+    layout.Tab(50);
+    Line(layout, std::string(28, '_'));
+    layout.EndLine();
+    AmountLine(layout, "          TOTAL", subtotal + totals.salesTax);
+}
+
+void Closing(core::PrintLayout& layout) {
+    const std::string& remark = shell::ProgramSettings().closingRemark;
+    layout.CrLine();
+    shell::LayOutCentredLine(layout, remark.empty() ? kDefaultClosing : remark);
+    layout.FormFeed();
+}
+
+// One copy as the printer receives it.
+std::string InvoiceCopy() {
+    Printout out;
+    PageHeader(out);
+    JobDetails(out.layout);
+    Charges(out.layout);
+    const double codeItems = CodeItems(out);
+    Totals(out.layout, codeItems);
+    Closing(out.layout);
+    return out.layout.Take();
+}
+
+// --- the screens around it ---
+
+// False on Esc; a click counts as Enter.
+bool PaperAligned() {
+    console::ClearScreen();
+    console::ShowCentred(" Be sure printer is online and paper is aligned... ", 15, 11);
+    console::ShowCentred(" Then Press any key to print or <Esc> to Abort... ", 15, 13);
+    int row = 0, column = 0;
+    console::MouseShow();
+    const int16_t code = console::WaitKeyOrClick(row, column);
+    console::MouseHide();
+    console::ClearScreen();
+    return code != key::Esc;
+}
+
+// The paper, then the printer; a wait for the printer cancelled asks for the paper
+// again.
+bool ReadyToPrint() {
+    for (;;) {
+        if (!PaperAligned()) return false;
+        int ready = 0;
+        console::WaitForPrinter(ready);
+        if (ready) return true;
+    }
+}
+
+bool PrintCopy() {
+    console::ShowCentred(" NOW PRINTING ", 15, 12);
+    console::PlayTune(1);
+    const std::string copy = InvoiceCopy();
+    platform::Printer* printer = platform::Devices().printer;
+    if (!printer) return false;
+    const bool printed = printer->Write(copy);
+    printer->EndJob();
+    return printed;
+}
+
+void ShowPrinterFailed() {
+    console::ClearScreen();
+    console::PlayTune(1);
+    console::ShowCentred(kPrinterFailed, 15, 12);
+    console::PressAnyKey();
+}
+
+bool PrintAgain() {
+    console::SetColour(7, 0);
+    console::ClearScreen();
+    console::DrawScreenFrame();
+    console::ShowCentred("Print again? ", 15, 12);
+    console::PlayTune(1);
+    console::Locate(14, 32);
+    int yes = 0;
+    console::YesNoPrompt(yes);
+    return yes != 0;
+}
+
+void LeaveScreen() {
+    console::ResetTextWindow();
+    console::ClearScreen();
+    console::DrawScreenFrame();
+}
+
+}  // namespace
+
+bool PrintInvoice() {
+    for (;;) {
+        if (!ReadyToPrint()) return true;
+        if (!PrintCopy()) {
+            ShowPrinterFailed();
+            LeaveScreen();
+            return false;
+        }
+        if (!PrintAgain()) {
+            LeaveScreen();
+            return true;
+        }
+    }
+}
+
+}  // namespace invoicing
