@@ -13,6 +13,7 @@
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
+#include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
 #include "shell/settings_files.h"
@@ -109,12 +110,25 @@ bool FillForm(Invoice& invoice) {
     }
 }
 
-// Steps 11 and 12.
+// Steps 13 and 14: a question in the middle of the screen, answered at row 14.
+bool Offered(std::string_view question) {
+    console::ShowCentred(question, 15, 12);
+    console::Locate(14, 32);
+    int yes = 0;
+    console::YesNoPrompt(yes);
+    return yes != 0;
+}
+
+// Steps 11 to 14.
 void EnterAndStore() {
     Invoice& invoice = CurrentInvoice();
     if (!FillForm(invoice)) return;
     if (!StoreInvoiceAndRecord()) return;
     invoice.invoiceRead = true;
+    console::SetColour(7, 0);
+    console::ClearScreen();
+    console::DrawScreenFrame();
+    if (Offered(" Do you wish to print invoice? ")) PrintInvoice();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "customers/look_up.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice_entry.h"
+#include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_reading.h"
 #include "shell/screens.h"
 
@@ -62,8 +63,11 @@ void InvoiceMenu(int item) {
         case kCreate:
             EnterInvoice();
             break;
-        case kLineItems:
         case kPrint:
+            PrintInvoice();
+            console::Print("PRINTING...");
+            break;
+        case kLineItems:
         case kPost:
             shell::ShowNotYetImplemented();
             break;

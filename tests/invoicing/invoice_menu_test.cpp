@@ -98,6 +98,13 @@ TEST_F(InvoiceEntry, ANewInvoiceFromTheMenuTakesTheNextNumberAndTheFirstFreeSlot
     Key('Y');
     EXPECT_TRUE(Shows("BALANCE DUE:$   36.50")) << platform.Screen();
     Key(Enter);
+    EXPECT_EQ(platform.Text(12, 24, 31), " Do you wish to print invoice? ") << platform.Screen();
+    Key('Y');
+    EXPECT_TRUE(Shows(" Be sure printer is online and paper is aligned... ")) << platform.Screen();
+    Key(Enter);
+    Key('N');  // print again?
+    EXPECT_NE(platform.printed.find("Invoice # 100003"), std::string::npos) << platform.printed;
+    EXPECT_NE(platform.printed.find("ADAMS,ANN"), std::string::npos);
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
 
     const std::string group = folder.Read("invoice/100001");
@@ -282,7 +289,10 @@ TEST_F(InvoiceReading, TheSecurityCodeReEditsTheHeaderUnderTheSameNumber) {
     Key(Enter);  // the page of its item
     EXPECT_TRUE(Shows("BALANCE DUE:")) << platform.Screen();
     Key(Enter);
+    EXPECT_TRUE(Shows(" Do you wish to print invoice? ")) << platform.Screen();
+    Key('N');
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+    EXPECT_EQ(platform.printed, "");
 
     const std::string group = folder.Read("invoice/100001");
     EXPECT_TRUE(
@@ -328,6 +338,22 @@ TEST_F(InvoiceReading, ADisplayOrARecordFormWantsTheInvoiceReadAgain) {
         Key(Esc);
         Key(Esc);
     }
+}
+
+TEST_F(InvoiceReading, TheInvoiceReadLastIsPrinted) {
+    PickingScreen();
+    Key('D');
+    Key(Enter);
+    Key(Enter);
+    Key(Esc);
+    Key(Esc);
+    Menu('I', 4);
+    EXPECT_TRUE(Shows(" Be sure printer is online and paper is aligned... ")) << platform.Screen();
+    Key(Enter);
+    Key('N');
+    EXPECT_NE(platform.printed.find("Invoice # 100002"), std::string::npos) << platform.printed;
+    EXPECT_NE(platform.printed.find("BAKER,ROBERT"), std::string::npos);
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
 }
 
 }  // namespace
