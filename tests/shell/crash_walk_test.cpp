@@ -218,6 +218,42 @@ Keys StoreNewInvoice(int record) {
     };
 }
 
+// The record shown by its number and left for the main menu, as the current record.
+void LookUpRecord(headless::Platform& p, int number) {
+    MenuItem(p, 'L', 2);
+    Line(p, std::to_string(number));
+    p.Key(key::Esc);
+}
+
+// Invoice menu row 2 on the record: date, name and a charge, confirmed and stored
+// (Enter at the summary), not printed.
+Keys EnterInvoice(int record) {
+    return [record](headless::Platform& p) {
+        LookUpRecord(p, record);
+        MenuItem(p, 'I', 2);
+        Line(p, "07-04-26");
+        Line(p, "BAKER,BOB");
+        for (int line = 3; line <= 6; ++line) p.Key(key::Enter);
+        Line(p, "LABOUR");
+        Line(p, "40");
+        p.Keys({key::Esc, 'Y', key::Enter, 'N'});
+    };
+}
+
+// Invoice menu row 1 on the record: slot A read, opened with the code, its company
+// line typed over and stored again.
+Keys ReEditInvoice(int record) {
+    return [record](headless::Platform& p) {
+        LookUpRecord(p, record);
+        MenuItem(p, 'I', 1);
+        p.Key('A');
+        Line(p, kCode);
+        p.Keys({key::Down, key::Down});
+        p.Type("NEW CO");
+        p.Keys({key::Esc, 'Y', key::Enter, 'N'});
+    };
+}
+
 // --- Scenarios ---
 
 struct Scenario {
@@ -266,6 +302,9 @@ const Scenario kScenarios[] = {
      .records = kFiveRecords,
      .files = {{"STOCK.DAT", ""}},
      .acts = {StoreNewInvoice(1), StoreNewInvoice(2), StoreNewInvoice(1)}},
+    {.name = "invoice entry",
+     .records = kFiveRecords,
+     .acts = {EnterInvoice(1), EnterInvoice(2), ReEditInvoice(1)}},
     {.name = "memo-pad save",
      .records = kFiveRecords,
      .files = {{"NOTES.pad", "first line\r\nsecond line\r\n"}},
