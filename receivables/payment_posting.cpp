@@ -67,6 +67,7 @@ void ShowPostingHeader(const Invoice& invoice) {
                        records.record.fields[customers::kAccount] + "  " +
                        "Invoice Date: " + invoice.form[1]);
     console::SetColour(0, 7);
+    // The balance of the invoice as it stands, whatever screen computed it last.
     invoicing::ComputeInvoiceTotals();
     console::PrintLine(" Balance due  " +
                        core::FormatUsing("$######.##", invoice.totals.balanceDue));
@@ -114,8 +115,9 @@ bool HoldsDigit(std::string_view text) {
 // Asked again until it holds a digit: an empty amount would post a payment of 0.
 std::string AskAmount(Kind kind) {
     console::PrintLine();
-    std::string amount = core::ItemText(console::ReadLine("Amount $ "));
-    while (!HoldsDigit(amount)) amount = core::ItemText(console::ReadLine("Amount $ "));
+    std::string amount;
+    do amount = core::ItemText(console::ReadLine("Amount $ "));
+    while (!HoldsDigit(amount));
     return kind == Kind::Debit ? "-" + amount : amount;
 }
 

@@ -47,8 +47,10 @@ class PostingTest : public invoicing::InvoicingTest {
         invoicing::BatchMode() = false;
     }
 
+    // As the Invoice menu reads slot A.
     void ReadInvoice() {
         ASSERT_EQ(invoicing::LoadInvoice(kNumber), invoicing::LoadResult::Loaded);
+        CurrentInvoice().slot = 1;
     }
 
     // The type key, the amount, a six-digit date (the field leaves at its last digit)

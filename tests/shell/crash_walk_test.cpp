@@ -259,6 +259,7 @@ Direct PostToSlotA(int record, char type, std::string amount, std::string method
             customers::SlotText(customers::Records().record, 1, customers::SlotItem::Number);
         if (invoicing::LoadInvoice(std::atoi(number.c_str())) != invoicing::LoadResult::Loaded)
             return;
+        invoicing::CurrentInvoice().slot = 1;
         p.Key(type);
         p.Type(amount + "\r070426" + method + "\r");
         p.Keys({'Y', key::Enter});
