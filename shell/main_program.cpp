@@ -20,7 +20,9 @@
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "inventory/stock_file.h"
+#include "invoicing/invoice_screens.h"
 #include "platform/devices.h"
+#include "receivables/payment_posting.h"
 #include "settings/util_menu.h"
 #include "shell/hot_keys.h"
 #include "shell/main_menu.h"
@@ -288,6 +290,13 @@ bool Dispatch(int column, int row) {
             console::ClearScreen();
             customers::CreateRecord();
             break;
+        case kAcct:
+            if (row == 1) {
+                receivables::PostPaymentOrDebit();
+            } else {
+                ShowNotYetImplemented();
+            }
+            break;
         case kUtil:
             console::EscFlag() = 1;
             settings::UtilMenu(row);
@@ -309,6 +318,7 @@ bool MainLoopPass() {
     state.menuColumn = 0;
     state.menuRow = 0;
     console::EscFlag() = 0;
+    invoicing::BatchMode() = false;
     customers::ResetLookUpModes();
     RedefinePassSoftKeys();
     // A preset column opens the menu over the screen the last handler left.
