@@ -24,6 +24,7 @@
 #include "invoicing/invoice_menu.h"
 #include "invoicing/invoice_screens.h"
 #include "platform/devices.h"
+#include "receivables/payment_posting.h"
 #include "settings/util_menu.h"
 #include "shell/hot_keys.h"
 #include "shell/main_menu.h"
@@ -294,6 +295,13 @@ bool Dispatch(int column, int row) {
             break;
         case kInvoice:
             invoicing::InvoiceMenu(row);
+            break;
+        case kAcct:
+            if (row == 1) {
+                receivables::PostPaymentOrDebit();
+            } else {
+                ShowNotYetImplemented();
+            }
             break;
         case kUtil:
             console::EscFlag() = 1;

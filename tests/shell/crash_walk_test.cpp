@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <concepts>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/items.h"
@@ -29,6 +32,7 @@
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
+#include "receivables/payment_posting.h"
 #include "shell/main_program.h"
 #include "shell/settings_files.h"
 #include "support/data_folder.h"
@@ -105,6 +109,14 @@ int RecordsIn(const Folder& folder) {
 std::string Trimmed(std::string_view text) {
     const size_t end = text.find_last_not_of(' ');
     return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+// A month's ledger file, "mmyy.dat". Its first append makes it before writing the
+// entry, so a stop in between leaves it empty: no entries, as when it was missing.
+bool IsLedgerFile(const std::string& name) {
+    return name.size() == 8 && name.ends_with(".dat") &&
+           std::all_of(name.begin(), name.begin() + 4,
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 // A customer field of a record image.
@@ -194,15 +206,34 @@ void SaveMemo(headless::Platform& p) {
     p.Keys({key::Esc, key::Enter});
 }
 
-// No screen stores an invoice yet: the act stores a new one for the record directly,
-// as invoice entry will (number, free slot, store, record write), before the program
-// starts.
-Keys StoreNewInvoice(int record) {
-    return [record](headless::Platform&) {
-        customers::ResetCustomers(100);
-        customers::LoadCounters();
-        customers::Records().currentRecord = record;
-        customers::ReadRecord();
+// An act that no screen can do yet, called directly before the program starts: the
+// keys it types go to the operation it calls, ahead of the program's own.
+struct Direct {
+    Keys run;
+};
+
+// What a scenario does: keys typed into the program, or a direct call.
+struct Act {
+    template <typename Typed>
+    requires std::invocable<Typed, headless::Platform&> Act(Typed typed) : run(std::move(typed)) {}
+    Act(Direct call) : run(std::move(call.run)), direct(true) {}
+    Keys run;
+    bool direct = false;
+};
+
+// The record read as a look-up leaves it.
+void ReadRecord(int record) {
+    customers::ResetCustomers(100);
+    customers::LoadCounters();
+    customers::Records().currentRecord = record;
+    customers::ReadRecord();
+}
+
+// A new invoice for the record, stored as invoice entry will store it (number, free
+// slot, store, record write).
+Direct StoreNewInvoice(int record) {
+    return {[record](headless::Platform&) {
+        ReadRecord(record);
         invoicing::ClearInvoice();
         invoicing::Invoice& invoice = invoicing::CurrentInvoice();
         invoice.newInvoice = true;
@@ -215,7 +246,25 @@ Keys StoreNewInvoice(int record) {
         invoicing::ShowInvoiceHeader();
         if (invoicing::StoreInvoice()) customers::WriteRecord();
         invoicing::BatchMode() = false;
-    };
+    }};
+}
+
+// The invoice of the record's slot A read, as the Invoice menu will read it, and a
+// payment or debit typed into the posting: type, amount, date, method, yes, and Enter
+// at the invoice summary.
+Direct PostToSlotA(int record, char type, std::string amount, std::string method) {
+    return {[=](headless::Platform& p) {
+        ReadRecord(record);
+        const std::string number =
+            customers::SlotText(customers::Records().record, 1, customers::SlotItem::Number);
+        if (invoicing::LoadInvoice(std::atoi(number.c_str())) != invoicing::LoadResult::Loaded)
+            return;
+        invoicing::CurrentInvoice().slot = 1;
+        p.Key(type);
+        p.Type(amount + "\r070426" + method + "\r");
+        p.Keys({'Y', key::Enter});
+        receivables::PostPaymentOrDebit();
+    }};
 }
 
 // The record shown by its number and left for the main menu, as the current record.
@@ -261,7 +310,7 @@ struct Scenario {
     std::vector<std::string> records = {};  // the database at the start
     Folder files = {};                      // beside the prepared settings, or in their place
     // Each act ends back at the main menu with its writes confirmed.
-    std::vector<Keys> acts;
+    std::vector<Act> acts;
     // The old and the new code of a code change: the stored form is salted, so the
     // file is judged by the codes the restarted program accepts.
     std::vector<std::string> codes = {};
@@ -305,6 +354,12 @@ const Scenario kScenarios[] = {
     {.name = "invoice entry",
      .records = kFiveRecords,
      .acts = {EnterInvoice(1), EnterInvoice(2), ReEditInvoice(1)}},
+    // The first posting makes the month's ledger file, the second appends to it.
+    {.name = "posting",
+     .records = kFiveRecords,
+     .files = {{"STOCK.DAT", ""}},
+     .acts = {StoreNewInvoice(2), PostToSlotA(2, 'P', "30", "CHECK 1234"),
+              PostToSlotA(2, 'D', "5", "RETURNED CHECK")}},
     {.name = "memo-pad save",
      .records = kFiveRecords,
      .files = {{"NOTES.pad", "first line\r\nsecond line\r\n"}},
@@ -346,10 +401,13 @@ ChildRun RunInChild(const std::function<std::string()>& body) {
 
 // The main program in direct mode, past the title and welcome screens, then the keys;
 // it ends when they run out or the program exits.
-void RunProgram(headless::Platform& platform, const std::vector<Keys>& acts) {
+void RunProgram(headless::Platform& platform, const std::vector<Act>& acts) {
     platform.SetMouse(false);
+    for (const Act& act : acts)
+        if (act.direct) act.run(platform);
     platform.Keys({key::Enter, key::Enter});
-    for (const Keys& act : acts) act(platform);
+    for (const Act& act : acts)
+        if (!act.direct) act.run(platform);
     try {
         RunMainProgram({});
     } catch (const headless::ScriptEnded&) {
@@ -466,7 +524,7 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
     void RunActs() {
         for (size_t act = 1; act <= scenario_.acts.size(); ++act) {
             WriteFolder(states_.front());
-            const std::vector<Keys> acts(scenario_.acts.begin(), scenario_.acts.begin() + act);
+            const std::vector<Act> acts(scenario_.acts.begin(), scenario_.acts.begin() + act);
             const ChildRun run = RunInChild([&] {
                 headless::Platform platform;
                 headless::FaultyFiles files;
@@ -527,6 +585,7 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
             if (name == kRecordFile || name.ends_with(".tmp")) continue;
             if (name == kCodeFile && !scenario_.codes.empty()) continue;
             const auto now = FileIn(disk, name);
+            if (now == std::string() && !FileIn(confirmed, name) && IsLedgerFile(name)) continue;
             if (now != FileIn(confirmed, name) && now != FileIn(next, name))
                 losses.push_back(name + " holds neither its old nor its new contents");
         }

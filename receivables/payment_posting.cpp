@@ -1,0 +1,223 @@
+#include "receivables/payment_posting.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "console/keys.h"
+#include "console/prompts.h"
+#include "console/screen_text.h"
+#include "core/items.h"
+#include "core/money.h"
+#include "core/numbers.h"
+#include "customers/record_file.h"
+#include "invoicing/invoice.h"
+#include "invoicing/invoice_screens.h"
+#include "invoicing/invoice_store.h"
+#include "receivables/failures.h"
+#include "receivables/ledger_file.h"
+
+namespace receivables {
+
+namespace {
+
+namespace key = console::key;
+using customers::Records;
+using invoicing::AccountEntry;
+using invoicing::Invoice;
+
+enum class Kind { Payment, Debit };
+
+std::string Rule() {
+    return std::string(80, '-');
+}
+
+void SetAttribute(int attribute) {
+    console::SetColour((attribute & 15) + (attribute & 128 ? 16 : 0), (attribute >> 4) & 7);
+}
+
+// The any-key prompt blinks in light green, on the screen's background.
+void ShowMustRead() {
+    console::PlayTune(1);
+    console::ClearScreen();
+    console::Locate(12, 13);
+    console::Print(" MUST READ INVOICE PRIOR TO POSTING ACCOUNT DATA... ");
+    const int normal = console::CurrentColour();
+    console::SetColour(26, (normal >> 4) & 7);
+    console::PressAnyKey();
+    SetAttribute(normal);
+}
+
+void ShowNotRead() {
+    console::PrintLine("Invoice must be read prior to this transaction.");
+    console::PrintLine();
+    console::Print("Press any key for menu...");
+    console::ReadRawKey();
+}
+
+void ShowPostingHeader(const Invoice& invoice) {
+    const customers::RecordFileState& records = Records();
+    console::Print("Current invoice# " + invoice.numberText + " from record# ");
+    console::PrintNumber(records.currentRecord);
+    console::PrintLine();
+    console::PrintLine("Billing Name: " + records.record.fields[customers::kName] + " " +
+                       records.record.fields[customers::kAccount] + "  " +
+                       "Invoice Date: " + invoice.form[1]);
+    console::SetColour(0, 7);
+    // The balance of the invoice as it stands, whatever screen computed it last.
+    invoicing::ComputeInvoiceTotals();
+    console::PrintLine(" Balance due  " +
+                       core::FormatUsing("$######.##", invoice.totals.balanceDue));
+    console::PrintLine(Rule());
+    console::PrintLine();
+    console::PrintLine("Accounts Received: Processes customer payments and ");
+    console::PrintLine(
+        " debits (returned checks or corrections to credit incorrect payment entries):");
+    console::PrintLine();
+    console::PrintLine();
+    console::PrintLine(Rule());
+}
+
+// The invoice has room for 25 entries: a 26th is refused before anything is asked.
+void ShowInvoiceFull() {
+    ShowFailure(" THIS INVOICE HOLDS 25 PAYMENTS AND DEBITS - NO MORE CAN BE POSTED ", 12);
+}
+
+char UpperKey(int16_t code) {
+    return code > 0 && code < 256 ? customers::UpperCase(static_cast<char>(code)) : 0;
+}
+
+// P or D; nothing for Esc.
+std::optional<Kind> AskKind() {
+    for (;;) {
+        console::Locate(11, 1);
+        console::ShowCursor(true);
+        console::Print(std::string(80, ' '));
+        console::Locate(11, 1);
+        console::Print("Type of transaction: (P)ayment or (D)ebit or <Esc> to cancel.");
+        const int16_t code = console::ReadRawKey();
+        if (code == key::Esc) return std::nullopt;
+        const char letter = UpperKey(code);
+        if (letter == 'P') return Kind::Payment;
+        if (letter == 'D') return Kind::Debit;
+        console::ClearScreen();
+        console::Print(" Press P or D ");
+    }
+}
+
+bool HoldsDigit(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Asked again until it holds a digit: an empty amount would post a payment of 0.
+std::string AskAmount(Kind kind) {
+    console::PrintLine();
+    std::string amount;
+    do amount = core::ItemText(console::ReadLine("Amount $ "));
+    while (!HoldsDigit(amount));
+    return kind == Kind::Debit ? "-" + amount : amount;
+}
+
+// Asked again until the date names its ledger file: a blank date names none.
+std::string AskDate(Kind kind) {
+    console::PrintLine();
+    console::Print(kind == Kind::Payment ? "Press F2 or Enter Payment date:  "
+                                         : "Press F2 or Enter Date of debit:  ");
+    const int row = console::CursorRow(), column = console::CursorColumn();
+    std::string date;
+    for (;;) {
+        int exitCode = 0;
+        console::Locate(row, column);
+        console::EditDate(date, exitCode, 112);
+        if (LedgerFileName(date)) return date;
+        console::ErrorSound();
+    }
+}
+
+std::string AskMethod(Kind kind) {
+    console::PrintLine();
+    std::string method = core::ItemText(
+        console::ReadLine(kind == Kind::Payment ? "Method of pymt.:  " : "Reason: "));
+    while (method.empty()) method = core::ItemText(console::ReadLine());
+    return method;
+}
+
+bool Confirmed() {
+    console::PrintLine();
+    console::PrintLine();
+    console::Print("IS INFORMATION CORRECT? y/n  ");
+    for (;;) {
+        const char answer = UpperKey(console::ReadRawKey());
+        if (answer == 'Y') return true;
+        if (answer == 'N') return false;
+        console::PlayTune(1);
+        console::PrintLine();
+        console::PrintLine("Type 'Y' or 'N'");
+    }
+}
+
+void SetEntryCount(Invoice& invoice, int count) {
+    invoice.entryCount = count;
+    invoice.entryCountText = std::to_string(count);
+}
+
+// The invoice first, then the record with the slot's new balance, then the ledger. The
+// entry stays in memory only when the invoice holds it on the disk.
+void StoreEntry(Invoice& invoice) {
+    console::SetColour(10, 0);
+    console::ClearScreen();
+    invoicing::ShowInvoiceHeader();
+    if (!invoicing::StoreInvoice()) {
+        SetEntryCount(invoice, invoice.entryCount - 1);
+        return;
+    }
+    const bool recordWritten = customers::WriteRecord();
+    console::Locate(console::CursorRow(), 22);
+    console::Print(" Writing payment to accounts received. ");
+    AppendLedgerEntry(invoice.entryCount);
+    // The invoice and the ledger hold the entry; the slot's balance is to be stored again.
+    if (!recordWritten)
+        ShowFailure(" THE CUSTOMER RECORD COULD NOT BE WRITTEN - ITS SLOT SHOWS THE OLD BALANCE ",
+                    16);
+}
+
+}  // namespace
+
+void PostPaymentOrDebit() {
+    Invoice& invoice = invoicing::CurrentInvoice();
+    if (!invoice.invoiceRead) {
+        ShowMustRead();
+        return;
+    }
+    invoice.invoiceRead = false;
+    for (;;) {
+        console::ClearScreen();
+        if (core::TextToNumber(invoice.numberText) <= 0) {
+            ShowNotRead();
+            return;
+        }
+        ShowPostingHeader(invoice);
+        const int count = static_cast<int>(core::TextToNumber(invoice.entryCountText));
+        if (count >= invoicing::kMaxEntries) {
+            ShowInvoiceFull();
+            return;
+        }
+        const std::optional<Kind> kind = AskKind();
+        if (!kind) return;
+        SetEntryCount(invoice, std::max(count, 0) + 1);
+        AccountEntry& entry = invoice.entries[invoice.entryCount];
+        entry.type = *kind == Kind::Payment ? "P" : "D";
+        entry.amount = AskAmount(*kind);
+        entry.date = AskDate(*kind);
+        entry.method = AskMethod(*kind);
+        invoice.keepNumber = true;
+        if (Confirmed()) break;
+        SetEntryCount(invoice, invoice.entryCount - 1);
+    }
+    StoreEntry(invoice);
+}
+
+}  // namespace receivables
