@@ -16,6 +16,7 @@
 #include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
+#include "receivables/payment_posting.h"
 #include "shell/settings_files.h"
 
 namespace invoicing {
@@ -129,6 +130,9 @@ void EnterAndStore() {
     console::ClearScreen();
     console::DrawScreenFrame();
     if (Offered(" Do you wish to print invoice? ")) PrintInvoice();
+    console::ClearScreen();
+    if (Offered(" Do you wish to post payment to this invoice. "))
+        receivables::PostPaymentOrDebit();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "invoicing/invoice_entry.h"
 #include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_reading.h"
+#include "receivables/payment_posting.h"
 #include "shell/screens.h"
 
 namespace invoicing {
@@ -67,8 +68,10 @@ void InvoiceMenu(int item) {
             PrintInvoice();
             console::Print("PRINTING...");
             break;
-        case kLineItems:
         case kPost:
+            receivables::PostPaymentOrDebit();
+            break;
+        case kLineItems:
             shell::ShowNotYetImplemented();
             break;
         case kShippingLabels:

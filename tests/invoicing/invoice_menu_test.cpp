@@ -105,7 +105,17 @@ TEST_F(InvoiceEntry, ANewInvoiceFromTheMenuTakesTheNextNumberAndTheFirstFreeSlot
     Key('N');  // print again?
     EXPECT_NE(platform.printed.find("Invoice # 100003"), std::string::npos) << platform.printed;
     EXPECT_NE(platform.printed.find("ADAMS,ANN"), std::string::npos);
+    EXPECT_EQ(platform.Text(12, 17, 46), " Do you wish to post payment to this invoice. ")
+        << platform.Screen();
+    Key('Y');
+    EXPECT_TRUE(Shows("Current invoice# 100003 from record#  1 ")) << platform.Screen();
+    platform.Key('P');
+    platform.Type("20\r070426CASH\r");
+    Key('Y');
+    EXPECT_TRUE(Shows("BALANCE DUE:$   16.50")) << platform.Screen();
+    Key(Enter);
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+    EXPECT_TRUE(folder.Exists("0726.dat"));
 
     const std::string group = folder.Read("invoice/100001");
     EXPECT_TRUE(
@@ -121,9 +131,9 @@ TEST_F(InvoiceEntry, ANewInvoiceFromTheMenuTakesTheNextNumberAndTheFirstFreeSlot
     EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Number), "100003");
     EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Date), "07-01-26");
     EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Total), "36.50");
-    EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Balance), "36.50");
+    EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Balance), "16.50");
+    EXPECT_NE(group.find("\"1\"\r\n\"P\"\"20\"\"070426\"\"CASH\""), std::string::npos) << group;
     EXPECT_EQ(CounterOnDisk(), "\"100003\"\r\n");
-    EXPECT_TRUE(CurrentInvoice().invoiceRead);
 
     Menu('I', 2);
     EXPECT_EQ(FormNumber(), 100004) << "slot B of the same record";
@@ -291,6 +301,8 @@ TEST_F(InvoiceReading, TheSecurityCodeReEditsTheHeaderUnderTheSameNumber) {
     Key(Enter);
     EXPECT_TRUE(Shows(" Do you wish to print invoice? ")) << platform.Screen();
     Key('N');
+    EXPECT_TRUE(Shows(" Do you wish to post payment to this invoice. ")) << platform.Screen();
+    Key('N');
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
     EXPECT_EQ(platform.printed, "");
 
@@ -354,6 +366,28 @@ TEST_F(InvoiceReading, TheInvoiceReadLastIsPrinted) {
     EXPECT_NE(platform.printed.find("Invoice # 100002"), std::string::npos) << platform.printed;
     EXPECT_NE(platform.printed.find("BAKER,ROBERT"), std::string::npos);
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+}
+
+TEST_F(InvoiceReading, APaymentFromTheMenuGoesToTheInvoiceReadLast) {
+    PickingScreen();
+    Key('D');
+    Key(Enter);
+    Key(Enter);
+    Key(Esc);
+    Key(Esc);
+    Menu('I', 5);
+    EXPECT_TRUE(Shows("Current invoice# 100002 from record#  2 ")) << platform.Screen();
+    platform.Key('P');
+    platform.Type("4.60\r070426CHECK 7\r");
+    Key('Y');
+    Key(Enter);  // the summary
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+    EXPECT_EQ(SlotOnDisk(2, 4, SlotItem::Balance), "-4.60");
+    EXPECT_NE(folder.Read("0726.dat").find("\"CHECK 7\"\"100002\""), std::string::npos);
+
+    LookUpRecord(2);
+    Menu('I', 5);
+    EXPECT_TRUE(Shows(" MUST READ INVOICE PRIOR TO POSTING ACCOUNT DATA... ")) << platform.Screen();
 }
 
 }  // namespace

@@ -275,7 +275,7 @@ void LookUpRecord(headless::Platform& p, int number) {
 }
 
 // Invoice menu row 2 on the record: date, name and a charge, confirmed and stored
-// (Enter at the summary), not printed.
+// (Enter at the summary), neither printed nor paid.
 Keys EnterInvoice(int record) {
     return [record](headless::Platform& p) {
         LookUpRecord(p, record);
@@ -285,12 +285,12 @@ Keys EnterInvoice(int record) {
         for (int line = 3; line <= 6; ++line) p.Key(key::Enter);
         Line(p, "LABOUR");
         Line(p, "40");
-        p.Keys({key::Esc, 'Y', key::Enter, 'N'});
+        p.Keys({key::Esc, 'Y', key::Enter, 'N', 'N'});
     };
 }
 
 // Invoice menu row 1 on the record: slot A read, opened with the code, its company
-// line typed over and stored again.
+// line typed over and stored again, neither printed nor paid.
 Keys ReEditInvoice(int record) {
     return [record](headless::Platform& p) {
         LookUpRecord(p, record);
@@ -299,7 +299,7 @@ Keys ReEditInvoice(int record) {
         Line(p, kCode);
         p.Keys({key::Down, key::Down});
         p.Type("NEW CO");
-        p.Keys({key::Esc, 'Y', key::Enter, 'N'});
+        p.Keys({key::Esc, 'Y', key::Enter, 'N', 'N'});
     };
 }
 
