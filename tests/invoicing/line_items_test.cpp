@@ -195,6 +195,92 @@ TEST_F(LineItems, CancelledItemsLeaveNoTraceAndNoTakesTypedTexts) {
     EXPECT_EQ(OnFile(kFuse).quantity, 8);
 }
 
+// I, Q, D and U on a stock item, then the quantity of a non-taxable service code set
+// to 0: its quantity comes back although its code ends in "*".
+TEST_F(LineItems, EditingKeepsTheStockInStep) {
+    // As the billing of 3 FUSE1 and 2 LAB1* left them.
+    LoadStock({Stocked("FUSE1", "FUSE 2A", 1.25f, 7, 3),
+               Stocked("CAP22", "CAPACITOR 22UF", 0.5f, 100),
+               Stocked("LAB1", "BENCH LABOUR", 45, -2, 2, "SVC")});
+    ReadInvoice({{"3", "FUSE1", "FUSE 2A", " 1.25"}, {"2", "LAB1*", "BENCH LABOUR", " 45"}});
+
+    Line(kCode);
+    Line("1");
+    platform.Type("qy");
+    Line("5");
+    platform.Type("iy");
+    Line("cap22");
+    platform.Type("dy");
+    Line("big fuse");
+    platform.Type("uy");
+    Line("2l.5");
+    platform.Key(key::Esc);
+    platform.Type("y");
+    Line("2");
+    platform.Type("qy");
+    Line("0");
+    platform.Key(key::Esc);
+    platform.Type("n");
+    EditCodeItems();
+
+    const Invoice& invoice = CurrentInvoice();
+    EXPECT_EQ(invoice.number, 100001);
+    EXPECT_EQ(invoice.slot, 1);
+    EXPECT_TRUE(invoice.keepNumber);
+    const CodeItem& first = invoice.items[1];
+    EXPECT_EQ(first.quantity, "5");
+    EXPECT_EQ(first.code, "CAP22");
+    EXPECT_EQ(first.description, "BIG FUSE");
+    EXPECT_EQ(first.price, " 21.5");
+    EXPECT_EQ(invoice.items[2].quantity, "0");
+    // FUSE1: 7 + (3 - 5), then the 5 given back by the code change.
+    EXPECT_EQ(OnFile(kFuse).quantity, 10);
+    EXPECT_EQ(OnFile(kFuse).usageQuantity, 5);
+    EXPECT_EQ(OnFile(kCapacitor).quantity, 95);
+    EXPECT_EQ(OnFile(kLabour).quantity, 0);
+    EXPECT_EQ(OnFile(kLabour).usageQuantity, 0);
+    EXPECT_NE(platform.Screen().find("Sorting - Please Wait..."), std::string::npos);
+}
+
+TEST_F(LineItems, TheCodeChangeTakesThePriceOfTheNewItem) {
+    ReadInvoice({{"2", "FUSE1*", "MY FUSE", "3"}});
+    Line(kCode);
+    Line("1");
+    platform.Type("iy");
+    Line("cap22*");
+    EXPECT_THROW(EditCodeItems(), headless::ScriptEnded);
+    EXPECT_EQ(CurrentInvoice().items[1].code, "CAP22*");
+    EXPECT_EQ(CurrentInvoice().items[1].price, ".5");
+    EXPECT_EQ(CurrentInvoice().items[1].description, "MY FUSE");
+    EXPECT_EQ(OnFile(kFuse).quantity, 12);
+    EXPECT_EQ(OnFile(kCapacitor).quantity, 98);
+    const std::string screen = platform.Screen();
+    EXPECT_NE(screen.find("Adding old qty. to inventory..."), std::string::npos);
+    EXPECT_NE(screen.find("If this new unit price; $     0.50, is not correct, Select `U` below"),
+              std::string::npos)
+        << screen;
+}
+
+TEST_F(LineItems, TheSecurityCodeIsTypedInvisiblyAndAWrongOneEditsNothing) {
+    ReadInvoice({{"3", "FUSE1", "FUSE 2A", " 1.25"}});
+    platform.Type("Sho");
+    EXPECT_THROW(EditCodeItems(), headless::ScriptEnded);
+    EXPECT_EQ(platform.Text(14, 30, 3), "Sho");
+    EXPECT_EQ(platform.Attribute(14, 30), 0x00);
+
+    ReadInvoice({{"3", "FUSE1", "FUSE 2A", " 1.25"}});
+    const std::string stock = StockFile();
+    Line("shop 7");
+    Line("1");
+    platform.Type("qy");
+    Line("1");
+    EditCodeItems();
+    EXPECT_EQ(CurrentInvoice().items[1].quantity, "3");
+    EXPECT_FALSE(CurrentInvoice().keepNumber);
+    EXPECT_EQ(StockFile(), stock);
+    EXPECT_EQ(platform.Screen().find_first_not_of(" \n"), std::string::npos);
+}
+
 // After the 30th item no code is asked for: the table, then the maximum message.
 TEST_F(LineItems, NoThirtyFirstItemIsStarted) {
     for (const int held : {29, 30}) {
@@ -228,7 +314,7 @@ TEST_F(LineItems, AnInvoiceNeverReadTakesNoItems) {
 }
 
 // The quantity on hand is 16 bits: a change beyond it is refused and changes nothing,
-// in adding (the quantity is asked again).
+// in adding (the quantity is asked again) and in editing.
 TEST_F(LineItems, AQuantityBeyondSixteenBitsIsRefused) {
     StockItem("BIG", "-10");
     Line("5");
@@ -238,9 +324,24 @@ TEST_F(LineItems, AQuantityBeyondSixteenBitsIsRefused) {
     EXPECT_EQ(CurrentInvoice().items[1].quantity, "5");
     EXPECT_EQ(OnFile(kBig).quantity, 32755);
     EXPECT_EQ(OnFile(kBig).usageQuantity, 5);
+
+    platform.pauseScreens.clear();
+    ReadInvoice({CurrentInvoice().items[1]});
+    const std::string stock = StockFile();
+    Line(kCode);
+    Line("1");
+    platform.Type("qy");
+    Line("-20");
+    platform.Key(key::Esc);
+    platform.Type("n");
+    EditCodeItems();
+    EXPECT_TRUE(Paused(kQuantityRefused));
+    EXPECT_EQ(CurrentInvoice().items[1].quantity, "5");
+    EXPECT_EQ(StockFile(), stock);
 }
 
 // A stock write that fails is told; the item is not billed and the file is as it was.
+// A code change whose second write fails puts the first record back.
 TEST_F(LineItems, AFailedStockWriteIsToldAndChangesNothing) {
     const std::string stock = StockFile();
     {
@@ -253,6 +354,24 @@ TEST_F(LineItems, AFailedStockWriteIsToldAndChangesNothing) {
     EXPECT_TRUE(Paused(kStockWriteFailed));
     EXPECT_EQ(CurrentInvoice().itemCount, 0);
     EXPECT_EQ(CurrentInvoice().items[1].code, "");
+    EXPECT_EQ(StockFile(), stock);
+
+    platform.pauseScreens.clear();
+    ReadInvoice({{"3", "FUSE1", "FUSE 2A", " 1.25"}});
+    {
+        headless::FaultyFiles files;
+        files.Arm(Fault::Fail, 3);  // the write of the new code's record
+        Line(kCode);
+        Line("1");
+        platform.Type("iy");
+        Line("CAP22");
+        platform.Key(key::Esc);
+        platform.Type("n");
+        EditCodeItems();
+    }
+    EXPECT_TRUE(Paused(kStockWriteFailed));
+    EXPECT_EQ(CurrentInvoice().items[1].code, "FUSE1");
+    EXPECT_EQ(CurrentInvoice().items[1].price, " 1.25");
     EXPECT_EQ(StockFile(), stock);
 }
 
