@@ -20,17 +20,21 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/items.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
+#include "inventory/stock_file.h"
 #include "invoicing/group_file.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
+#include "invoicing/line_items.h"
 #include "shell/main_program.h"
 #include "shell/settings_files.h"
+#include "shell/soft_keys.h"
 #include "support/data_folder.h"
 #include "support/file_faults.h"
 #include "support/headless.h"
@@ -50,6 +54,15 @@ const std::string kCodeFile = "dontread.dta";
 const std::string kFolderSync = "sync the folder";
 const std::string kInvoiceFolder(invoicing::kInvoiceFolder);
 const std::string kInvoiceFolderSync = "sync " + kInvoiceFolder;
+
+// The files of fixed-length records, written in place a record at a time: each record
+// is judged on its own.
+struct RecordFile {
+    std::string name;
+    size_t length;
+};
+const RecordFile kCustomers{kRecordFile, kRecordLength};
+const RecordFile kStock{std::string(inventory::kStockFile), inventory::kStockRecordLength};
 
 // --- Data folders ---
 
@@ -89,17 +102,18 @@ std::optional<std::string> FileIn(const Folder& folder, const std::string& name)
     return at->second;
 }
 
-// Record r of "record.dta"; absent beyond its end.
-std::optional<std::string> RecordIn(const Folder& folder, int r) {
-    const std::optional<std::string> file = FileIn(folder, kRecordFile);
-    const size_t at = size_t(r - 1) * kRecordLength;
-    if (!file || file->size() < at + kRecordLength) return std::nullopt;
-    return file->substr(at, kRecordLength);
+// Record r of "record.dta" (or another record file); absent beyond its end.
+std::optional<std::string> RecordIn(const Folder& folder, int r,
+                                    const RecordFile& records = kCustomers) {
+    const std::optional<std::string> file = FileIn(folder, records.name);
+    const size_t at = size_t(r - 1) * records.length;
+    if (!file || file->size() < at + records.length) return std::nullopt;
+    return file->substr(at, records.length);
 }
 
-int RecordsIn(const Folder& folder) {
-    const std::optional<std::string> file = FileIn(folder, kRecordFile);
-    return file ? static_cast<int>(file->size() / kRecordLength) : 0;
+int RecordsIn(const Folder& folder, const RecordFile& records = kCustomers) {
+    const std::optional<std::string> file = FileIn(folder, records.name);
+    return file ? static_cast<int>(file->size() / records.length) : 0;
 }
 
 std::string Trimmed(std::string_view text) {
@@ -194,28 +208,126 @@ void SaveMemo(headless::Platform& p) {
     p.Keys({key::Esc, key::Enter});
 }
 
-// No screen stores an invoice yet: the act stores a new one for the record directly,
-// as invoice entry will (number, free slot, store, record write), before the program
-// starts.
+// No screen stores an invoice yet: the acts of invoices call the operations directly,
+// as invoice entry and the line-items menu will, before the program starts.
+
+// The record, the stock index and the soft keys as the program has them after a
+// look-up.
+void OpenRecord(int record) {
+    DefineSoftKeys();
+    customers::ResetCustomers(100);
+    customers::LoadCounters();
+    customers::Records().currentRecord = record;
+    customers::ReadRecord();
+    inventory::ResetStock();
+    inventory::IndexStock();
+    inventory::SortStockIndex();
+}
+
+// Number and free slot, as invoice entry starts an invoice; false when none is left.
+bool StartNewInvoice() {
+    invoicing::ClearInvoice();
+    invoicing::Invoice& invoice = invoicing::CurrentInvoice();
+    invoice.newInvoice = true;
+    invoice.slot = invoicing::FindFreeSlot();
+    if (!invoicing::NextInvoiceNumber()) return false;
+    invoice.form[2] = "*";
+    return true;
+}
+
+void StoreCurrentInvoice() {
+    invoicing::BatchMode() = true;
+    invoicing::ShowInvoiceHeader();
+    if (invoicing::StoreInvoice()) customers::WriteRecord();
+    invoicing::BatchMode() = false;
+}
+
 Keys StoreNewInvoice(int record) {
     return [record](headless::Platform&) {
-        customers::ResetCustomers(100);
-        customers::LoadCounters();
-        customers::Records().currentRecord = record;
-        customers::ReadRecord();
-        invoicing::ClearInvoice();
+        OpenRecord(record);
+        if (!StartNewInvoice()) return;
         invoicing::Invoice& invoice = invoicing::CurrentInvoice();
-        invoice.newInvoice = true;
-        invoice.slot = invoicing::FindFreeSlot();
-        if (!invoicing::NextInvoiceNumber()) return;
-        invoice.form[2] = "*";
         invoice.form[7] = "LABOUR";
         invoice.form[8] = "40";
-        invoicing::BatchMode() = true;
-        invoicing::ShowInvoiceHeader();
-        if (invoicing::StoreInvoice()) customers::WriteRecord();
-        invoicing::BatchMode() = false;
+        StoreCurrentInvoice();
     };
+}
+
+// A new invoice of 3 FUSE1 and 2 LAB1, non-taxable by F9, from stock, stored.
+Keys BillStockItems(int record) {
+    return [record](headless::Platform& p) {
+        OpenRecord(record);
+        if (!StartNewInvoice()) return;
+        for (const auto& [code, end, quantity] :
+             {std::tuple{"FUSE1", key::Enter, "3"}, {"LAB1", key::F9, "2"}}) {
+            p.Type("n");  // no stock list
+            p.Type(code);
+            p.Key(end);
+            p.Type("y");  // its unit price
+            Line(p, quantity);
+        }
+        p.Type("n");
+        p.Key(key::Enter);
+        invoicing::AddCodeItems(invoicing::ItemsStart::NewInvoice);
+        StoreCurrentInvoice();
+    };
+}
+
+// Invoice A of the record read back, its lines edited by the keys after the code, and
+// stored again.
+Keys EditStockItems(int record, std::function<void(headless::Platform&)> edits) {
+    return [record, edits](headless::Platform& p) {
+        OpenRecord(record);
+        LoadSecurityCode();
+        const int32_t number = std::atoi(
+            customers::SlotText(customers::Records().record, 1, customers::SlotItem::Number)
+                .c_str());
+        if (invoicing::LoadInvoice(number) != invoicing::LoadResult::Loaded) return;
+        invoicing::Invoice& invoice = invoicing::CurrentInvoice();
+        invoice.readLastNumber = number;
+        invoice.readLastSlot = 1;
+        Line(p, kCode);
+        edits(p);
+        invoicing::EditCodeItems();
+        StoreCurrentInvoice();
+    };
+}
+
+// Line 1 to 5 (FUSE1 takes 2 more), line 2 to 0 (LAB1 gets its 2 back).
+void ChangeQuantities(headless::Platform& p) {
+    Line(p, "1");
+    p.Type("qy");
+    Line(p, "5");
+    p.Key(key::Esc);
+    p.Type("y");
+    Line(p, "2");
+    p.Type("qy");
+    Line(p, "0");
+    p.Keys({key::Esc, 'n'});
+}
+
+// Line 1 from FUSE1 to CAP22: FUSE1 gets its quantity back, CAP22 gives it.
+void ChangeItemCode(headless::Platform& p) {
+    Line(p, "1");
+    p.Type("iy");
+    Line(p, "CAP22");
+    p.Keys({key::Esc, 'n'});
+}
+
+std::string StockRecords() {
+    std::string file;
+    for (const auto& [code, quantity, notes] :
+         {std::tuple{"FUSE1", 10, ""}, {"CAP22", 100, ""}, {"LAB1", 0, "SVC"}}) {
+        inventory::StockRecord record;
+        record.itemNumber = code;
+        record.description = code;
+        record.unitPrice = 2;
+        record.quantity = static_cast<int16_t>(quantity);
+        record.notes = notes;
+        const inventory::StockRecordBytes bytes = inventory::EncodeStockRecord(record);
+        file.append(bytes.data(), bytes.size());
+    }
+    return file;
 }
 
 // --- Scenarios ---
@@ -229,6 +341,8 @@ struct Scenario {
     // The old and the new code of a code change: the stored form is salted, so the
     // file is judged by the codes the restarted program accepts.
     std::vector<std::string> codes = {};
+    // The acts call the program's operations, with keys of their own, before it starts.
+    bool direct = false;
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* out) {
@@ -264,8 +378,16 @@ const Scenario kScenarios[] = {
     // The stores run before the start-up, which would make a missing stock file.
     {.name = "invoice store",
      .records = kFiveRecords,
-     .files = {{"STOCK.DAT", ""}},
-     .acts = {StoreNewInvoice(1), StoreNewInvoice(2), StoreNewInvoice(1)}},
+     .files = {{kStock.name, ""}},
+     .acts = {StoreNewInvoice(1), StoreNewInvoice(2), StoreNewInvoice(1)},
+     .direct = true},
+    // Each act writes a stock record once at most: a record is judged old or new.
+    {.name = "stock items billed and edited",
+     .records = kFiveRecords,
+     .files = {{kStock.name, StockRecords()}},
+     .acts = {BillStockItems(1), EditStockItems(1, ChangeQuantities),
+              EditStockItems(1, ChangeItemCode)},
+     .direct = true},
     {.name = "memo-pad save",
      .records = kFiveRecords,
      .files = {{"NOTES.pad", "first line\r\nsecond line\r\n"}},
@@ -306,11 +428,16 @@ ChildRun RunInChild(const std::function<std::string()>& body) {
 }
 
 // The main program in direct mode, past the title and welcome screens, then the keys;
-// it ends when they run out or the program exits.
-void RunProgram(headless::Platform& platform, const std::vector<Keys>& acts) {
+// it ends when they run out or the program exits. Direct acts run before it starts.
+void RunProgram(headless::Platform& platform, const std::vector<Keys>& acts, bool direct) {
     platform.SetMouse(false);
+    if (direct) {
+        for (const Keys& act : acts) act(platform);
+    }
     platform.Keys({key::Enter, key::Enter});
-    for (const Keys& act : acts) act(platform);
+    if (!direct) {
+        for (const Keys& act : acts) act(platform);
+    }
     try {
         RunMainProgram({});
     } catch (const headless::ScriptEnded&) {
@@ -344,7 +471,7 @@ bool Finds(const LookUp& lookUp) {
 Restart RestartOn(const std::vector<LookUp>& lookUps, const std::vector<std::string>& codes) {
     const ChildRun run = RunInChild([&] {
         headless::Platform platform;
-        RunProgram(platform, {});
+        RunProgram(platform, {}, false);
         std::ostringstream out;
         const bool atMenu = platform.Row(23).find("To start the menu") != std::string::npos;
         invoicing::NextInvoiceNumber();
@@ -431,7 +558,7 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
             const ChildRun run = RunInChild([&] {
                 headless::Platform platform;
                 headless::FaultyFiles files;
-                RunProgram(platform, acts);
+                RunProgram(platform, acts, scenario_.direct);
                 std::string log;
                 for (const std::string& step : files.Log()) log += step + "\n";
                 return log;
@@ -454,7 +581,7 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
             headless::Platform platform;
             headless::FaultyFiles files;
             files.Arm(fault, step);
-            RunProgram(platform, scenario_.acts);
+            RunProgram(platform, scenario_.acts, scenario_.direct);
             return std::string();
         });
         EXPECT_EQ(run.status, headless::kStoppedAtFileStep) << where << ": no stop";
@@ -472,20 +599,25 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
     std::vector<std::string> Damage(const Folder& disk, const Folder& confirmed,
                                     const Folder& next) const {
         std::vector<std::string> losses;
-        const std::string records = FileIn(disk, kRecordFile).value_or("");
-        if (records.size() % kRecordLength != 0)
-            losses.push_back("record.dta is not whole records: " + std::to_string(records.size()));
-        const int count = std::max({RecordsIn(disk), RecordsIn(confirmed), RecordsIn(next)});
-        for (int r = 1; r <= count; ++r) {
-            const auto now = RecordIn(disk, r);
-            if (now != RecordIn(confirmed, r) && now != RecordIn(next, r))
-                losses.push_back("record " + std::to_string(r) + " is neither old nor new");
+        for (const RecordFile& file : {kCustomers, kStock}) {
+            const std::string records = FileIn(disk, file.name).value_or("");
+            if (records.size() % file.length != 0)
+                losses.push_back(file.name +
+                                 " is not whole records: " + std::to_string(records.size()));
+            const int count = std::max(
+                {RecordsIn(disk, file), RecordsIn(confirmed, file), RecordsIn(next, file)});
+            for (int r = 1; r <= count; ++r) {
+                const auto now = RecordIn(disk, r, file);
+                if (now != RecordIn(confirmed, r, file) && now != RecordIn(next, r, file))
+                    losses.push_back("record " + std::to_string(r) + " of " + file.name +
+                                     " is neither old nor new");
+            }
         }
         std::set<std::string> names;
         for (const Folder* folder : {&disk, &confirmed, &next})
             for (const auto& file : *folder) names.insert(file.first);
         for (const std::string& name : names) {
-            if (name == kRecordFile || name.ends_with(".tmp")) continue;
+            if (name == kCustomers.name || name == kStock.name || name.ends_with(".tmp")) continue;
             if (name == kCodeFile && !scenario_.codes.empty()) continue;
             const auto now = FileIn(disk, name);
             if (now != FileIn(confirmed, name) && now != FileIn(next, name))
