@@ -281,6 +281,29 @@ TEST_F(LineItems, TheSecurityCodeIsTypedInvisiblyAndAWrongOneEditsNothing) {
     EXPECT_EQ(platform.Screen().find_first_not_of(" \n"), std::string::npos);
 }
 
+TEST_F(LineItems, TheLinePromptShowsTheTableOnSpaceAndAsksAgainOutOfRange) {
+    ReadInvoice({{"3", "FUSE1", "FUSE 2A", " 1.25"}, {"2", "LAB1*", "BENCH LABOUR", " 45"}});
+    Line(kCode);
+    platform.Type(" ");
+    EXPECT_THROW(EditCodeItems(), headless::ScriptEnded);
+    EXPECT_EQ(platform.Text(5, 1, 11), "Line number");
+    EXPECT_EQ(platform.Text(5, 67, 12), " Unit Price ");
+    EXPECT_EQ(platform.Text(9, 1, 3), " 2 ");
+    EXPECT_EQ(platform.Text(9, 15, 1), "2");
+    EXPECT_EQ(platform.Text(9, 25, 5), "LAB1*");
+    EXPECT_EQ(platform.Text(9, 41, 12), "BENCH LABOUR");
+    EXPECT_EQ(platform.Text(9, 67, 10), "$    45.00");
+    EXPECT_NE(platform.Row(12).find("Press <Space Bar> to view"), std::string::npos)
+        << platform.Screen();
+
+    // Line 3 does not exist: the prompt comes back and Esc leaves.
+    Line(kCode);
+    Line("3");
+    platform.Key(key::Esc);
+    EditCodeItems();
+    EXPECT_EQ(CurrentInvoice().items[2].quantity, "2");
+}
+
 // After the 30th item no code is asked for: the table, then the maximum message.
 TEST_F(LineItems, NoThirtyFirstItemIsStarted) {
     for (const int held : {29, 30}) {
