@@ -176,6 +176,10 @@ void ClearSoftKeys() {
     softText.clear();
 }
 
+void DropSoftKeyText() {
+    softText.clear();
+}
+
 void ArmHotKey(int16_t key, std::function<void()> handler) {
     if (handler)
         hotKeys[key] = std::move(handler);

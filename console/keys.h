@@ -12,6 +12,9 @@ namespace console {
 // Soft key texts (F1..F10 = 1..10); an empty text leaves the key raw.
 void SetSoftKey(int number, std::string text);
 void ClearSoftKeys();
+// What the soft key typed last has still to type, dropped: a field that ends at F9's
+// "*" takes F9's Enter with it.
+void DropSoftKeyText();
 
 // A hot key: while armed, a press of it is taken out of the input and its handler
 // runs at the next step of any key wait; the waiting operation then carries on.

@@ -395,6 +395,7 @@ void EditField(std::string& text, int maxLength, bool digitsOnly, bool upperCase
         if (key == '*') {
             WriteTextAt("*", place.row, place.column + field.position - 1, colour);
             suffix = "*";
+            DropSoftKeyText();
             leave = kExitForward;
         } else if (key >= 32 && key <= 255 && key != 127) {
             char c = static_cast<char>(key);
@@ -533,7 +534,7 @@ void PressAnyKey() {
     Locate(row, column);
 }
 
-void YesNoPrompt(int& result) {
+void YesNoPrompt(int& result, bool escCancels) {
     const int r = CursorRow(), c = CursorColumn();
     ShowCursor(false);
     DrawFrame(r - 1, c - 1, r + 1, c + 14, 2, 5);
@@ -544,6 +545,10 @@ void YesNoPrompt(int& result) {
         int row = 0, column = 0;
         const int16_t key = WaitKeyOrClick(row, column);
         MouseHide();
+        if (escCancels && key == key::Esc) {
+            result = kCancelAnswer;
+            return;
+        }
         char answer = 0;
         if (key >= key::LeftButton) {
             if (row == r && column >= c + 1 && column <= c + 6) answer = 'Y';

@@ -24,7 +24,8 @@ void ErrorSound();
 
 // Edits the text at the cursor, in a field of maxLength cells. A text longer than
 // that is handed back unchanged at once (exit code forward). A "*" (also typed by
-// F9) ends the entry with "*" behind the text; a mouse button is Enter.
+// F9, whose Enter it takes along) ends the entry with "*" behind the text; a mouse
+// button is Enter.
 void EditField(std::string& text, int maxLength, bool digitsOnly, bool upperCase, int& exitCode,
                int colour);
 
@@ -56,8 +57,11 @@ void WaitForPrinter(int& result);
 void PressAnyKey();
 
 // " (Y)es / (N)o " in a frame at the cursor; result -1 yes, 0 no. Other keys,
-// Esc included, sound the refusal tune and wait on.
-void YesNoPrompt(int& result);
+// Esc included, sound the refusal tune and wait on. With escCancels (one question
+// only, the price of an item billed from stock), Esc answers at once: result
+// kCancelAnswer.
+constexpr int kCancelAnswer = 27;
+void YesNoPrompt(int& result, bool escCancels = false);
 
 // The text at the row, starting at column (80 - length) \ 2; the cursor stays there.
 void ShowCentred(std::string_view text, int colour, int row);

@@ -127,9 +127,13 @@ std::string NumberText(double value, Precision precision) {
     return shown < 0 ? "-" + text : text;
 }
 
-std::string PrintedNumber(double value, Precision precision) {
+std::string SignedNumberText(double value, Precision precision) {
     std::string text = NumberText(value, precision);
-    return (text[0] == '-' ? text : " " + text) + " ";
+    return text[0] == '-' ? text : " " + text;
+}
+
+std::string PrintedNumber(double value, Precision precision) {
+    return SignedNumberText(value, precision) + " ";
 }
 
 double TextToNumber(std::string_view text) {

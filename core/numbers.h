@@ -13,6 +13,9 @@ enum class Precision { Single, Double };  // 7 or 16 significant digits
 // exponent form ("1E+07", "1.234568E+07", "1D+16").
 std::string NumberText(double value, Precision precision = Precision::Single);
 
+// The file form behind its sign position, a blank or "-": " 12.5", "-.5".
+std::string SignedNumberText(double value, Precision precision = Precision::Single);
+
 // Screen and printer form: a blank (or "-") before and a blank after: " 12 ", "-.5 ".
 std::string PrintedNumber(double value, Precision precision = Precision::Single);
 

@@ -74,6 +74,10 @@ struct Invoice {
     bool invoiceRead = false;  // loaded, or stored from entry: edits and postings need it
     bool newInvoice = false;   // the number is new and the counter has still to advance
     bool keepNumber = false;   // re-edited or posted to: the number text stays
+    // The invoice read last and its slot, held apart while the picking screen asks
+    // (the number is then -1); the editing of code items takes them back.
+    int32_t readLastNumber = 0;
+    int readLastSlot = 0;
 };
 
 Invoice& CurrentInvoice();

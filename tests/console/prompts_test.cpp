@@ -156,6 +156,20 @@ TEST_F(PromptTest, EditFieldKeys) {
     }
 }
 
+// F9 types "*" and Enter: the field ends at the "*" and takes the Enter, so the
+// next read sees the next key typed.
+TEST_F(PromptTest, EditFieldEndedByF9LeavesNoEnterBehind) {
+    SetSoftKey(9, "*\r");
+    platform.Key(key::F9);
+    platform.Type("x");
+    std::string text = "AB";
+    int exitCode = -1;
+    Locate(5, 10);
+    EditField(text, 8, false, false, exitCode, 0x1f);
+    EXPECT_EQ(text, "AB*");
+    EXPECT_EQ(ReadTypedKey(), 'x');
+}
+
 TEST_F(PromptTest, EditFieldShowsThePaddedFieldAndSetsTheEscFlag) {
     platform.Type("xy");
     platform.Key(key::Esc);
@@ -374,6 +388,18 @@ TEST_F(PromptTest, YesNoPromptAnswers) {
     EXPECT_EQ(platform.Text(15, 31, 16), "\xc8" + std::string(14, '\xcd') + "\xbc");
     EXPECT_EQ(platform.Attribute(13, 31), 5);
     EXPECT_EQ(platform.Attribute(15, 46), 5);
+}
+
+TEST_F(PromptTest, YesNoPromptTakesEscOnlyWhenItCancels) {
+    platform.Key(key::Esc);
+    Locate(14, 32);
+    int result = 99;
+    YesNoPrompt(result, true);
+    EXPECT_EQ(result, kCancelAnswer);
+    platform.Type("y");
+    YesNoPrompt(result, true);
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(platform.tunes.empty());
 }
 
 // --- WaitForPrinter, PressAnyKey ---

@@ -67,6 +67,12 @@ TEST(NumberText, PrintedFormHasSignBlankAndTrailingBlank) {
     EXPECT_EQ(PrintedNumber(1e16, Precision::Double), " 1D+16 ");
 }
 
+TEST(NumberText, SignedFormHasTheSignPositionOnly) {
+    EXPECT_EQ(SignedNumberText(19.99f), " 19.99");
+    EXPECT_EQ(SignedNumberText(-0.5), "-.5");
+    EXPECT_EQ(SignedNumberText(12.345678901, Precision::Double), " 12.345678901");
+}
+
 TEST(TextToNumber, ReadsTheLongestLeadingNumber) {
     const struct {
         const char* text;

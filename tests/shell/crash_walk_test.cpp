@@ -22,19 +22,23 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "core/items.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
+#include "inventory/stock_file.h"
 #include "invoicing/group_file.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
+#include "invoicing/line_items.h"
 #include "receivables/payment_posting.h"
 #include "shell/main_program.h"
 #include "shell/settings_files.h"
+#include "shell/soft_keys.h"
 #include "support/data_folder.h"
 #include "support/file_faults.h"
 #include "support/headless.h"
@@ -54,6 +58,15 @@ const std::string kCodeFile = "dontread.dta";
 const std::string kFolderSync = "sync the folder";
 const std::string kInvoiceFolder(invoicing::kInvoiceFolder);
 const std::string kInvoiceFolderSync = "sync " + kInvoiceFolder;
+
+// The files of fixed-length records, written in place a record at a time: each record
+// is judged on its own.
+struct RecordFile {
+    std::string name;
+    size_t length;
+};
+const RecordFile kCustomers{kRecordFile, kRecordLength};
+const RecordFile kStock{std::string(inventory::kStockFile), inventory::kStockRecordLength};
 
 // --- Data folders ---
 
@@ -93,17 +106,18 @@ std::optional<std::string> FileIn(const Folder& folder, const std::string& name)
     return at->second;
 }
 
-// Record r of "record.dta"; absent beyond its end.
-std::optional<std::string> RecordIn(const Folder& folder, int r) {
-    const std::optional<std::string> file = FileIn(folder, kRecordFile);
-    const size_t at = size_t(r - 1) * kRecordLength;
-    if (!file || file->size() < at + kRecordLength) return std::nullopt;
-    return file->substr(at, kRecordLength);
+// Record r of "record.dta" (or another record file); absent beyond its end.
+std::optional<std::string> RecordIn(const Folder& folder, int r,
+                                    const RecordFile& records = kCustomers) {
+    const std::optional<std::string> file = FileIn(folder, records.name);
+    const size_t at = size_t(r - 1) * records.length;
+    if (!file || file->size() < at + records.length) return std::nullopt;
+    return file->substr(at, records.length);
 }
 
-int RecordsIn(const Folder& folder) {
-    const std::optional<std::string> file = FileIn(folder, kRecordFile);
-    return file ? static_cast<int>(file->size() / kRecordLength) : 0;
+int RecordsIn(const Folder& folder, const RecordFile& records = kCustomers) {
+    const std::optional<std::string> file = FileIn(folder, records.name);
+    return file ? static_cast<int>(file->size() / records.length) : 0;
 }
 
 std::string Trimmed(std::string_view text) {
@@ -221,31 +235,46 @@ struct Act {
     bool direct = false;
 };
 
-// The record read as a look-up leaves it.
-void ReadRecord(int record) {
+// The record, the stock index and the soft keys as the program has them after a
+// look-up.
+void OpenRecord(int record) {
+    DefineSoftKeys();
     customers::ResetCustomers(100);
     customers::LoadCounters();
     customers::Records().currentRecord = record;
     customers::ReadRecord();
+    inventory::ResetStock();
+    inventory::IndexStock();
+    inventory::SortStockIndex();
 }
 
-// A new invoice for the record, stored as invoice entry will store it (number, free
-// slot, store, record write).
+// Number and free slot, as invoice entry starts an invoice; false when none is left.
+bool StartNewInvoice() {
+    invoicing::ClearInvoice();
+    invoicing::Invoice& invoice = invoicing::CurrentInvoice();
+    invoice.newInvoice = true;
+    invoice.slot = invoicing::FindFreeSlot();
+    if (!invoicing::NextInvoiceNumber()) return false;
+    invoice.form[2] = "*";
+    return true;
+}
+
+void StoreCurrentInvoice() {
+    invoicing::BatchMode() = true;
+    invoicing::ShowInvoiceHeader();
+    if (invoicing::StoreInvoice()) customers::WriteRecord();
+    invoicing::BatchMode() = false;
+}
+
+// A new invoice for the record, stored as invoice entry will store it.
 Direct StoreNewInvoice(int record) {
     return {[record](headless::Platform&) {
-        ReadRecord(record);
-        invoicing::ClearInvoice();
+        OpenRecord(record);
+        if (!StartNewInvoice()) return;
         invoicing::Invoice& invoice = invoicing::CurrentInvoice();
-        invoice.newInvoice = true;
-        invoice.slot = invoicing::FindFreeSlot();
-        if (!invoicing::NextInvoiceNumber()) return;
-        invoice.form[2] = "*";
         invoice.form[7] = "LABOUR";
         invoice.form[8] = "40";
-        invoicing::BatchMode() = true;
-        invoicing::ShowInvoiceHeader();
-        if (invoicing::StoreInvoice()) customers::WriteRecord();
-        invoicing::BatchMode() = false;
+        StoreCurrentInvoice();
     }};
 }
 
@@ -254,7 +283,7 @@ Direct StoreNewInvoice(int record) {
 // at the invoice summary.
 Direct PostToSlotA(int record, char type, std::string amount, std::string method) {
     return {[=](headless::Platform& p) {
-        ReadRecord(record);
+        OpenRecord(record);
         const std::string number =
             customers::SlotText(customers::Records().record, 1, customers::SlotItem::Number);
         if (invoicing::LoadInvoice(std::atoi(number.c_str())) != invoicing::LoadResult::Loaded)
@@ -303,6 +332,83 @@ Keys ReEditInvoice(int record) {
     };
 }
 
+// A new invoice of 3 FUSE1 and 2 LAB1, non-taxable by F9, from stock, stored.
+Direct BillStockItems(int record) {
+    return {[record](headless::Platform& p) {
+        OpenRecord(record);
+        if (!StartNewInvoice()) return;
+        for (const auto& [code, end, quantity] :
+             {std::tuple{"FUSE1", key::Enter, "3"}, {"LAB1", key::F9, "2"}}) {
+            p.Type("n");  // no stock list
+            p.Type(code);
+            p.Key(end);
+            p.Type("y");  // its unit price
+            Line(p, quantity);
+        }
+        p.Type("n");
+        p.Key(key::Enter);
+        invoicing::AddCodeItems(invoicing::ItemsStart::NewInvoice);
+        StoreCurrentInvoice();
+    }};
+}
+
+// Invoice A of the record read back, its lines edited by the keys after the code, and
+// stored again.
+Direct EditStockItems(int record, std::function<void(headless::Platform&)> edits) {
+    return {[record, edits](headless::Platform& p) {
+        OpenRecord(record);
+        LoadSecurityCode();
+        const int32_t number = std::atoi(
+            customers::SlotText(customers::Records().record, 1, customers::SlotItem::Number)
+                .c_str());
+        if (invoicing::LoadInvoice(number) != invoicing::LoadResult::Loaded) return;
+        invoicing::Invoice& invoice = invoicing::CurrentInvoice();
+        invoice.readLastNumber = number;
+        invoice.readLastSlot = 1;
+        Line(p, kCode);
+        edits(p);
+        invoicing::EditCodeItems();
+        StoreCurrentInvoice();
+    }};
+}
+
+// Line 1 to 5 (FUSE1 takes 2 more), line 2 to 0 (LAB1 gets its 2 back).
+void ChangeQuantities(headless::Platform& p) {
+    Line(p, "1");
+    p.Type("qy");
+    Line(p, "5");
+    p.Key(key::Esc);
+    p.Type("y");
+    Line(p, "2");
+    p.Type("qy");
+    Line(p, "0");
+    p.Keys({key::Esc, 'n'});
+}
+
+// Line 1 from FUSE1 to CAP22: FUSE1 gets its quantity back, CAP22 gives it.
+void ChangeItemCode(headless::Platform& p) {
+    Line(p, "1");
+    p.Type("iy");
+    Line(p, "CAP22");
+    p.Keys({key::Esc, 'n'});
+}
+
+std::string StockRecords() {
+    std::string file;
+    for (const auto& [code, quantity, notes] :
+         {std::tuple{"FUSE1", 10, ""}, {"CAP22", 100, ""}, {"LAB1", 0, "SVC"}}) {
+        inventory::StockRecord record;
+        record.itemNumber = code;
+        record.description = code;
+        record.unitPrice = 2;
+        record.quantity = static_cast<int16_t>(quantity);
+        record.notes = notes;
+        const inventory::StockRecordBytes bytes = inventory::EncodeStockRecord(record);
+        file.append(bytes.data(), bytes.size());
+    }
+    return file;
+}
+
 // --- Scenarios ---
 
 struct Scenario {
@@ -349,7 +455,7 @@ const Scenario kScenarios[] = {
     // The stores run before the start-up, which would make a missing stock file.
     {.name = "invoice store",
      .records = kFiveRecords,
-     .files = {{"STOCK.DAT", ""}},
+     .files = {{kStock.name, ""}},
      .acts = {StoreNewInvoice(1), StoreNewInvoice(2), StoreNewInvoice(1)}},
     {.name = "invoice entry",
      .records = kFiveRecords,
@@ -357,9 +463,15 @@ const Scenario kScenarios[] = {
     // The first posting makes the month's ledger file, the second appends to it.
     {.name = "posting",
      .records = kFiveRecords,
-     .files = {{"STOCK.DAT", ""}},
+     .files = {{kStock.name, ""}},
      .acts = {StoreNewInvoice(2), PostToSlotA(2, 'P', "30", "CHECK 1234"),
               PostToSlotA(2, 'D', "5", "RETURNED CHECK")}},
+    // Each act writes a stock record once at most: a record is judged old or new.
+    {.name = "stock items billed and edited",
+     .records = kFiveRecords,
+     .files = {{kStock.name, StockRecords()}},
+     .acts = {BillStockItems(1), EditStockItems(1, ChangeQuantities),
+              EditStockItems(1, ChangeItemCode)}},
     {.name = "memo-pad save",
      .records = kFiveRecords,
      .files = {{"NOTES.pad", "first line\r\nsecond line\r\n"}},
@@ -569,20 +681,25 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
     std::vector<std::string> Damage(const Folder& disk, const Folder& confirmed,
                                     const Folder& next) const {
         std::vector<std::string> losses;
-        const std::string records = FileIn(disk, kRecordFile).value_or("");
-        if (records.size() % kRecordLength != 0)
-            losses.push_back("record.dta is not whole records: " + std::to_string(records.size()));
-        const int count = std::max({RecordsIn(disk), RecordsIn(confirmed), RecordsIn(next)});
-        for (int r = 1; r <= count; ++r) {
-            const auto now = RecordIn(disk, r);
-            if (now != RecordIn(confirmed, r) && now != RecordIn(next, r))
-                losses.push_back("record " + std::to_string(r) + " is neither old nor new");
+        for (const RecordFile& file : {kCustomers, kStock}) {
+            const std::string records = FileIn(disk, file.name).value_or("");
+            if (records.size() % file.length != 0)
+                losses.push_back(file.name +
+                                 " is not whole records: " + std::to_string(records.size()));
+            const int count = std::max(
+                {RecordsIn(disk, file), RecordsIn(confirmed, file), RecordsIn(next, file)});
+            for (int r = 1; r <= count; ++r) {
+                const auto now = RecordIn(disk, r, file);
+                if (now != RecordIn(confirmed, r, file) && now != RecordIn(next, r, file))
+                    losses.push_back("record " + std::to_string(r) + " of " + file.name +
+                                     " is neither old nor new");
+            }
         }
         std::set<std::string> names;
         for (const Folder* folder : {&disk, &confirmed, &next})
             for (const auto& file : *folder) names.insert(file.first);
         for (const std::string& name : names) {
-            if (name == kRecordFile || name.ends_with(".tmp")) continue;
+            if (name == kCustomers.name || name == kStock.name || name.ends_with(".tmp")) continue;
             if (name == kCodeFile && !scenario_.codes.empty()) continue;
             const auto now = FileIn(disk, name);
             if (now == std::string() && !FileIn(confirmed, name) && IsLedgerFile(name)) continue;
