@@ -16,6 +16,7 @@
 #include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
+#include "invoicing/line_items.h"
 #include "receivables/payment_posting.h"
 #include "shell/settings_files.h"
 
@@ -120,10 +121,11 @@ bool Offered(std::string_view question) {
     return yes != 0;
 }
 
-// Steps 11 to 14.
-void EnterAndStore() {
+// Steps 11 to 14; code items are added to a new invoice, not to one re-edited.
+void EnterAndStore(bool addItems) {
     Invoice& invoice = CurrentInvoice();
     if (!FillForm(invoice)) return;
+    if (addItems) AddCodeItems(ItemsStart::NewInvoice);
     if (!StoreInvoiceAndRecord()) return;
     invoice.invoiceRead = true;
     console::SetColour(7, 0);
@@ -145,7 +147,7 @@ void EnterInvoice() {
     console::CurrentFormKind() = console::FormKind::Invoice;
     customers::RecordEntry().mode = EntryMode::Create;
     console::ClearScreen();
-    EnterAndStore();
+    EnterAndStore(true);
 }
 
 void ReEditInvoice() {
@@ -155,7 +157,7 @@ void ReEditInvoice() {
     customers::RecordEntry().mode = EntryMode::Edit;
     console::CurrentFormKind() = console::FormKind::Invoice;
     ShowInvoiceHeader();
-    EnterAndStore();
+    EnterAndStore(false);
 }
 
 void ShowInvoiceFormHeadings() {

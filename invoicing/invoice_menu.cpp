@@ -11,6 +11,7 @@
 #include "invoicing/invoice_entry.h"
 #include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_reading.h"
+#include "invoicing/line_items_menu.h"
 #include "receivables/payment_posting.h"
 #include "shell/screens.h"
 
@@ -72,7 +73,7 @@ void InvoiceMenu(int item) {
             receivables::PostPaymentOrDebit();
             break;
         case kLineItems:
-            shell::ShowNotYetImplemented();
+            LineItemsMenu();
             break;
         case kShippingLabels:
             ShowNotInThisVersion();

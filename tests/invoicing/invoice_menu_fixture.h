@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "customers/record_screens_fixture.h"
+#include "inventory/stock_file.h"
 #include "invoicing_fixture.h"
 
 namespace invoicing {
@@ -33,12 +34,30 @@ inline std::string ReadableRecord() {
                                   {16, "10.60"}});
 }
 
+// A stock record with its code, description, unit price and quantity on hand.
+inline std::string StockBytes(const std::string& code, const std::string& description, float price,
+                              int16_t quantity) {
+    inventory::StockRecord record;
+    record.itemNumber = code;
+    record.description = description;
+    record.unitPrice = price;
+    record.quantity = quantity;
+    const inventory::StockRecordBytes bytes = inventory::EncodeStockRecord(record);
+    return std::string(bytes.data(), bytes.size());
+}
+
 class InvoiceMenuTest : public customers::RecordScreens {
   protected:
-    // Record 1 without invoices, record 2 as above, the counter at 100002.
+    static constexpr int kFuse = 1, kLabour = 2;  // records of the stock file
+
+    // Record 1 without invoices, record 2 as above, the counter at 100002; a fuse and
+    // the bench labour in stock.
     void PrepareShop() {
         Prepare({headless::Customer("33001", "ADAMS,ANN", "ALPHA CO"), ReadableRecord()});
         folder.Write("toprec.dta", "\"2\"\r\n\"100002\"\r\n");
+        folder.Write(
+            std::string(inventory::kStockFile),
+            StockBytes("FUSE1", "FUSE 2A", 1.25f, 10) + StockBytes("LAB1", "BENCH LABOUR", 45, 0));
         std::filesystem::create_directory("invoice");
         folder.Write("invoice/100001", HandBlock("100001", "BAKER,BOB",
                                                  {{"2", "FUSE1", "FUSE 2A", "1.25"}}, {}, "2") +

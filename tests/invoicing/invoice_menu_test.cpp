@@ -67,6 +67,15 @@ class InvoiceEntry : public InvoiceMenuItems {
         }
         Idle();
     }
+    // A code at the code prompt (no stock list), its stock price taken, its quantity.
+    void BillStockItem(const std::string& code, int16_t end, const std::string& quantity) {
+        platform.Type("n");
+        platform.Type(code);
+        platform.Key(end);
+        platform.Type("y");
+        platform.Type(quantity);
+        Key(Enter);
+    }
     int FormNumber() const {
         if (platform.Text(1, 10, 5) != "Rec #") return -1;
         const size_t at = platform.Row(1).find("Invoice# ");
@@ -96,7 +105,15 @@ TEST_F(InvoiceEntry, ANewInvoiceFromTheMenuTakesTheNextNumberAndTheFirstFreeSlot
     EXPECT_EQ(platform.Text(12, 27, 3), "10*");
     EXPECT_TRUE(Shows(" IS INFORMATION CORRECT? (Y/N) or <Esc> to Cancel "));
     Key('Y');
-    EXPECT_TRUE(Shows("BALANCE DUE:$   36.50")) << platform.Screen();
+    // A fuse from stock and the bench labour billed non-taxable with F9.
+    EXPECT_TRUE(Shows("Do you wish to see list of items?")) << platform.Screen();
+    BillStockItem("FUSE1", Enter, "4");
+    BillStockItem("LAB1", F9, "1");
+    platform.Type("n");
+    Key(Enter);  // no further code: stored
+    EXPECT_TRUE(Shows("LAB1*")) << platform.Screen();
+    Key(Enter);  // after the last item
+    EXPECT_TRUE(Shows("BALANCE DUE:$   86.80")) << platform.Screen();
     Key(Enter);
     EXPECT_EQ(platform.Text(12, 24, 31), " Do you wish to print invoice? ") << platform.Screen();
     Key('Y');
@@ -112,7 +129,8 @@ TEST_F(InvoiceEntry, ANewInvoiceFromTheMenuTakesTheNextNumberAndTheFirstFreeSlot
     platform.Key('P');
     platform.Type("20\r070426CASH\r");
     Key('Y');
-    EXPECT_TRUE(Shows("BALANCE DUE:$   16.50")) << platform.Screen();
+    Key(Enter);  // after the last item
+    EXPECT_TRUE(Shows("BALANCE DUE:$   66.80")) << platform.Screen();
     Key(Enter);
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
     EXPECT_TRUE(folder.Exists("0726.dat"));
@@ -130,8 +148,11 @@ TEST_F(InvoiceEntry, ANewInvoiceFromTheMenuTakesTheNextNumberAndTheFirstFreeSlot
               std::string::npos);
     EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Number), "100003");
     EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Date), "07-01-26");
-    EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Total), "36.50");
-    EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Balance), "16.50");
+    EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Total), "86.80");
+    EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Balance), "66.80");
+    EXPECT_NE(group.find("\"2\"\r\n\"4\"\"FUSE1\""), std::string::npos) << group;
+    EXPECT_EQ(inventory::ReadStockRecord(kFuse).quantity, 6);
+    EXPECT_EQ(inventory::ReadStockRecord(kFuse).usageQuantity, 4);
     EXPECT_NE(group.find("\"1\"\r\n\"P\"\"20\"\"070426\"\"CASH\""), std::string::npos) << group;
     EXPECT_EQ(CounterOnDisk(), "\"100003\"\r\n");
 
@@ -296,6 +317,7 @@ TEST_F(InvoiceReading, TheSecurityCodeReEditsTheHeaderUnderTheSameNumber) {
     platform.Type("NEW CO");
     Key(Esc);
     Key('Y');
+    EXPECT_FALSE(Shows("Do you wish to see list of items?")) << "no code items asked";
     Key(Enter);  // the page of its item
     EXPECT_TRUE(Shows("BALANCE DUE:")) << platform.Screen();
     Key(Enter);
@@ -388,6 +410,120 @@ TEST_F(InvoiceReading, APaymentFromTheMenuGoesToTheInvoiceReadLast) {
     LookUpRecord(2);
     Menu('I', 5);
     EXPECT_TRUE(Shows(" MUST READ INVOICE PRIOR TO POSTING ACCOUNT DATA... ")) << platform.Screen();
+}
+
+const std::string kMustRead =
+    "              Must read an invoice prior to editing that invoice.         ";
+
+TEST_F(InvoiceReading, LineItemsNeedAnInvoiceReadForTheCurrentRecord) {
+    // Never read, read before the record was shown again, and read with another
+    // record's number in its block.
+    LookUpRecord(2);
+    Menu('I', 3);
+    EXPECT_EQ(platform.Text(18, 2, kMustRead.size()), kMustRead) << platform.Screen();
+    Key(Enter);
+    ASSERT_TRUE(AtMainMenu()) << platform.Screen();
+
+    PickingScreen();
+    Key('D');
+    Key(Enter);
+    Key(Enter);
+    Key(Esc);
+    Key(Esc);
+    LookUpRecord(2);
+    platform.tunes.clear();
+    Menu('I', 3);
+    EXPECT_EQ(platform.Text(18, 2, kMustRead.size()), kMustRead) << platform.Screen();
+    EXPECT_EQ(platform.tunes, std::vector<int>{1});
+    Key(Enter);
+
+    folder.Write("invoice/100001", HandBlock("100002", "BAKER,ROBERT", {}, {}, "1"));
+    PickingScreen();
+    Key('D');
+    Key(Enter);
+    Key(Enter);
+    Key(Esc);
+    Key(Esc);
+    Menu('I', 3);
+    EXPECT_EQ(platform.Text(18, 2, kMustRead.size()), kMustRead) << platform.Screen();
+    Key(Enter);
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+}
+
+class LineItemsMenu : public InvoiceReading {
+  protected:
+    // Invoice A of record 2 read, the Invoice menu left, its line-items menu open.
+    void OpenLineItems() {
+        PickingScreen();
+        Key('A');
+        Key(Enter);
+        Key(Enter);  // the page of its item
+        Key(Enter);
+        Key(Esc);
+        Key(Esc);
+        Menu('I', 3);
+        ASSERT_TRUE(Shows(" EDIT INVOICE LINE-ITEMS MENU: ")) << platform.Screen();
+    }
+    // The summary of the store, after the page of its items, then the main menu.
+    void Stored() {
+        Key(Enter);
+        EXPECT_TRUE(Shows("BALANCE DUE:")) << platform.Screen();
+        Key(Enter);
+        EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+    }
+    std::string Group() const { return folder.Read("invoice/100001"); }
+};
+
+TEST_F(LineItemsMenu, AnItemAddedToTheInvoiceReadIsStoredWithIt) {
+    OpenLineItems();
+    EXPECT_EQ(platform.Text(11, 18, 45), " (E)dit existing item(s) on current invoice? ");
+    platform.tunes.clear();
+    Key('x');
+    EXPECT_EQ(platform.tunes, std::vector<int>{1});
+    Key('a');
+    EXPECT_TRUE(Shows("Do you wish to see list of items?")) << platform.Screen();
+    platform.Type("n");
+    platform.Type("FUSE1");
+    platform.Key(Enter);
+    platform.Type("y");
+    platform.Type("3");
+    Key(Enter);
+    platform.Type("n");
+    Key(Enter);
+    Stored();
+    EXPECT_NE(Group().find("\"2\"\r\n\"2\"\"FUSE1\"\"FUSE 2A\"\"1.25\"\r\n\"3\"\"FUSE1\""),
+              std::string::npos)
+        << Group();
+    EXPECT_EQ(inventory::ReadStockRecord(kFuse).quantity, 7);
+    EXPECT_EQ(SlotOnDisk(2, 1, SlotItem::Number), "100001");
+    EXPECT_EQ(SlotOnDisk(2, 1, SlotItem::Total), "6.63");
+    EXPECT_EQ(CounterOnDisk(), "\"100002\"\r\n");
+}
+
+TEST_F(LineItemsMenu, AnItemEditedUnderTheCodeIsStoredUnderTheSameNumber) {
+    OpenLineItems();
+    Key('E');
+    EXPECT_TRUE(Shows(" Enter Security Code and press <Enter> to edit code-items. "))
+        << platform.Screen();
+    platform.Type(kCode);
+    Key(Enter);
+    platform.Type("1");
+    Key(Enter);
+    platform.Type("qy");
+    platform.Type("5");
+    Key(Enter);
+    Key(Esc);
+    Key('n');  // no other line
+    Stored();
+    EXPECT_NE(Group().find("\"1\"\r\n\"5\"\"FUSE1\""), std::string::npos) << Group();
+    EXPECT_EQ(Group().find("\"\xff"
+                           "100001\"",
+                           1),
+              std::string::npos)
+        << "one block of it";
+    EXPECT_EQ(inventory::ReadStockRecord(kFuse).quantity, 7) << "3 more taken";
+    EXPECT_EQ(SlotOnDisk(2, 1, SlotItem::Number), "100001");
+    EXPECT_EQ(SlotOnDisk(2, 1, SlotItem::Total), "6.63");
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ TEST_F(TmuxInvoice, CreateStorePrintAndPay) {
     Line("BENCH REPAIR");
     Line("40");
     Expect({"Escape"}, "IS INFORMATION CORRECT? (Y/N) or <Esc> to Cancel");
-    Expect({"y"}, "BALANCE DUE:$   42.40");
+    Expect({"y"}, "Press <Enter> to escape and store this invoice.");
+    Expect({"Enter"}, "BALANCE DUE:$   42.40");
     session_.SendKeys({"Enter"});
     Answer("Do you wish to print invoice?", "y");
     Expect({}, "Be sure printer is online and paper is aligned...");

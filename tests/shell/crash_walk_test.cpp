@@ -303,8 +303,8 @@ void LookUpRecord(headless::Platform& p, int number) {
     p.Key(key::Esc);
 }
 
-// Invoice menu row 2 on the record: date, name and a charge, confirmed and stored
-// (Enter at the summary), neither printed nor paid.
+// Invoice menu row 2 on the record: date, name and a charge, confirmed, no code item,
+// stored (Enter at the summary), neither printed nor paid.
 Keys EnterInvoice(int record) {
     return [record](headless::Platform& p) {
         LookUpRecord(p, record);
@@ -314,7 +314,7 @@ Keys EnterInvoice(int record) {
         for (int line = 3; line <= 6; ++line) p.Key(key::Enter);
         Line(p, "LABOUR");
         Line(p, "40");
-        p.Keys({key::Esc, 'Y', key::Enter, 'N', 'N'});
+        p.Keys({key::Esc, 'Y', key::Enter, key::Enter, 'N', 'N'});
     };
 }
 
