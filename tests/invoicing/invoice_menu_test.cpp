@@ -163,6 +163,56 @@ TEST_F(InvoiceEntry, ANewInvoiceFromTheMenuTakesTheNextNumberAndTheFirstFreeSlot
     EXPECT_EQ(CounterOnDisk(), "\"100003\"\r\n");
 }
 
+TEST_F(InvoiceEntry, F3AfterANewRecordWritesItAndBillsIt) {
+    Menu('C', 1);
+    TypeLines({"07-04-26", "33300", "NEWMAN,AL", "NEW CO"});
+    Key(Esc);
+    Key('Y');
+    Key(F3);
+    EXPECT_EQ(FormNumber(), 100003) << platform.Screen();
+    EXPECT_EQ(platform.Text(1, 10, 15), "Rec # 3  33300 ");
+    TypeLines({"F9", "F9", "F9"});
+    Key(Esc);
+    EXPECT_EQ(platform.Text(5, 27, 6), "NEW CO") << platform.Screen();
+    Key('Y');
+    // A fuse from stock, and a service code not in stock billed as typed.
+    BillStockItem("FUSE1", Enter, "2");
+    platform.Type("n");
+    platform.Type("SVC9");
+    Key(Enter);
+    EXPECT_TRUE(Shows(" This partnumber is not in current inventory list.")) << platform.Screen();
+    Key(Enter);
+    platform.Type("BENCH TEST");
+    Key(Enter);
+    platform.Type("30");
+    Key(Enter);
+    platform.Type("1");
+    Key(Enter);
+    platform.Type("n");
+    Key(Enter);
+    Key(Enter);  // after the last item
+    EXPECT_TRUE(Shows("BALANCE DUE:$   34.45")) << platform.Screen();
+    Key(Enter);
+    Key('N');
+    Key('N');
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+
+    EXPECT_EQ(FieldOnDisk(3, customers::kName), "NEWMAN,AL");
+    EXPECT_EQ(SlotOnDisk(3, 1, SlotItem::Number), "100003");
+    EXPECT_EQ(SlotOnDisk(3, 1, SlotItem::Total), "34.45");
+    const std::string group = folder.Read("invoice/100001");
+    EXPECT_TRUE(
+        group.starts_with("\"\xff"
+                          "100003\"\r\n\"07-04-26\"\r\n\"NEWMAN,AL\"\r\n\"NEW CO\"\r\n"))
+        << group;
+    EXPECT_NE(group.find("\"2\"\r\n\"2\"\"FUSE1\"\"FUSE 2A" + std::string(18, ' ') +
+                         "\"\" 1.25\"\r\n\"1\"\"SVC9\"\"BENCH TEST\"\"30\"\r\n"),
+              std::string::npos)
+        << group;
+    EXPECT_EQ(inventory::ReadStockRecord(kFuse).quantity, 8);
+    EXPECT_EQ(CounterOnDisk(), "\"100003\"\r\n");
+}
+
 TEST_F(InvoiceEntry, NKeepsTheLinesAndTheNumberAndEscIssuesTheNumberAgain) {
     LookUpRecord(1);
     Menu('I', 2);
