@@ -142,6 +142,7 @@ void EnterAndStore(bool addItems) {
 void EnterInvoice() {
     Invoice& invoice = CurrentInvoice();
     invoice.newInvoice = true;
+    // A posting abandoned leaves it set: the new invoice would go under the old number.
     invoice.keepNumber = false;
     ClearInvoice();
     console::CurrentFormKind() = console::FormKind::Invoice;

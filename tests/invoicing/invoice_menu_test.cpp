@@ -462,6 +462,42 @@ TEST_F(InvoiceReading, APaymentFromTheMenuGoesToTheInvoiceReadLast) {
     EXPECT_TRUE(Shows(" MUST READ INVOICE PRIOR TO POSTING ACCOUNT DATA... ")) << platform.Screen();
 }
 
+TEST_F(InvoiceReading, APostingAbandonedLeavesTheNextInvoiceItsOwnNumber) {
+    PickingScreen();
+    Key('A');
+    Key(Enter);
+    Key(Enter);
+    Key(Enter);
+    Key(Esc);
+    Key(Esc);
+    Menu('I', 5);
+    platform.Key('P');
+    platform.Type("5\r070426CASH\r");
+    Key('N');  // not correct: the entry starts again
+    Key(Esc);
+    ASSERT_TRUE(AtMainMenu()) << platform.Screen();
+    const std::string before = folder.Read("invoice/100001");
+
+    Menu('I', 2);
+    platform.Type("07-04-26");
+    Key(Esc);
+    Key('Y');
+    platform.Type("n");
+    Key(Enter);  // no code item
+    Key(Enter);  // the summary
+    Key('N');
+    Key('N');
+    ASSERT_TRUE(AtMainMenu()) << platform.Screen();
+    const std::string group = folder.Read("invoice/100001");
+    EXPECT_TRUE(
+        group.starts_with("\"\xff"
+                          "100003\"\r\n\"07-04-26\"\r\n"))
+        << group;
+    EXPECT_NE(group.find(OnOneLine(before)), std::string::npos) << "100001 and 100002 as they were";
+    EXPECT_EQ(SlotOnDisk(2, 1, SlotItem::Number), "100001");
+    EXPECT_EQ(SlotOnDisk(2, 2, SlotItem::Number), "100003");
+}
+
 const std::string kMustRead =
     "              Must read an invoice prior to editing that invoice.         ";
 
