@@ -95,6 +95,9 @@ bool Load(int32_t number) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static headless::Platform platform;  // the messages pause on its clock
+    // What the platform keeps of earlier runs would grow into a leak report.
+    platform.pauseScreens.clear();
+    platform.tunes.clear();
     customers::ResetCustomers(10);
     customers::Records().currentRecord = 1;
     invoicing::BatchMode() = true;
