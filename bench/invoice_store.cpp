@@ -16,7 +16,7 @@
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
-#include "platform/devices.h"
+#include "support/counted_files.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
 
@@ -26,17 +26,6 @@ using namespace invoicing;
 
 constexpr int32_t kGroup = 100001;
 const std::string kGroupFile = GroupFileName(kGroup);
-
-// The real file steps, counting the syncs and, when asked, skipping them.
-class CountedFiles : public platform::PosixFileSystem {
-  public:
-    bool Sync(int fd) override {
-        ++syncs;
-        return !realSyncs || PosixFileSystem::Sync(fd);
-    }
-    bool realSyncs = true;
-    int syncs = 0;
-};
 
 // An invoice filled to its last place, its descriptions of the length given.
 Invoice FullInvoice(int32_t number, size_t descriptionLength) {
@@ -84,13 +73,10 @@ struct Shop {
         CurrentInvoice() = FullInvoice(kGroup, descriptionLength);
         CurrentInvoice().slot = 1;
         BatchMode() = true;
-        platform::DeviceSet devices = platform::Devices();
-        devices.files = &files;
-        platform::Install(devices);
     }
     headless::WorkFolder folder;
     headless::Platform platform;
-    CountedFiles files;
+    headless::CountedFiles files;
 };
 
 std::string ReadFile(const std::string& path) {

@@ -6,28 +6,11 @@
 
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
-#include "platform/devices.h"
 #include "receivables/ledger_file.h"
+#include "support/counted_files.h"
 #include "support/headless.h"
 
 namespace {
-
-// The real file steps, counting the writes and the syncs and, when asked, skipping
-// the syncs.
-class CountedFiles : public platform::PosixFileSystem {
-  public:
-    bool Write(int fd, std::string_view bytes, int64_t offset) override {
-        ++writes;
-        return PosixFileSystem::Write(fd, bytes, offset);
-    }
-    bool Sync(int fd) override {
-        ++syncs;
-        return !realSyncs || PosixFileSystem::Sync(fd);
-    }
-    bool realSyncs = true;
-    int writes = 0;
-    int syncs = 0;
-};
 
 // A payment on an invoice of record 2, its month's ledger file made by a first entry.
 struct Shop {
@@ -44,13 +27,11 @@ struct Shop {
         invoice.entries[1] = {"P", "30", "010588", "CHECK 1234"};
         invoice.entryCount = 1;
         receivables::AppendLedgerEntry(1);
-        platform::DeviceSet devices = platform::Devices();
-        devices.files = &files;
-        platform::Install(devices);
+        files.writes = files.syncs = 0;  // the entry that made the file is not measured
     }
     headless::WorkFolder folder;
     headless::Platform platform;
-    CountedFiles files;
+    headless::CountedFiles files;
 };
 
 void AppendEntries(benchmark::State& state, bool syncs) {

@@ -9,7 +9,7 @@
 
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
-#include "platform/devices.h"
+#include "support/counted_files.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
 
@@ -18,17 +18,6 @@ namespace {
 using namespace customers;
 
 constexpr int kRecords = 100;
-
-// The real file steps, counting the syncs and, when asked, skipping them.
-class CountedFiles : public platform::PosixFileSystem {
-  public:
-    bool Sync(int fd) override {
-        ++syncs;
-        return !realSyncs || PosixFileSystem::Sync(fd);
-    }
-    bool realSyncs = true;
-    int syncs = 0;
-};
 
 // A folder of kRecords customers with record kRecords / 2 to rewrite again and again.
 struct Shop {
@@ -41,13 +30,10 @@ struct Shop {
         Records().topRecord = kRecords;
         Records().currentRecord = kRecords / 2;
         ReadRecord();
-        platform::DeviceSet devices = platform::Devices();
-        devices.files = &files;
-        platform::Install(devices);
     }
     headless::WorkFolder folder;
     headless::Platform platform;
-    CountedFiles files;
+    headless::CountedFiles files;
 };
 
 void WriteRecords(benchmark::State& state, bool syncs) {
