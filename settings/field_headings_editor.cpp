@@ -56,7 +56,8 @@ long long AskFieldNumber() {
     return core::RoundHalfEven(core::TextToNumber(console::ReadLine()));
 }
 
-// What the field is for, before the entry; the empty lines to print after it.
+// What the field is for, before the entry; the empty lines to print after it, before
+// an invoice heading is shown again.
 int ExplainField(int n, const std::string& current) {
     switch (n) {
         case 28:
@@ -84,7 +85,7 @@ int ExplainField(int n, const std::string& current) {
             console::PrintLine(current);
             PrintEmptyLines(1);
             console::PrintLine("Enter new field heading.");
-            return -1;
+            return 0;
     }
 }
 
@@ -102,7 +103,7 @@ void ChangeHeading(int n, std::string& heading) {
     const std::string entry =
         core::ItemText(console::CheckedInput(24, 33, kHeadingWidth, false, false));
     heading = ShapedHeading(n, entry);
-    if (linesAfter < 0) return;
+    if (!IsInvoiceHeading(n)) return;
     PrintEmptyLines(linesAfter);
     console::PrintLine(heading);
 }
