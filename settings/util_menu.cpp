@@ -8,7 +8,12 @@
 #include "core/durable_files.h"
 #include "customers/customer_index.h"
 #include "platform/devices.h"
+#include "settings/closing_remark_editor.h"
 #include "settings/company_header_editor.h"
+#include "settings/field_headings_editor.h"
+#include "settings/forms_length_editor.h"
+#include "settings/screen_colour_editor.h"
+#include "settings/tax_rate_editor.h"
 #include "shell/screens.h"
 #include "shell/settings_files.h"
 
@@ -53,17 +58,32 @@ void UtilMenu(int row) {
         case 1:
             EditCompanyHeader();
             break;
+        case 3:
+            EditFieldHeadings();
+            break;
         case 4:
             shell::ChangeSecurityCode();
             break;
+        case 5:
+            EditFormsLength();
+            break;
         case 6:
             ToggleMenuSound();
+            break;
+        case 8:
+            EditClosingRemark();
+            break;
+        case 9:
+            EditScreenColour();
+            break;
+        case 10:
+            EditTaxRate();
             break;
         case 11:
             HandOverToRemedex();
             break;
         default:
-            shell::ShowNotYetImplemented();  // the editors still to come
+            shell::ShowNotYetImplemented();  // labels and the ledger utility, still to come
             break;
     }
 }

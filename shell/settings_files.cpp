@@ -13,6 +13,7 @@
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/numbers.h"
+#include "customers/field_headings.h"
 #include "settings/company_header_editor.h"
 
 namespace shell {
@@ -206,9 +207,10 @@ bool SaveClosingRemark() {
     return WriteItemLine(kClosingRemarkFile, {settings.closingRemark});
 }
 
-bool SavePageSize() {
-    return WriteItemLine(
-        kPageSizeFile, {core::NumberText(settings.pageLength), core::NumberText(settings.hpLaser)});
+bool SavePageSize(int pageLength, int hpLaser) {
+    settings.pageLength = pageLength == 0 ? 66 : pageLength;
+    settings.hpLaser = hpLaser;
+    return WriteItemLine(kPageSizeFile, {core::NumberText(pageLength), core::NumberText(hpLaser)});
 }
 
 bool SaveScreenColour(int colour) {
@@ -220,6 +222,13 @@ bool SaveTaxRate(std::string_view rate) {
     rate.remove_prefix(std::min(rate.find_first_not_of(' '), rate.size()));
     settings.defaultTaxRate = rate;
     return WriteItemLine(kTaxRateFile, {settings.defaultTaxRate});
+}
+
+bool SaveFieldHeadings() {
+    const customers::HeadingTable& headings = customers::FieldHeadings();
+    std::string lines;
+    for (int n = 1; n <= customers::kHeadingCount; ++n) lines += ItemLine({headings[n]});
+    return core::ReplaceFile(std::string(customers::kHeadingsFile), lines);
 }
 
 void ShowSettingsNotSaved() {

@@ -44,9 +44,12 @@ void LoadDefaultTaxRate();
 // tells whether it is on the disk (a failure leaves the file as it was).
 bool SaveCompanyHeader();
 bool SaveClosingRemark();
-bool SavePageSize();
+// Both also become the settings; a length of 0 is stored as such and is 66 in
+// memory, as the next start makes it.
+bool SavePageSize(int pageLength, int hpLaser);
 bool SaveScreenColour(int colour);        // also becomes the screen colour
 bool SaveTaxRate(std::string_view rate);  // leading blanks removed, also in memory
+bool SaveFieldHeadings();                 // all 43, one line each, in order
 // " Settings could not be saved - the file is unchanged. " on row 24, with a pause.
 void ShowSettingsNotSaved();
 

@@ -213,6 +213,21 @@ void ChangeCode(headless::Platform& p) {
     Line(p, "New Code 9");
 }
 
+// Util row 3 under the code: heading 9 changed, no other.
+void EditFieldHeading(headless::Platform& p) {
+    MenuItem(p, 'U', 3);
+    Line(p, kCode);
+    Line(p, "9");
+    Line(p, "phone");
+    p.Type("n");
+}
+
+// Util row 10: the rate typed over the current one.
+void EditTaxRate(headless::Platform& p) {
+    MenuItem(p, 'U', 10);
+    Line(p, ".075");
+}
+
 // F8 over the main menu: the note picked from the list, a word added, saved.
 void SaveMemo(headless::Platform& p) {
     p.Keys({key::F8, key::Enter, key::Enter});
@@ -447,6 +462,9 @@ const Scenario kScenarios[] = {
      .acts = {CreateRecord({"07-04-26", "33100", "FIELD,FAY", "FOXTROT CO"}),
               RenameRecord(2, "BROWN,BOB"), ExitProgram}},
     {.name = "company header", .records = kFiveRecords, .acts = {EditCompanyHeader}},
+    {.name = "field heading and tax rate",
+     .records = kFiveRecords,
+     .acts = {EditFieldHeading, EditTaxRate}},
     {.name = "security code change",
      .records = kFiveRecords,
      .files = {{kCodeFile, "\"old one\"\r\n"}},

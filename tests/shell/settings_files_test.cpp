@@ -78,11 +78,9 @@ TEST_F(SettingsFiles, PresentFilesAreRead) {
 
 TEST_F(SettingsFiles, SavedSettingsSurviveARestart) {
     settings.closingRemark = "THANKS, COME AGAIN";
-    settings.pageLength = 48;
-    settings.hpLaser = -1;
     settings.companyHeader = {"", "ACME \"BEST\" REPAIR", "LINE 2", "", "LINE 4"};
     SaveClosingRemark();
-    SavePageSize();
+    SavePageSize(48, -1);
     SaveCompanyHeader();
     SaveScreenColour(113);
     SaveTaxRate("  0.07");
