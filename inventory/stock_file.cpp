@@ -417,11 +417,24 @@ std::optional<int16_t> SixteenBitWhole(double value) {
     return static_cast<int16_t>(rounded);
 }
 
-void ShowSixteenBitRefused(std::string_view field) {
+std::optional<float> SingleField(double value) {
+    if (!(std::fabs(value) <= FLT_MAX)) return std::nullopt;
+    return static_cast<float>(value);
+}
+
+void ShowEntryRefused(std::string_view message) {
     console::PlayTune(1);
-    console::ShowCentred(
-        " " + std::string(field) + " must stay within -32768 and 32767 - not changed ", 15, 24);
+    console::ShowCentred(message, 15, 24);
     console::PauseSeconds(2);
+}
+
+void ShowSixteenBitRefused(std::string_view field) {
+    ShowEntryRefused(" " + std::string(field) +
+                     " must stay within -32768 and 32767 - not changed ");
+}
+
+void ShowSingleRefused(std::string_view field) {
+    ShowEntryRefused(" " + std::string(field) + " is too large - not changed ");
 }
 
 void ShowStockWriteFailure() {

@@ -147,8 +147,13 @@ bool ChangeStockQuantities(StockRecord& record, double onHandChange, double usag
 // A typed number as a 16-bit field takes it: rounded to a whole number (halves to
 // even); none outside -32768..32767 (NaN too).
 std::optional<int16_t> SixteenBitWhole(double value);
-// The refusal of such a number, told on row 24 with tune 1.
+// A typed number as a single-precision field takes it; none when it is out of range.
+std::optional<float> SingleField(double value);
+// A refused entry told with tune 1, centred on row 24 for 2 seconds.
+void ShowEntryRefused(std::string_view message);
+// The refusals of a 16-bit number and of a single-precision one.
 void ShowSixteenBitRefused(std::string_view field);
+void ShowSingleRefused(std::string_view field);
 
 // The failed write of a stock record, told on the screen it happened on.
 void ShowStockWriteFailure();
