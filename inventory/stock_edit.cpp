@@ -262,7 +262,7 @@ void EditStockItems() {
         if (!record) {
             console::ClearScreen();
             console::Locate(12, 17);
-            console::Print("Can not edit...  Item selected was not found...");
+            console::PrintLine("Can not edit...  Item selected was not found...");
         } else {
             const char choice = ChooseChange(*record);
             if (choice == 0) {
