@@ -87,14 +87,15 @@ void ReorderReport(core::PrintLayout& layout, const std::vector<StockRecord>& it
         if (item.reorderPoint >= item.quantity && !IsServiceCode(item)) StockLine(layout, item);
 }
 
-// The cost as it is shown (seven digits) times the quantity, in whole cents.
-int64_t ExtensionCents(const StockRecord& item) {
+// The cost as it is shown (seven digits) times the quantity, in whole cents: sums of
+// them are exact up to 2^53 cents, and a damaged cost beyond stays a number.
+double ExtensionCents(const StockRecord& item) {
     const double shownCost = core::TextToNumber(core::NumberText(item.vendorCost));
-    return std::llround(core::RoundTo(shownCost * item.quantity, 2) * 100);
+    return std::round(core::RoundTo(shownCost * item.quantity, 2) * 100);
 }
 
 // Printed, and echoed on the screen.
-void CostLine(core::PrintLayout& layout, const StockRecord& item, int64_t cents) {
+void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents) {
     core::PrintLayout line;
     line.Text(item.itemNumber);
     line.Tab(20), line.Text(core::FormatUsing(" $#####.##", item.vendorCost));
@@ -119,10 +120,10 @@ void CostAnalysis(core::PrintLayout& layout, const std::vector<StockRecord>& ite
     layout.Tab(52), Line(layout, "Unit cost extension");
     Line(layout, std::string(80, '-'));
     layout.CrLine();
-    int64_t totalCents = 0;
+    double totalCents = 0;
     for (const StockRecord& item : items) {
         if (IsServiceCode(item)) continue;
-        const int64_t cents = ExtensionCents(item);
+        const double cents = ExtensionCents(item);
         CostLine(layout, item, cents);
         totalCents += cents;
     }

@@ -152,6 +152,24 @@ TEST_F(StockTest, TheCostAnalysisIsEchoedOnTheScreen) {
               std::string::npos);
 }
 
+// A cost that is no number reads as 0, a huge one prints whole behind "%", and the bytes
+// behind the last whole record are no item.
+TEST_F(StockTest, ADamagedFilePrintsWhatItHolds) {
+    shell::ResetSettings();
+    std::string file = HandFile({{"HUGE", "", 0, 32767}, {"NAN", "", 0, 3}});
+    file.replace(105, 4, Single(3e38f));
+    file.replace(111 + 105, 4, LittleEndian(0x7FC00000, 4));
+    Load(file + "PARTIAL");
+    platform.Type(" c ");
+    InventoryMenu(kPrintInventory);
+    EXPECT_NE(platform.printed.find("NAN                 $    0.00           3        $      0.00"),
+              std::string::npos);
+    EXPECT_NE(platform.printed.find("\r\nHUGE                $%3"), std::string::npos);
+    EXPECT_EQ(platform.printed.find("PARTIAL"), std::string::npos);
+    EXPECT_NE(platform.printed.find("The total value of inventory is $%98301"), std::string::npos)
+        << platform.printed;
+}
+
 TEST_F(StockTest, EscAtTheChoiceOrACancelledPrinterWaitPrintsNothing) {
     shell::ResetSettings();
     Load(ReportFile());
