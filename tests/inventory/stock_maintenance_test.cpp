@@ -8,6 +8,7 @@
 #include "shell/settings_files.h"
 #include "stock_fixture.h"
 #include "support/case_names.h"
+#include "support/file_faults.h"
 
 namespace inventory {
 namespace {
@@ -221,6 +222,26 @@ TEST_F(StockMaintenanceTest, ANumberChangeThenADeleteMarksTheRightRecord) {
     EXPECT_TRUE(FindStockItem(code, record));
     code = "AAA";
     EXPECT_TRUE(FindStockItem(code, record));
+}
+
+TEST_F(StockMaintenanceTest, AFailedWriteOfAnEditIsToldAndChangesNothing) {
+    Load(HandFile({{"AAA"}, {"BBB"}, {"CCC"}}));
+    const std::string before = StockFile();
+    headless::FaultyFiles faults;
+    faults.Arm(headless::FaultyFiles::Fault::Fail, 1);
+    Run(kEditItems, [](auto& p) {
+        StartEdit(p, "BBB");
+        p.Type("e1");
+        Enter(p, "ZZZ");
+        p.Key(key::Esc);
+        p.Type("n");
+    });
+    EXPECT_TRUE(PausedWith("STOCK FILE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED"));
+    EXPECT_EQ(StockFile(), before);
+    std::string code = "BBB";
+    StockRecord record;
+    EXPECT_TRUE(FindStockItem(code, record)) << "the index kept the old number";
+    EXPECT_FALSE(ItemNumberTaken("ZZZ", 0));
 }
 
 TEST_F(StockMaintenanceTest, AnEditCannotTakeAnotherItemsNumber) {
