@@ -27,10 +27,7 @@ void DeleteStockItem() {
     const int16_t answer = console::ReadTypedKey();
     if (answer != 'D' && answer != 'd') return;
     console::Print(" Deleting current item:" + record.itemNumber);
-    if (DeleteStockRecord(record)) {
-        Maintenance().record = record;
-        Maintenance().lastLookUpFound = false;
-    }
+    if (DeleteStockRecord(record)) Maintenance().lastLookUpFound = false;
 }
 
 }  // namespace inventory

@@ -183,7 +183,7 @@ void EditUsageDate(StockRecord& record) {
 }
 
 // True when the item number changed.
-bool EditField(StockRecord& record, char field) {
+bool EditChosenField(StockRecord& record, char field) {
     switch (field) {
         case '1':
             return EditItemNumber(record);
@@ -224,7 +224,7 @@ bool EditFields(StockRecord& record) {
         const char field = ChooseField();
         if (field == 0) break;
         console::Locate(24, 10);
-        numberChanged = EditField(record, field) || numberChanged;
+        numberChanged = EditChosenField(record, field) || numberChanged;
         BlankPromptRow();
     }
     return UpdateStockRecord(record) && numberChanged;
@@ -271,12 +271,10 @@ void EditStockItems() {
             }
             if (choice != 'E') {
                 ChangeQuantity(*record, choice);
-                maintenance.record = *record;
                 if (Asked(choice == 'A' ? "Edit another? " : "Edit another?")) continue;
                 return;
             }
             numberChanged = EditFields(*record);
-            maintenance.record = *record;
         }
         if (!FindAndEditAnother(numberChanged)) return;
     }

@@ -25,7 +25,6 @@ void ShowLookUp(std::string code) {
     maintenance.lastLookUpFound = FindStockItem(code, record);
     console::ClearScreen();
     if (maintenance.lastLookUpFound) {
-        maintenance.record = record;
         ShowStockRecord(record);
     } else {
         console::PlayTune(1);

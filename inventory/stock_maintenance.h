@@ -13,8 +13,9 @@ namespace inventory {
 // The iNvty menu items, 1..5.
 enum InventoryItem { kFindItems = 1, kAddItems, kDeleteItem, kPrintInventory, kEditItems };
 
+// Delete and edit act on the item found last (Stock().foundRecord), read again by its
+// record number when they start.
 struct MaintenanceState {
-    StockRecord record;  // the item as the last successful look-up showed it
     bool lastLookUpFound = false;
     bool editOptions = false;  // the find runs for the edit: only its prompt differs
 };
