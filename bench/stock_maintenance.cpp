@@ -1,7 +1,7 @@
-// The inventory reports into a memory printer and an add with its re-sort, on 10,000
-// and 32,767 generated items (5 % deleted), each beside its baseline in the same run:
-// one sequential read of "STOCK.DAT" for a report, std::sort of the same 16-byte
-// entries for the add.
+// The inventory reports into a memory printer, an add with its re-sort and the
+// start-up load, on 10,000 and 32,767 generated items (5 % deleted), each beside its
+// baseline in the same run: one sequential read of "STOCK.DAT" for a report, std::sort
+// of the same 16-byte entries for the sorts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,6 +111,34 @@ void BM_StdSortOfTheEntries(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StdSortOfTheEntries)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// Start-up's step: a fresh index, the pass over the file and the sort.
+void BM_LoadAndSort(benchmark::State& state) {
+    StockRun run(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        ResetStock();
+        IndexStock();
+        SortStockIndex();
+    }
+}
+BENCHMARK(BM_LoadAndSort)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// Its baseline: the entries in file order sorted by std::sort on their keys.
+void BM_StdSortOfTheFileOrder(benchmark::State& state) {
+    StockRun run(static_cast<int>(state.range(0)));
+    ResetStock();
+    IndexStock();
+    const std::vector<StockIndexEntry> unsorted(Stock().index.begin() + 1,
+                                                Stock().index.begin() + 1 + Stock().count);
+    for (auto _ : state) {
+        std::vector<StockIndexEntry> entries = unsorted;
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return std::memcmp(a.key, b.key, kItemNumberWidth) < 0;
+        });
+        benchmark::DoNotOptimize(entries.data());
+    }
+}
+BENCHMARK(BM_StdSortOfTheFileOrder)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 // One new item into a deleted place, written durably, and the index re-sorted; the
 // place is given back untimed, so every run does the same work.
