@@ -1,5 +1,3 @@
-#include <cstdint>
-
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/prompts.h"
@@ -24,8 +22,7 @@ void DeleteStockItem() {
     console::Locate(12, 30);
     console::Print("Item-number: " + record.itemNumber);
     console::ShowCentred(" Press `D` to delete current record. - <Esc> key for menu...", 15, 14);
-    const int16_t answer = console::ReadTypedKey();
-    if (answer != 'D' && answer != 'd') return;
+    if (UpperCaseKey(console::ReadTypedKey()) != 'D') return;
     console::Print(" Deleting current item:" + record.itemNumber);
     if (DeleteStockRecord(record)) Maintenance().lastLookUpFound = false;
 }

@@ -31,7 +31,7 @@ int16_t WaitForChoice(const std::array<int16_t, 26>& clickByRow) {
     const int16_t code = console::WaitKeyOrClick(row, column);
     console::MouseHide();
     if (code >= key::LeftButton) return row >= 0 && row < 26 ? clickByRow[row] : 0;
-    return code >= 'a' && code <= 'z' ? static_cast<int16_t>(code - 'a' + 'A') : code;
+    return UpperCaseKey(code);
 }
 
 char ChooseChange(const StockRecord& record) {

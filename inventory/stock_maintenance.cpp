@@ -84,6 +84,10 @@ std::string TypedCode(std::string_view typed) {
     return code;
 }
 
+int16_t UpperCaseKey(int16_t code) {
+    return code >= 'a' && code <= 'z' ? static_cast<int16_t>(code - 'a' + 'A') : code;
+}
+
 bool ItemNumberAccepted(std::string& code, int ownRecord) {
     code = TypedCode(code);
     if (code.empty() || code == kDeletedItem) {

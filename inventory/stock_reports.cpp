@@ -160,7 +160,7 @@ int16_t ChooseReport() {
                 return 'P';
         }
     }
-    return code >= 'a' && code <= 'z' ? static_cast<int16_t>(code - 'a' + 'A') : code;
+    return UpperCaseKey(code);
 }
 
 std::string Report(int16_t choice) {
