@@ -148,17 +148,16 @@ void ShowIndexFull() {
 
 // The new quantity on hand; none when it does not fit the field.
 std::optional<int16_t> NewQuantity(const StockRecord& record, double change) {
-    const double moved = record.quantity + change;
-    if (!(moved > INT16_MIN - 1.0 && moved < INT16_MAX + 1.0)) return std::nullopt;  // NaN too
-    const long long rounded = core::RoundHalfEven(moved);
-    if (rounded < INT16_MIN || rounded > INT16_MAX) return std::nullopt;
-    return static_cast<int16_t>(rounded);
+    return SixteenBitWhole(record.quantity + change);
 }
 
-void ShowQuantityRefused() {
+// A file longer than the index can hold keeps its records behind; they are never cut.
+void ShowRecordsNotIndexed(int64_t records) {
     console::PlayTune(1);
-    console::ShowCentred(" Quantity on hand must stay within -32768 and 32767 - not changed ", 15,
-                         24);
+    console::ShowCentred(" " + std::string(kStockFile) + " holds " +
+                             core::NumberText(static_cast<double>(records)) + " items - only " +
+                             core::NumberText(Stock().capacity) + " are indexed ",
+                         15, 16);
     console::PauseSeconds(2);
 }
 
@@ -223,8 +222,8 @@ void IndexStock() {
     StockState& stock = Stock();
     if (!core::FileExists(StockPath())) core::AppendDurably(StockPath(), "");
     const ReadChannel file(StockPath());
-    stock.count =
-        static_cast<int>(std::min<int64_t>(file.Length() / kStockRecordLength, stock.capacity));
+    const int64_t records = file.Length() / kStockRecordLength;
+    stock.count = static_cast<int>(std::min<int64_t>(records, stock.capacity));
     if (stock.count == 0) return;
     console::ClearScreen();
     console::Locate(14, 17);
@@ -241,6 +240,7 @@ void IndexStock() {
             std::memcpy(entry.key, block.data() + size_t{kStockRecordLength} * i, kItemNumberWidth);
         }
     }
+    if (records > stock.count) ShowRecordsNotIndexed(records);
 }
 
 void SortStockIndex() {
@@ -253,14 +253,19 @@ void SortStockIndex() {
 IndexSearch SearchStockIndex(std::string_view code) {
     const StockState& stock = Stock();
     IndexSearch search;
+    if (code.size() > kItemNumberWidth) return search;
+    std::string padded(code);
+    padded.resize(kItemNumberWidth, ' ');
     int low = 1, high = stock.count;
     while (low <= high) {
         const int middle = (low + high) / 2;
         ++search.comparisons;
         // By unsigned character codes, as the sort orders the keys.
-        const int order = code.compare(TrimmedKey(stock.index[middle]));
+        const int order = std::string_view(padded).compare(KeyOf(stock.index[middle]));
         if (order == 0) {
-            search.position = middle;
+            // A code with blanks behind is no item number (a key's blanks are padding).
+            const StockIndexEntry& entry = stock.index[middle];
+            if (code == TrimmedKey(entry) && !IsDeletedEntry(entry)) search.position = middle;
             break;
         }
         if (order > 0) {
@@ -270,6 +275,18 @@ IndexSearch SearchStockIndex(std::string_view code) {
         }
     }
     return search;
+}
+
+bool IsDeletedEntry(const StockIndexEntry& entry) {
+    return TrimmedKey(entry) == kDeletedItem;
+}
+
+bool ItemNumberTaken(std::string_view code, int exceptRecord) {
+    const StockState& stock = Stock();
+    for (int p = 1; p <= stock.count; ++p)
+        if (stock.index[p].recordNumber != exceptRecord && TrimmedKey(stock.index[p]) == code)
+            return true;
+    return false;
 }
 
 std::string_view KeyOf(const StockIndexEntry& entry) {
@@ -295,6 +312,23 @@ bool FindStockItem(std::string& code, StockRecord& record) {
     stock.foundRecord = stock.index[position].recordNumber;
     record = ReadStockRecord(stock.foundRecord);
     return true;
+}
+
+std::vector<StockRecord> ReadLiveItems() {
+    const StockState& stock = Stock();
+    const ReadChannel file(StockPath());
+    std::vector<char> image(size_t{kStockRecordLength} * stock.count, ' ');
+    file.ReadAt(0, image.data(), image.size());
+    std::vector<StockRecord> items;
+    for (int p = 1; p <= stock.count; ++p) {
+        const StockIndexEntry& entry = stock.index[p];
+        if (IsDeletedEntry(entry) || entry.recordNumber < 1 || entry.recordNumber > stock.count)
+            continue;
+        StockRecordBytes bytes;
+        std::copy_n(image.data() + RecordOffset(entry.recordNumber), bytes.size(), bytes.begin());
+        items.push_back(DecodeStockRecord(bytes));
+    }
+    return items;
 }
 
 StockRecord ReadStockRecord(int recordNumber) {
@@ -348,6 +382,8 @@ bool DeleteStockRecord(StockRecord& record) {
     const StockRecord deleted = DeletedStockRecord();
     if (!UpdateStockRecord(deleted)) return false;
     record = deleted;
+    Stock().foundRecord = 0;
+    Stock().foundPosition = 0;
     console::Locate(20, 20);
     console::Print("Item record deleted... Re-sorting Index");
     SortStockIndex();
@@ -365,13 +401,40 @@ bool QuantityChangeFits(const StockRecord& record, double onHandChange) {
 bool ChangeStockQuantities(StockRecord& record, double onHandChange, double usageChange) {
     const std::optional<int16_t> quantity = NewQuantity(record, onHandChange);
     if (!quantity || !std::isfinite(usageChange)) {
-        ShowQuantityRefused();
+        ShowSixteenBitRefused("Quantity on hand");
         return false;
     }
     record.quantity = *quantity;
     record.usageQuantity = static_cast<float>(
         std::clamp<double>(record.usageQuantity + usageChange, -FLT_MAX, FLT_MAX));
     return true;
+}
+
+std::optional<int16_t> SixteenBitWhole(double value) {
+    if (!(value > INT16_MIN - 1.0 && value < INT16_MAX + 1.0)) return std::nullopt;
+    const long long rounded = core::RoundHalfEven(value);
+    if (rounded < INT16_MIN || rounded > INT16_MAX) return std::nullopt;
+    return static_cast<int16_t>(rounded);
+}
+
+std::optional<float> SingleField(double value) {
+    if (!(std::fabs(value) <= FLT_MAX)) return std::nullopt;
+    return static_cast<float>(value);
+}
+
+void ShowEntryRefused(std::string_view message) {
+    console::PlayTune(1);
+    console::ShowCentred(message, 15, 24);
+    console::PauseSeconds(2);
+}
+
+void ShowSixteenBitRefused(std::string_view field) {
+    ShowEntryRefused(" " + std::string(field) +
+                     " must stay within -32768 and 32767 - not changed ");
+}
+
+void ShowSingleRefused(std::string_view field) {
+    ShowEntryRefused(" " + std::string(field) + " is too large - not changed ");
 }
 
 void ShowStockWriteFailure() {

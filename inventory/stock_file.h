@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,7 +78,8 @@ void ResetStock(int capacity = kStockCapacity);
 
 // Sets the count from the file length and entry i to (i, item number of record i),
 // reading the file in one pass; a missing file is created empty. With items it says
-// so on a cleared screen first. The caller sorts the index.
+// so on a cleared screen first; a file of more records than the capacity is told too
+// (the records behind stay in the file). The caller sorts the index.
 void IndexStock();
 // Entries 1..count ascending by key, byte by byte.
 void SortStockIndex();
@@ -88,8 +90,15 @@ struct IndexSearch {
     int position = 0;
     int comparisons = 0;
 };
-// The code against the right-trimmed keys of entries 1..count, as it stands.
+// The code, blank-padded to the key width, against the keys of entries 1..count byte
+// by byte, as the sort compares them. A deleted entry ("Z~") is never found, nor a
+// code wider than a key or with blanks behind.
 IndexSearch SearchStockIndex(std::string_view code);
+bool IsDeletedEntry(const StockIndexEntry& entry);
+
+// True when an entry other than that of record exceptRecord holds the code. Reads
+// every entry: the index need not be sorted (an add loop sorts only at its end).
+bool ItemNumberTaken(std::string_view code, int exceptRecord);
 
 // The entry's key as stored, and right-trimmed: the code that finds it.
 std::string_view KeyOf(const StockIndexEntry& entry);
@@ -101,6 +110,10 @@ void UpperCaseCode(std::string& code);
 // entry becomes the item found last and its record is read into record. Otherwise
 // the record and the item found last are left as they were.
 bool FindStockItem(std::string& code, StockRecord& record);
+
+// The records of the live entries 1..count, in index order, each read by its record
+// number from one read of the file.
+std::vector<StockRecord> ReadLiveItems();
 
 // Record recordNumber from the file; bytes beyond the end of the file read as those
 // of an empty record.
@@ -120,7 +133,8 @@ bool AddStockRecord(const StockRecord& record);
 // item has been found yet.
 bool UpdateStockRecord(const StockRecord& record);
 // The item found last becomes a deleted record, in the file and in the sorted index;
-// record is filled as a deleted record. False, as UpdateStockRecord.
+// record is filled as a deleted record and no item is found last any more. False, as
+// UpdateStockRecord.
 bool DeleteStockRecord(StockRecord& record);
 
 // The quantity on hand is a 16-bit field: moved by onHandChange, the result rounded
@@ -129,6 +143,17 @@ bool DeleteStockRecord(StockRecord& record);
 // usageChange with it.
 bool QuantityChangeFits(const StockRecord& record, double onHandChange);
 bool ChangeStockQuantities(StockRecord& record, double onHandChange, double usageChange);
+
+// A typed number as a 16-bit field takes it: rounded to a whole number (halves to
+// even); none outside -32768..32767 (NaN too).
+std::optional<int16_t> SixteenBitWhole(double value);
+// A typed number as a single-precision field takes it; none when it is out of range.
+std::optional<float> SingleField(double value);
+// A refused entry told with tune 1, centred on row 24 for 2 seconds.
+void ShowEntryRefused(std::string_view message);
+// The refusals of a 16-bit number and of a single-precision one.
+void ShowSixteenBitRefused(std::string_view field);
+void ShowSingleRefused(std::string_view field);
 
 // The failed write of a stock record, told on the screen it happened on.
 void ShowStockWriteFailure();

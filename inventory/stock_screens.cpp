@@ -40,14 +40,13 @@ void ShowListFrame() {
     console::SetTextWindow(3, 21);
 }
 
-// The line's entry looked up by its code, as a find would, into a record of its own:
-// the item found last stays.
+// The line's entry read by its record number into a record of its own (an item that
+// shares its number with another is shown as itself): the item found last stays.
 void ShowLine(StockList& list, int line) {
-    std::string code(TrimmedKey(Stock().index[list.position]));
+    const StockIndexEntry& entry = Stock().index[list.position];
+    std::string code(TrimmedKey(entry));
     UpperCaseCode(code);
-    const int position = SearchStockIndex(code).position;
-    if (position == 0) return;
-    const StockRecord record = ReadStockRecord(Stock().index[position].recordNumber);
+    const StockRecord record = ReadStockRecord(entry.recordNumber);
     const int row = line + kFirstLineRow - 1;
     console::Locate(row, 20);
     console::Print(std::string(55, ' '));
@@ -58,13 +57,37 @@ void ShowLine(StockList& list, int line) {
     list.keys[line] = code;
 }
 
+int LiveEntries() {
+    const StockState& stock = Stock();
+    int live = 0;
+    for (int p = 1; p <= stock.count; ++p) live += IsDeletedEntry(stock.index[p]) ? 0 : 1;
+    return live;
+}
+
+// The position after p, wrapping after the last.
+int NextPosition(int p) {
+    return p >= Stock().count ? 1 : p + 1;
+}
+
+// Deleted entries take no line: the page goes on with the next live one.
 void ShowPage(StockList& list) {
-    const int count = Stock().count;
-    if (count == 0) return;
+    if (LiveEntries() == 0) return;
     for (int line = 1; line <= kPageLines; ++line) {
+        while (IsDeletedEntry(Stock().index[list.position]))
+            list.position = NextPosition(list.position);
         ShowLine(list, line);
-        if (++list.position > count) list.position = 1;
+        list.position = NextPosition(list.position);
     }
+}
+
+// Where the last page of live items starts: the first item when they fill no page.
+int LastPageStart() {
+    const StockState& stock = Stock();
+    int live = 0;
+    for (int p = stock.count; p >= 1; --p) {
+        if (!IsDeletedEntry(stock.index[p]) && ++live == kPageLines) return p;
+    }
+    return 1;
 }
 
 void BlankKeyLineRow() {
@@ -133,7 +156,6 @@ std::string CodeOnRow(const StockList& list, int row) {
 // Pages until the user leaves or picks; returns the picked code.
 std::string PageThroughList() {
     StockList list;
-    const int count = Stock().count;
     for (;;) {
         ShowPage(list);
         int row = 0;
@@ -147,7 +169,7 @@ std::string PageThroughList() {
                 list.position = 1;
                 break;
             case Request::Last:
-                list.position = std::max(count - (kPageLines - 1), 1);
+                list.position = LastPageStart();
                 break;
             case Request::Skip:
                 SkipToItem(list);

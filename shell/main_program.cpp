@@ -20,6 +20,7 @@
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "inventory/stock_file.h"
+#include "inventory/stock_maintenance.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_menu.h"
 #include "invoicing/invoice_screens.h"
@@ -306,6 +307,10 @@ bool Dispatch(int column, int row) {
         case kUtil:
             console::EscFlag() = 1;
             settings::UtilMenu(row);
+            break;
+        case kInventory:
+            inventory::InventoryMenu(row);
+            state.presetColumn = kInventory;
             break;
         case kExit:
             return !ConfirmExit();

@@ -123,6 +123,10 @@ TEST_F(StockFileTest, TheCountStopsAtTheCapacity) {
     folder.Write(std::string(kStockFile), HandFile({{"A"}, {"B"}, {"C"}}));
     IndexStock();
     EXPECT_EQ(Stock().count, 2);
+    ASSERT_FALSE(platform.pauseScreens.empty());
+    EXPECT_NE(platform.pauseScreens.back().find(" STOCK.DAT holds 3 items - only 2 are indexed "),
+              std::string::npos);
+    EXPECT_EQ(StockFile(), HandFile({{"A"}, {"B"}, {"C"}})) << "the records behind stay";
 }
 
 TEST_F(StockFileTest, SortOrdersKeysByteByByteWithDeletedRecordsLast) {
@@ -171,6 +175,19 @@ TEST_F(StockFileTest, AMissLeavesTheRecordAndTheItemFoundLast) {
         EXPECT_FALSE(FindStockItem(code, record)) << code;
         EXPECT_EQ(record.description, Padded("TUBE", 25));
         EXPECT_EQ(Stock().foundRecord, 2);
+    }
+}
+
+// A control byte sorts before the blanks that pad a key: the find must compare
+// the same padded keys the sort ordered, or it takes the wrong half.
+TEST_F(StockFileTest, AFindComparesCodesPaddedAsTheSortDoes) {
+    Load(HandFile({{"B"}, {"A"}, {"A\x05"}}));
+    ASSERT_EQ(KeyAt(1), "A\x05");
+    for (const std::string code : {"A\x05", "A", "B"}) {
+        std::string typed = code;
+        StockRecord record;
+        EXPECT_TRUE(FindStockItem(typed, record)) << code;
+        EXPECT_EQ(record.itemNumber, Padded(code, 14));
     }
 }
 

@@ -41,13 +41,14 @@ struct HandItem {
     float unitPrice = 0;
     int16_t quantity = 0;
     std::string notes = "";
+    int16_t reorderPoint = 2;
 };
 
-// A 111-byte record: the texts padded to 14, 25, 10, 8 and 38, usage 0 and a
-// reorder point of 2.
+// A 111-byte record: the texts padded to 14, 25, 10, 8 and 38, usage 0, the vendor
+// cost half the price.
 inline std::string HandRecord(const HandItem& item) {
     return Padded(item.itemNumber, 14) + Padded(item.description, 25) + Padded("SHELF 1", 10) +
-           Padded("01-02-26", 8) + Single(0) + Padded(item.notes, 38) + Int16(2) +
+           Padded("01-02-26", 8) + Single(0) + Padded(item.notes, 38) + Int16(item.reorderPoint) +
            Single(item.unitPrice) + Single(item.unitPrice / 2) + Int16(item.quantity);
 }
 

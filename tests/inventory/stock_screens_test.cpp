@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,27 @@ TEST_F(StockListTest, AnEmptyStockShowsAnEmptyList) {
     Load("");
     BrowseUntilItWaits([](auto& p) { p.Type("y"); });
     for (int line = 1; line <= 15; ++line) EXPECT_EQ(LineCode(line), "");
+}
+
+// Deleted records sort last: the list goes over them, End counts live items only,
+// and a code shared by two records shows each record as itself.
+TEST_F(StockListTest, DeletedRecordsTakeNoLine) {
+    std::string file = ListFile(20);
+    for (int n = 0; n < 3; ++n) file += HandRecord({"Z~", "GONE"});
+    file += HandRecord({"C05", "SECOND FIVE"});
+    Load(file);
+    BrowseUntilItWaits([](auto& p) { p.Type("y"), p.Key(key::PgDn); });
+    std::vector<std::string> codes;
+    for (int line = 1; line <= 15; ++line) codes.push_back(LineCode(line));
+    EXPECT_EQ(codes,
+              (std::vector<std::string>{"C15", "C16", "C17", "C18", "C19", "C20", "C01", "C02",
+                                        "C03", "C04", "C05", "C05", "C06", "C07", "C08"}));
+    const std::set<std::string> fives = {LineDescription(11), LineDescription(12)};
+    EXPECT_EQ(fives, (std::set<std::string>{"PART 05", "SECOND FIVE"}));
+
+    BrowseUntilItWaits([](auto& p) { p.Type("y"), p.Key(key::End); });
+    EXPECT_EQ(LineCode(1), "C06") << "the last fifteen of 21 live items";
+    EXPECT_EQ(LineCode(15), "C20");
 }
 
 // --- the two displays ---

@@ -235,6 +235,31 @@ void SaveMemo(headless::Platform& p) {
     p.Keys({key::Esc, key::Enter});
 }
 
+// iNvty row 2: one new item, every question answered; the menu reopened on iNvty
+// is left with Esc.
+void AddStockItem(headless::Platform& p) {
+    MenuItem(p, 'N', 2);
+    for (const char* answer :
+         {"KNOB7", "BLACK KNOB", "BIN 4", "07-04-26", "PLASTIC", "2", "3.5", "1.75", "12"})
+        Line(p, answer);
+    p.Type("n");  // no other item
+    p.Key(key::Esc);
+}
+
+// iNvty row 5: the code, CAP22 looked up without the list, 5 added to its quantity.
+void AddToStockQuantity(headless::Platform& p) {
+    MenuItem(p, 'N', 5);
+    Line(p, kCode);
+    p.Type("n");
+    Line(p, "CAP22");
+    p.Type(" n");
+    p.Key(key::Esc);
+    p.Type("a");
+    Line(p, "5");
+    p.Type("n");  // no other item
+    p.Key(key::Esc);
+}
+
 // An act that no screen can do yet, called directly before the program starts: the
 // keys it types go to the operation it calls, ahead of the program's own.
 struct Direct {
@@ -490,6 +515,11 @@ const Scenario kScenarios[] = {
      .files = {{kStock.name, StockRecords()}},
      .acts = {BillStockItems(1), EditStockItems(1, ChangeQuantities),
               EditStockItems(1, ChangeItemCode)}},
+    // Through the iNvty screens: a new item behind the last, a quantity changed.
+    {.name = "stock maintenance",
+     .records = kFiveRecords,
+     .files = {{kStock.name, StockRecords()}},
+     .acts = {AddStockItem, AddToStockQuantity}},
     {.name = "memo-pad save",
      .records = kFiveRecords,
      .files = {{"NOTES.pad", "first line\r\nsecond line\r\n"}},

@@ -335,8 +335,7 @@ TEST_F(StartUp, ItemsStillToComeSayTheyAreNotYetImplemented) {
         char letter;
         int row;  // 0: the last row
     };
-    for (const Item item :
-         {Item{'O', 0}, Item{'S', 1}, Item{'T', 2}, Item{'N', 1}, Item{'T', 1}, Item{'U', 2}}) {
+    for (const Item item : {Item{'O', 0}, Item{'S', 1}, Item{'T', 2}, Item{'T', 1}, Item{'U', 2}}) {
         SCOPED_TRACE(std::string(1, item.letter) + std::to_string(item.row));
         platform.pauseScreens.clear();
         platform.AltKey(item.letter);
@@ -349,6 +348,30 @@ TEST_F(StartUp, ItemsStillToComeSayTheyAreNotYetImplemented) {
         EXPECT_NE(platform.Row(24).find("Then use <crsr keys> to highlight option"),
                   std::string::npos);
     }
+}
+
+// iNvty row 4 prints the item-number list; the menu then opens again on iNvty over
+// the inventory control screen with its count.
+TEST_F(StartUp, InventoryItemsRunAndReopenTheirColumn) {
+    PrepareSettings(0);
+    std::string stock = "KNOB" + std::string(107, ' ');
+    stock[109] = stock[110] = '\0';
+    folder.Write("STOCK.DAT", stock);
+    Start();
+    PassTitleAndWelcome();
+    platform.AltKey('N');
+    for (int r = 1; r < 4; ++r) platform.Key(Down);
+    // Printer on-line, the item-number list, printed: each key once the screen waits.
+    for (const int16_t code : {int16_t{Enter}, int16_t{' '}, int16_t{'x'}, int16_t{' '}}) {
+        platform.Key(code);
+        ASSERT_TRUE(platform.WaitIdle());
+    }
+    EXPECT_NE(platform.printed.find("Current Stock Items:  07-04-2026\r\n  KNOB"),
+              std::string::npos);
+    EXPECT_EQ(platform.Text(6, 27, 26), " INVENTORY CONTROL MODULE ");
+    EXPECT_EQ(platform.Text(23, 21, 37), " Top Number of Inventory Records:  1 ");
+    EXPECT_EQ(platform.Row(24).find("Then use <crsr keys> to highlight option"), std::string::npos)
+        << "the menu is open without the main screen";
 }
 
 TEST_F(StartUp, HappyFaceShowsTheWelcomeScreenAgain) {

@@ -1,0 +1,217 @@
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "console/prompts.h"
+#include "console/screen_text.h"
+#include "core/dates.h"
+#include "core/money.h"
+#include "core/numbers.h"
+#include "core/print_zones.h"
+#include "inventory/stock_maintenance.h"
+#include "platform/devices.h"
+#include "shell/printing.h"
+#include "shell/settings_files.h"
+
+namespace inventory {
+
+namespace {
+
+namespace key = console::key;
+
+constexpr int kNumbersPerLine = 5;
+
+std::string Today() {
+    return core::DateText10(platform::Devices().clock->Now());
+}
+
+void Line(core::PrintLayout& layout, std::string_view text) {
+    layout.Text(text);
+    layout.EndLine();
+}
+
+void Heads(core::PrintLayout& layout, std::string_view quantityHead) {
+    layout.Tab(5), layout.Text("Description");
+    layout.Tab(38), layout.Text("Location");
+    layout.Tab(50), layout.Text("Reorder-Pt.");
+    layout.Tab(64), layout.Text("Unit Price");
+    layout.Tab(76), Line(layout, quantityHead);
+    Line(layout, std::string(80, '-'));
+    layout.CrLine();
+}
+
+void StockLine(core::PrintLayout& layout, const StockRecord& item) {
+    Line(layout, "Item Number>>>  " + item.itemNumber);
+    layout.Text(item.description);
+    layout.Tab(38), layout.Text(item.location);
+    layout.Tab(50), layout.Number(item.reorderPoint);
+    layout.Tab(63), layout.Text(core::FormatUsing(" $#####.##", item.unitPrice));
+    layout.Tab(74), layout.Number(item.quantity);
+    layout.EndLine();
+}
+
+void ItemNumberList(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
+    layout.CrLine();
+    Line(layout, "Current Stock Items:  " + Today());
+    std::string line;
+    for (size_t i = 0; i < items.size(); ++i) {
+        line += "  " + items[i].itemNumber;
+        if ((i + 1) % kNumbersPerLine == 0 || i + 1 == items.size()) {
+            Line(layout, line);
+            line.clear();
+        }
+    }
+}
+
+void AllItemsReport(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
+    shell::LayOutCompanyHeader(layout);
+    layout.CrLine();
+    layout.Tab(18), Line(layout, "Current Stock Items On-Hand:  " + Today());
+    layout.CrLine();
+    Heads(layout, "Qty");
+    for (const StockRecord& item : items) StockLine(layout, item);
+}
+
+void ReorderReport(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
+    shell::LayOutCompanyHeader(layout);
+    layout.CrLine();
+    layout.Tab(17), Line(layout, "Re-order the following stock items:");
+    layout.CrLine();
+    layout.CrLine();
+    Heads(layout, "Qty.");
+    for (const StockRecord& item : items)
+        if (item.reorderPoint >= item.quantity && !IsServiceCode(item)) StockLine(layout, item);
+}
+
+// The cost as it is shown (seven digits) times the quantity, in whole cents: sums of
+// them are exact up to 2^53 cents, and a damaged cost beyond stays a number.
+double ExtensionCents(const StockRecord& item) {
+    const double shownCost = core::TextToNumber(core::NumberText(item.vendorCost));
+    return std::round(core::RoundTo(shownCost * item.quantity, 2) * 100);
+}
+
+// Printed, and echoed on the screen.
+void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents) {
+    core::PrintLayout line;
+    line.Text(item.itemNumber);
+    line.Tab(20), line.Text(core::FormatUsing(" $#####.##", item.vendorCost));
+    line.Tab(40), line.Number(item.quantity);
+    line.Tab(50), line.Text(core::FormatUsing("$#######.##", cents / 100.0));
+    const std::string text = line.Take();
+    Line(layout, text);
+    console::PrintLine(text);
+}
+
+void CostAnalysis(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
+    shell::LayOutCompanyHeader(layout);
+    console::ClearScreen();
+    console::PrintLine(" Cost analysis of stock items.:    " + Today());
+    layout.CrLine();
+    layout.Tab(15), Line(layout, "Cost analysis of stock items.:    " + Today());
+    layout.CrLine();
+    layout.CrLine();
+    layout.Tab(3), layout.Text("Description");
+    layout.Tab(20), layout.Text("Unit cost");
+    layout.Tab(40), layout.Text("Qty.");
+    layout.Tab(52), Line(layout, "Unit cost extension");
+    Line(layout, std::string(80, '-'));
+    layout.CrLine();
+    double totalCents = 0;
+    for (const StockRecord& item : items) {
+        if (IsServiceCode(item)) continue;
+        const double cents = ExtensionCents(item);
+        CostLine(layout, item, cents);
+        totalCents += cents;
+    }
+    layout.CrLine();
+    const std::string total =
+        "The total value of inventory is " + core::FormatUsing("$#######.##", totalCents / 100.0);
+    Line(layout, total);
+    console::PrintLine(total);
+}
+
+// R, A, C or P, or Esc.
+int16_t ChooseReport() {
+    console::ClearScreen();
+    console::ShowCentred("Press 'R' for reorder report.", 15, 10);
+    console::ShowCentred("Press 'A' for all records w/ qty,s, descr. etc...", 15, 12);
+    console::ShowCentred("Press 'C' for cost analysis", 15, 14);
+    console::ShowCentred("Any other key for` All partnumbers only`.", 15, 16);
+    console::ShowCentred(" PRESS <ESC> to go back to menu. ", 15, 18);
+    int row = 0, column = 0;
+    console::MouseShow();
+    const int16_t code = console::WaitKeyOrClick(row, column);
+    console::MouseHide();
+    if (code >= key::LeftButton) {
+        switch (row) {
+            case 10:
+                return 'R';
+            case 12:
+                return 'A';
+            case 14:
+                return 'C';
+            case 18:
+                return key::Esc;
+            default:
+                return 'P';
+        }
+    }
+    return UpperCaseKey(code);
+}
+
+std::string Report(int16_t choice) {
+    const std::vector<StockRecord> items = ReadLiveItems();
+    core::PrintLayout layout;
+    layout.Command(shell::FormLengthCommand(shell::ProgramSettings().pageLength));
+    switch (choice) {
+        case 'R':
+            ReorderReport(layout, items);
+            break;
+        case 'A':
+            AllItemsReport(layout, items);
+            break;
+        case 'C':
+            CostAnalysis(layout, items);
+            break;
+        default:
+            ItemNumberList(layout, items);
+            break;
+    }
+    layout.FormFeed();
+    return layout.Take();
+}
+
+bool SentToPrinter(const std::string& report) {
+    platform::Printer* printer = platform::Devices().printer;
+    if (!printer) return false;
+    const bool written = printer->Write(report);
+    printer->EndJob();
+    return written;
+}
+
+}  // namespace
+
+void PrintInventory() {
+    SortStockIndex();
+    console::ClearScreen();
+    console::DrawScreenFrame();
+    console::ShowCentred("Be sure printer is on-line...", 15, 12);
+    console::PressAnyKey();
+    const int16_t choice = ChooseReport();
+    if (choice == key::Esc) return;
+    int ready = 0;
+    console::WaitForPrinter(ready);
+    if (!ready) return;
+    if (!SentToPrinter(Report(choice))) {
+        console::PlayTune(1);
+        console::ShowCentred(" PRINTER ERROR - THE REPORT WAS NOT PRINTED WHOLE. ", 15, 22);
+    }
+    console::PressAnyKey();
+    console::ClearScreen();
+}
+
+}  // namespace inventory

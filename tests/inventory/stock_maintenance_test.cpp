@@ -1,0 +1,344 @@
+#include "inventory/stock_maintenance.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "shell/settings_files.h"
+#include "stock_fixture.h"
+#include "support/case_names.h"
+#include "support/file_faults.h"
+
+namespace inventory {
+namespace {
+
+namespace key = headless::key;
+
+using Script = std::function<void(headless::Platform&)>;
+
+constexpr const char* kCode = "OPEN-SESAME";
+
+std::string Bytes(const StockRecordBytes& bytes) {
+    return std::string(bytes.data(), bytes.size());
+}
+
+std::string RecordAt(const std::string& file, int recordNumber) {
+    return file.substr(size_t{111} * (recordNumber - 1), 111);
+}
+
+void Enter(headless::Platform& p, const std::string& text) {
+    p.Type(text);
+    p.Key(key::Enter);
+}
+
+// No list, the code, the item shown until a key; then no list again.
+void Find(headless::Platform& p, const std::string& code) {
+    p.Type("n");
+    Enter(p, code);
+    p.Key(' ');
+}
+
+void EndFind(headless::Platform& p) {
+    p.Type("n");
+    p.Key(key::Esc);
+}
+
+// Every question of the add screen, the quantity last.
+void AddItem(headless::Platform& p, const std::string& code, const std::string& quantity) {
+    Enter(p, code);
+    Enter(p, "NEW PART");
+    Enter(p, "BIN 4");
+    Enter(p, "03-04-26");
+    Enter(p, "svc call out");
+    Enter(p, "3");
+    Enter(p, "12.5");
+    Enter(p, "6.25");
+    Enter(p, quantity);
+}
+
+// The security code, then the look-up of code for the edit.
+void StartEdit(headless::Platform& p, const std::string& code) {
+    Enter(p, kCode);
+    Find(p, code);
+    EndFind(p);
+}
+
+class StockMaintenanceTest : public StockTest {
+  protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        shell::ResetSettings();
+        shell::ProgramSettings().securityCode = kCode;
+        Maintenance() = MaintenanceState{};
+        int mouse = 0;
+        console::MouseReset(mouse);
+    }
+
+    // The menu item run to its end with the script's keys.
+    void Run(int item, const Script& script) {
+        script(platform);
+        EXPECT_NO_THROW(InventoryMenu(item)) << platform.Screen();
+    }
+
+    // The menu item run until it waits for a key the script has not given.
+    void RunUntilItWaits(int item, const Script& script) {
+        script(platform);
+        EXPECT_THROW(InventoryMenu(item), headless::ScriptEnded);
+    }
+
+    bool PausedWith(const std::string& text) const {
+        for (const std::string& screen : platform.pauseScreens)
+            if (screen.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(StockMaintenanceTest, ALowerCaseCodeFindsTheUpperCaseItem) {
+    Load(HandFile({{"WIDGET", "BLUE WIDGET", 2.5f, 7}, {"TUBE-6L6", "POWER TUBE"}}));
+    const std::string before = StockFile();
+    RunUntilItWaits(kFindItems, [](auto& p) { p.Type("n"), Enter(p, " tube-6l6 "); });
+    EXPECT_EQ(platform.Text(12, 1, 23), "Item Number:   TUBE-6L6");
+    EXPECT_EQ(platform.Text(13, 1, 25), "Description:   POWER TUBE");
+    EXPECT_EQ(Stock().foundRecord, 2);
+    EXPECT_EQ(StockFile(), before);
+}
+
+TEST_F(StockMaintenanceTest, ACodeNotInStockAndADeletedOneAreNotFound) {
+    Load(HandFile({{"WIDGET"}, {"Z~"}}));
+    for (const std::string code : {"WIDGE", "Z~"}) {
+        SCOPED_TRACE(code);
+        RunUntilItWaits(kFindItems, [&code](auto& p) { p.Type("n"), Enter(p, code); });
+        EXPECT_EQ(platform.Text(12, 10, static_cast<int>(code.size()) + 33),
+                  code + " NOT FOUND IN CURRENT INVENTORY. ");
+        EXPECT_FALSE(Maintenance().lastLookUpFound);
+    }
+}
+
+TEST_F(StockMaintenanceTest, FindWithoutStockSaysSo) {
+    Load("");
+    RunUntilItWaits(kFindItems, [](auto&) {});
+    EXPECT_EQ(platform.Text(16, 28, 24), "No records in file yet. ");
+}
+
+TEST_F(StockMaintenanceTest, AnAddReusesTheFirstDeletedPlaceAndIsFoundAfterTheSort) {
+    Load(HandFile({{"WIDGET"}, {"Z~"}, {"ABC"}, {"Z~"}}));
+    const std::string before = StockFile();
+    Run(kAddItems, [](auto& p) { AddItem(p, "knob", "9"), p.Type("n"); });
+    const std::string file = StockFile();
+    ASSERT_EQ(file.size(), 444u) << "the file did not grow";
+    StockRecord expected;
+    expected.itemNumber = "KNOB";
+    expected.description = "NEW PART";
+    expected.location = "BIN 4";
+    expected.usageDate = "03-04-26";
+    expected.notes = "SVC CALL OUT";
+    expected.reorderPoint = 3;
+    expected.unitPrice = 12.5f;
+    expected.vendorCost = 6.25f;
+    expected.quantity = 9;
+    EXPECT_EQ(RecordAt(file, 2), Bytes(EncodeStockRecord(expected)));
+    EXPECT_EQ(RecordAt(file, 4), RecordAt(before, 4));
+    EXPECT_EQ(Stock().count, 4);
+
+    RunUntilItWaits(kFindItems, [](auto& p) { p.Type("n"), Enter(p, "KNOB"); });
+    EXPECT_EQ(Stock().foundRecord, 2);
+    EXPECT_EQ(platform.Text(17, 1, 27), "      Notes:   SVC CALL OUT");
+}
+
+TEST_F(StockMaintenanceTest, AnAddRefusesTakenEmptyAndDeletedNumbersAndAsksAgain) {
+    Load(HandFile({{"WIDGET"}}));
+    Run(kAddItems, [](auto& p) {
+        Enter(p, "widget");
+        Enter(p, "Z~");
+        AddItem(p, "GADGET", "1");
+        p.Type("n");
+    });
+    EXPECT_TRUE(PausedWith("Item number WIDGET is already in the file"));
+    EXPECT_TRUE(PausedWith("An item number can not be empty or Z~"));
+    EXPECT_EQ(StockFile().size(), 222u);
+    EXPECT_EQ(RecordAt(StockFile(), 2).substr(0, 14), Padded("GADGET", 14));
+    EXPECT_EQ(platform.tunes.size(), 2u);
+}
+
+TEST_F(StockMaintenanceTest, AQuantityThatLeavesSixteenBitsIsAskedAgain) {
+    Load("");
+    Run(kAddItems, [](auto& p) {
+        AddItem(p, "BIG", "40000");
+        Enter(p, "32767");
+        p.Type("n");
+    });
+    EXPECT_TRUE(PausedWith("Quantity on hand must stay within -32768 and 32767"));
+    EXPECT_EQ(ReadStockRecord(1).quantity, 32767);
+}
+
+TEST_F(StockMaintenanceTest, DeleteAddDeleteWithoutANewLookUpTouchesNothing) {
+    Load(HandFile({{"AAA"}, {"BBB"}, {"CCC"}}));
+    const std::string before = StockFile();
+    Run(kFindItems, [](auto& p) { Find(p, "BBB"), EndFind(p); });
+    Run(kDeleteItem, [](auto& p) { p.Type("d"); });
+    std::string file = StockFile();
+    EXPECT_EQ(RecordAt(file, 2), Bytes(EncodeStockRecord(DeletedStockRecord())));
+    EXPECT_EQ(RecordAt(file, 1) + RecordAt(file, 3), RecordAt(before, 1) + RecordAt(before, 3));
+
+    Run(kAddItems, [](auto& p) { AddItem(p, "DDD", "1"), p.Type("n"); });
+    file = StockFile();
+    EXPECT_EQ(RecordAt(file, 2).substr(0, 14), Padded("DDD", 14));
+
+    RunUntilItWaits(kDeleteItem, [](auto&) {});
+    EXPECT_EQ(platform.Text(12, 12, 55), " No Item number found - Look up Item number to delete..");
+    EXPECT_EQ(StockFile(), file);
+}
+
+TEST_F(StockMaintenanceTest, DeleteShowsTheRecordItDeletesAndOnlyDeletesOnD) {
+    Load(HandFile({{"AAA"}, {"BBB"}}));
+    Run(kFindItems, [](auto& p) { Find(p, "AAA"), EndFind(p); });
+    const std::string before = StockFile();
+    Run(kDeleteItem, [](auto& p) { p.Key(key::Esc); });
+    EXPECT_EQ(StockFile(), before);
+    RunUntilItWaits(kDeleteItem, [](auto&) {});
+    EXPECT_EQ(platform.Text(12, 30, 27), "Item-number: AAA           ");
+}
+
+TEST_F(StockMaintenanceTest, ANumberChangeThenADeleteMarksTheRightRecord) {
+    Load(HandFile({{"AAA"}, {"BBB"}, {"CCC"}}));
+    Run(kEditItems, [](auto& p) {
+        StartEdit(p, "BBB");
+        p.Type("e1");
+        Enter(p, "ZZZ");
+        p.Key(key::Esc);
+        p.Type("n");  // no other item
+    });
+    EXPECT_EQ(RecordAt(StockFile(), 2).substr(0, 14), Padded("ZZZ", 14));
+    EXPECT_EQ(KeyAt(3), "ZZZ") << "sorted after the edit";
+    const std::string before = StockFile();
+
+    Run(kDeleteItem, [](auto& p) { p.Type("d"); });
+    const std::string file = StockFile();
+    EXPECT_EQ(RecordAt(file, 2), Bytes(EncodeStockRecord(DeletedStockRecord())));
+    EXPECT_EQ(RecordAt(file, 1) + RecordAt(file, 3), RecordAt(before, 1) + RecordAt(before, 3));
+    std::string code = "CCC";
+    StockRecord record;
+    EXPECT_TRUE(FindStockItem(code, record));
+    code = "AAA";
+    EXPECT_TRUE(FindStockItem(code, record));
+}
+
+TEST_F(StockMaintenanceTest, AFailedWriteOfAnEditIsToldAndChangesNothing) {
+    Load(HandFile({{"AAA"}, {"BBB"}, {"CCC"}}));
+    const std::string before = StockFile();
+    headless::FaultyFiles faults;
+    faults.Arm(headless::FaultyFiles::Fault::Fail, 1);
+    Run(kEditItems, [](auto& p) {
+        StartEdit(p, "BBB");
+        p.Type("e1");
+        Enter(p, "ZZZ");
+        p.Key(key::Esc);
+        p.Type("n");
+    });
+    EXPECT_TRUE(PausedWith("STOCK FILE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED"));
+    EXPECT_EQ(StockFile(), before);
+    std::string code = "BBB";
+    StockRecord record;
+    EXPECT_TRUE(FindStockItem(code, record)) << "the index kept the old number";
+    EXPECT_FALSE(ItemNumberTaken("ZZZ", 0));
+}
+
+TEST_F(StockMaintenanceTest, AnEditCannotTakeAnotherItemsNumber) {
+    Load(HandFile({{"AAA"}, {"BBB"}}));
+    Run(kEditItems, [](auto& p) {
+        StartEdit(p, "BBB");
+        p.Type("e1");
+        Enter(p, "AAA");
+        p.Key(key::Esc);  // the number asked again is left as it was
+        p.Key(key::Esc);
+        p.Type("n");
+    });
+    EXPECT_TRUE(PausedWith("Item number AAA is already in the file"));
+    EXPECT_EQ(RecordAt(StockFile(), 2).substr(0, 14), Padded("BBB", 14));
+}
+
+struct QuantityCase {
+    const char* name;
+    int16_t onHand;
+    std::string keys;  // A or D and the typed quantity
+    int16_t stored;
+    const char* refusal;  // the message when refused, else empty
+};
+
+class StockQuantityChange : public StockMaintenanceTest,
+                            public ::testing::WithParamInterface<QuantityCase> {};
+
+TEST_P(StockQuantityChange, IsWrittenOrRefused) {
+    const QuantityCase& c = GetParam();
+    Load(HandFile({{"AAA"}, {"BBB", "TUBE", 1.0f, c.onHand}}));
+    const std::string before = StockFile();
+    Run(kEditItems, [&c](auto& p) {
+        StartEdit(p, "BBB");
+        Enter(p, c.keys);
+        p.Type("n");
+    });
+    EXPECT_EQ(ReadStockRecord(2).quantity, c.stored);
+    EXPECT_EQ(RecordAt(StockFile(), 1), RecordAt(before, 1));
+    if (*c.refusal) {
+        EXPECT_TRUE(PausedWith(c.refusal));
+        EXPECT_EQ(StockFile(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AddOrSubtract, StockQuantityChange,
+    ::testing::Values(QuantityCase{"the point of 2.9 is refused and 29 added", 40, "a2.9", 69, ""},
+                      QuantityCase{"an empty field adds nothing", 40, "a", 40, ""},
+                      QuantityCase{"subtracted", 40, "d15", 25, ""},
+                      QuantityCase{"32767 and 1 more is refused", 32767, "a1", 32767,
+                                   "Quantity on hand must stay within -32768 and 32767"},
+                      QuantityCase{"a subtraction below 0 is refused", 3, "d4", 3,
+                                   "Quantity on hand can not go below 0"}),
+    headless::CaseName());
+
+TEST_F(StockMaintenanceTest, FieldEditsAreWrittenWhenTheFieldMenuIsLeft) {
+    Load(HandFile({{"AAA", "TUBE", 4.0f, 10}}));
+    StockRecord expected = ReadStockRecord(1);
+    Run(kEditItems, [](auto& p) {
+        StartEdit(p, "AAA");
+        p.Type("e");
+        p.Type("2"), Enter(p, "valve");
+        p.Type("4"), Enter(p, "12-24-26");
+        p.Type("6"), Enter(p, "7");
+        p.Type("7"), Enter(p, "9.95");
+        p.Type("9"), p.Type("70000");  // a full field ends it: refused, asked again
+        Enter(p, "12");
+        p.Key(key::Esc);
+        p.Type("n");
+    });
+    expected.description = Padded("VALVE", 25);
+    expected.usageDate = "12-24-26";
+    expected.usageQuantity = 0;
+    expected.reorderPoint = 7;
+    expected.unitPrice = 9.95f;
+    expected.quantity = 12;
+    EXPECT_EQ(StockFile(), Bytes(EncodeStockRecord(expected)));
+    EXPECT_TRUE(PausedWith("Quantity on hand must stay within -32768 and 32767"));
+}
+
+TEST_F(StockMaintenanceTest, AWrongSecurityCodeEditsNothing) {
+    Load(HandFile({{"AAA"}}));
+    const std::string before = StockFile();
+    Run(kEditItems, [](auto& p) { Enter(p, "open-sesame"); });
+    EXPECT_EQ(StockFile(), before);
+    EXPECT_EQ(platform.Text(6, 27, 26), " INVENTORY CONTROL MODULE ");
+}
+
+TEST_F(StockMaintenanceTest, AnEditAfterAFailedLookUpSaysItCannot) {
+    Load(HandFile({{"AAA"}}));
+    RunUntilItWaits(kEditItems, [](auto& p) {
+        Enter(p, kCode);
+        p.Type("n"), Enter(p, "NOPE"), p.Key(' ');
+        EndFind(p);
+    });
+    EXPECT_EQ(platform.Text(12, 17, 47), "Can not edit...  Item selected was not found...");
+}
+
+}  // namespace
+}  // namespace inventory
