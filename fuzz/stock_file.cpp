@@ -1,6 +1,6 @@
 // "STOCK.DAT" of any length and bytes, loaded and sorted as at start-up, then looked
 // up and read: the index must hold each whole record once and in order, a find must
-// read the record of the code it was given, and every record read must be well formed
+// read the record of the code it was given (and never a deleted one), and every record read must be well formed
 // and give its file bytes back (numbers that are no numbers read as 0).
 #include <algorithm>
 #include <cmath>
@@ -83,10 +83,15 @@ bool GivesItsBytesBack(const StockRecord& record, std::string_view bytes) {
     return !AllNumbersFinite(bytes) || back == bytes;
 }
 
+// A deleted entry is never found; any other is found under its own code.
 void FindEntry(const StockState& stock, int position) {
     std::string code(TrimmedKey(stock.index[position]));
     if (HasLowerCase(code)) return;
     StockRecord record;
+    if (IsDeletedEntry(stock.index[position])) {
+        fuzz::Expect(!FindStockItem(code, record));
+        return;
+    }
     fuzz::Expect(FindStockItem(code, record));
     fuzz::Expect(TrimmedKey(stock.index[stock.foundPosition]) == code);
     fuzz::Expect(record.itemNumber.substr(0, code.size()) == code);
