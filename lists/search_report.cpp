@@ -236,8 +236,9 @@ void ShowEnd(const Listing& listing) {
     }
     std::string totals = TotalsLine(listing.totals);
     totals.resize((totals.size() + 79) / 80 * 80, ' ');
-    console::WriteText(totals, console::MakeAttribute(0, 7));
-    console::Locate(console::CursorRow(), 1);
+    console::SetColour(0, 7);
+    console::Print(totals);
+    console::SetColour(7, 0);
     console::PrintLine();
 }
 

@@ -18,7 +18,8 @@ using headless::RecordImage;
 inline constexpr int kCity = 6, kTelephone = 7;
 
 // 1-3 live in Springfield; 4 is deleted; 5-29 live in Peoria; 30, the top record,
-// holds invoice 100023. Names are typed as the file holds them, lower case too.
+// holds invoice 100023. Record 2's slot D has no total but a balance of 5.00. Names are typed as
+// the file holds them, lower case too.
 inline std::vector<std::string> FixtureRecords() {
     std::vector<std::string> records;
     records.push_back(
@@ -33,7 +34,8 @@ inline std::vector<std::string> FixtureRecords() {
                                    {2, "1002"},
                                    {3, "GoldSmith,Ann"},
                                    {4, "BOLT WORKS"},
-                                   {kCity, "SPRINGFIELD,ILLINOIS62702"}}));
+                                   {kCity, "SPRINGFIELD,ILLINOIS62702"}},
+                                  {{13, "100030"}, {14, "06-11-93"}, {15, "0"}, {16, "5"}}));
     records.push_back(
         RecordImage({{1, "07-01-26"},
                      {2, "1003"},
