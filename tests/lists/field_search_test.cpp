@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, DateModes,
     ::testing::Values(DateCase{"month of one digit finds nothing", 'm', "6", {}},
                       DateCase{"month of two digits", 'm', "06", {2}},
+                      DateCase{"month 13 finds nothing", 'm', "13", {}},
                       DateCase{"year of a short date", 'y', "92", {1}},
                       DateCase{"year of four digits finds nothing", 'y', "2026", {}},
                       DateCase{"full date", 'f', "122426", {30}},
@@ -124,6 +125,18 @@ INSTANTIATE_TEST_SUITE_P(
                                                            13, 14, 15, 16, 17, 18, 19, 20, 21,
                                                            22, 23, 24, 25, 26, 27, 28, 29, 30}}),
     headless::CaseName());
+
+// The field takes 32 characters; control keys and the 33rd are not part of the text.
+TEST_F(SearchScreens, ALongTextWithControlKeysIsSearchedAsTyped) {
+    StartOnFixture();
+    Menu('S', customers::kName);
+    Keys(" ");
+    platform.Key(1);  // Ctrl+A
+    platform.Type(std::string(33, 'x'));
+    Key(key::Enter);
+    EXPECT_EQ(LastSearch().criteria.text, std::string(32, 'X')) << platform.Screen();
+    EXPECT_EQ(Counts(), CountsText(0, 30));
+}
 
 TEST_F(SearchScreens, EscAtTheChoiceOfSearchLeavesTheMarksAsTheyAre) {
     StartOnFixture();

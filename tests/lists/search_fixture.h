@@ -15,11 +15,11 @@ using headless::RecordImage;
 
 // Fields of the fixture's customers. CITY,ST,ZIP fills its 25 columns, so that in an
 // all-fields text it would run into the telephone.
-inline constexpr int kCity = 6, kTelephone = 7;
+inline constexpr int kCity = customers::kCityStateZip, kTelephone = 7;
 
-// 1-3 live in Springfield; 4 is deleted; 5-29 live in Peoria; 30, the top record,
-// holds invoice 100023. Record 2's slot D has no total but a balance of 5.00. Names are typed as
-// the file holds them, lower case too.
+// 1-3 live in Springfield; 4 is deleted; 5-29 live in Peoria, 29 with binary bytes
+// for a company; 30, the top record, holds invoice 100023. Record 2's slot D has no
+// total but a balance of 5.00. Names are typed as the file holds them, lower case too.
 inline std::vector<std::string> FixtureRecords() {
     std::vector<std::string> records;
     records.push_back(
@@ -48,6 +48,7 @@ inline std::vector<std::string> FixtureRecords() {
         records.push_back(RecordImage({{1, "07-01-26"},
                                        {2, std::to_string(1000 + k)},
                                        {3, "CUSTOMER," + std::to_string(k)},
+                                       {4, k == 29 ? std::string("\0\x01\xFF", 3) : ""},
                                        {kCity, "PEORIA IL 61602"}}));
     records.push_back(
         RecordImage({{1, "12-24-26"}, {2, "1030"}, {3, "BROWN,AL"}, {kCity, "PEORIA IL 61602"}},
