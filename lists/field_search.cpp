@@ -22,11 +22,6 @@ bool Contains(std::string_view field, std::string_view text) {
     return field.find(text) != std::string_view::npos;
 }
 
-std::string_view TrimmedRight(std::string_view text) {
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 bool AnyFieldContains(const customers::CustomerRecord& record, std::string_view text) {
     for (int i = 1; i <= customers::kFieldCount; ++i)
         if (Contains(record.fields[i], text)) return true;

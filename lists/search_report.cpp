@@ -37,18 +37,9 @@ struct Listing {
     RecordFigures totals;
 };
 
-std::string_view TrimmedRight(std::string_view text) {
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 double SlotAmount(const CustomerRecord& record, int slot, SlotItem item) {
     return core::RoundTo(core::TextToNumber(record.summary[customers::SummaryIndex(slot, item)]),
                          2);
-}
-
-int16_t UpperCaseKey(int16_t code) {
-    return code >= 'a' && code <= 'z' ? static_cast<int16_t>(code - 'a' + 'A') : code;
 }
 
 void Line(core::PrintLayout& layout, std::string_view text) {

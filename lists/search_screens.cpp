@@ -32,10 +32,6 @@ int Inverse() {
     return console::MakeAttribute(0, 7);
 }
 
-int16_t UpperCaseKey(int16_t code) {
-    return code >= 'a' && code <= 'z' ? static_cast<int16_t>(code - 'a' + 'A') : code;
-}
-
 // A key, or a click given as the row it landed on (and key::LeftButton or above).
 int16_t KeyOrClick(int& row) {
     int column = 0;
@@ -113,6 +109,15 @@ std::string CountLine(const SearchCounts& counts) {
 }
 
 }  // namespace
+
+int16_t UpperCaseKey(int16_t code) {
+    return code >= 'a' && code <= 'z' ? static_cast<int16_t>(code - 'a' + 'A') : code;
+}
+
+std::string_view TrimmedRight(std::string_view text) {
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
 
 void ShowSearchScreen() {
     console::SetColour(Monochrome() ? 0 : 7, Monochrome() ? 7 : 0);

@@ -2,7 +2,9 @@
 // and result lines, and the prompts that lead to the report and back.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "lists/field_search.h"
 
@@ -23,6 +25,11 @@ void WaitForMainMenu();
 
 // The scan has overwritten the working copy: no record and no invoice are current.
 void ForgetCurrentRecord();
+// Letters a-z of a key code upper-cased.
+int16_t UpperCaseKey(int16_t code);
+// The text without its trailing blanks.
+std::string_view TrimmedRight(std::string_view text);
+
 // The field's heading as the search names it.
 std::string HeadingOf(int choice);
 
