@@ -18,6 +18,7 @@
 #include "customers/look_up.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
+#include "lists/last_search.h"
 #include "shell/main_program.h"
 #include "shell/settings_files.h"
 
@@ -320,6 +321,8 @@ void DeleteRecord() {
         ShowWriteFailure();
         return;
     }
+    // A search's mark would otherwise give the gone customer a label.
+    lists::SetMark(number, false);
     console::Locate(20, 30);
     console::Print("RECORD " + Number(number) + " DELETED");
     console::PauseSeconds(1);
@@ -346,7 +349,11 @@ void FindFreeRecord() {
     console::ClearScreen();
     if (records.currentRecord == 0 && records.topRecord < records.recordCapacity)
         records.currentRecord = records.topRecord + 1;
-    if (records.currentRecord > 0) return;
+    if (records.currentRecord > 0) {
+        // The new customer was not found by the last search.
+        lists::SetMark(records.currentRecord, false);
+        return;
+    }
     console::Locate(20, 28);
     console::SetColour(18, 0);
     console::PlayTune(1);

@@ -24,6 +24,8 @@
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_menu.h"
 #include "invoicing/invoice_screens.h"
+#include "lists/field_search.h"
+#include "lists/last_search.h"
 #include "platform/devices.h"
 #include "receivables/payment_posting.h"
 #include "settings/util_menu.h"
@@ -179,6 +181,7 @@ void StartUp(const std::vector<std::string>& args) {
     const int capacity = std::min(FreeMemory() / 28, customers::kMaxRecordCapacity);
     ShowCapacity(capacity);
     customers::ResetCustomers(capacity);
+    lists::ResetLastSearch(customers::Records().recordCapacity);
     customers::LookUpModes() = customers::LookUpState{};
     invoicing::CurrentInvoice() = invoicing::Invoice{};
     ChooseColours(args);
@@ -293,6 +296,9 @@ bool Dispatch(int column, int row) {
         case kCreate:
             console::ClearScreen();
             customers::CreateRecord();
+            break;
+        case kSearch:
+            lists::FieldSearch(row);
             break;
         case kInvoice:
             invoicing::InvoiceMenu(row);

@@ -1,0 +1,38 @@
+// The Search column: find the records whose field holds a text (or whose DATE falls
+// in a month, a year or on a day), within all records or within the last result,
+// and list the records found with their invoice figures and totals.
+#pragma once
+
+#include "customers/record_file.h"
+#include "lists/last_search.h"
+
+namespace lists {
+
+// Field choice 1..22: the screens, the search, the results prompt and the report.
+void FieldSearch(int choice);
+
+// Whether the record as ReadRecord leaves it meets the criteria. ALL FIELDS tests
+// customer fields 1..20 and the four slots without their sales tax, each on its own.
+bool RecordMatches(const customers::CustomerRecord& record, const SearchCriteria& criteria);
+
+struct SearchCounts {
+    int found = 0;
+    int examined = 0;
+};
+// Marks the records from 1 to TopRecord; a cross-search looks only at the records
+// marked already. Esc stops it, and the marks then still equal the records found.
+SearchCounts RunSearch(const SearchCriteria& criteria, bool cross);
+
+// The report's figures of one record, in dollars.
+struct RecordFigures {
+    double invoices = 0;
+    double balance = 0;
+    double collected = 0;
+    double tax = 0;  // sales tax on the amounts collected
+};
+RecordFigures FiguresOf(const customers::CustomerRecord& record);
+
+// The marked records with their figures and totals, on the screen or also on paper.
+void SearchReport(bool hardCopy);
+
+}  // namespace lists
