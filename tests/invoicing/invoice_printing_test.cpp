@@ -124,8 +124,7 @@ class InvoicePrinting : public InvoicingTest {
     void NumberedItems(int count) {
         Invoice& invoice = CurrentInvoice();
         for (int i = 1; i <= count; ++i) {
-            char code[8];
-            std::snprintf(code, sizeof code, "C%02d", i);
+            const std::string code = (i < 10 ? "C0" : "C") + std::to_string(i);
             invoice.items[i] = {"1", code, "PART " + std::to_string(i), std::to_string(i)};
         }
         invoice.itemCount = count;
