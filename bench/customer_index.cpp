@@ -13,6 +13,7 @@
 
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
+#include "sequential_read.h"
 
 namespace {
 
@@ -71,21 +72,9 @@ Fixture& Database() {
     return fixture;
 }
 
-// What the rebuild is measured against: the whole file in 1 MB reads.
-size_t ReadSequentially() {
-    std::ifstream in(std::string(kRecordFile), std::ios::binary);
-    std::vector<char> buffer(1 << 20);
-    size_t total = 0;
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount()) {
-        total += static_cast<size_t>(in.gcount());
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    return total;
-}
-
 void BM_SequentialRead(benchmark::State& state) {
     Database();
-    for (auto _ : state) benchmark::DoNotOptimize(ReadSequentially());
+    for (auto _ : state) benchmark::DoNotOptimize(ReadSequentially(std::string(kRecordFile)));
     state.SetBytesProcessed(state.iterations() * int64_t{kRecords} * kRecordLength);
 }
 BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
@@ -112,7 +101,8 @@ void BM_RebuildOverSequentialRead(benchmark::State& state) {
     Clock::duration read = Clock::duration::max(), rebuild = Clock::duration::max();
     for (auto _ : state) {
         for (int turn = 0; turn < 5; ++turn) {
-            best([] { benchmark::DoNotOptimize(ReadSequentially()); }, read);
+            best([] { benchmark::DoNotOptimize(ReadSequentially(std::string(kRecordFile))); },
+                 read);
             best([] { RebuildIndex(); }, rebuild);
         }
     }

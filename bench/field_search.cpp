@@ -12,6 +12,7 @@
 #include "customers/record_file.h"
 #include "lists/field_search.h"
 #include "lists/last_search.h"
+#include "sequential_read.h"
 #include "shell/settings_files.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
@@ -56,14 +57,8 @@ Database& TheDatabase() {
 // The baseline: the whole file in 1 MB reads.
 void BM_SequentialRead(benchmark::State& state) {
     TheDatabase();
-    std::vector<char> buffer(1 << 20);
     for (auto _ : state) {
-        std::ifstream in(std::string(customers::kRecordFile), std::ios::binary);
-        size_t total = 0;
-        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount()) {
-            total += static_cast<size_t>(in.gcount());
-            benchmark::DoNotOptimize(buffer.data());
-        }
+        const size_t total = ReadSequentially(std::string(customers::kRecordFile));
         if (total != size_t{kRecords} * customers::kRecordLength) state.SkipWithError("short read");
     }
     state.SetBytesProcessed(state.iterations() * int64_t{kRecords} * customers::kRecordLength);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "inventory/stock_file.h"
+#include "sequential_read.h"
 
 namespace {
 
@@ -71,18 +72,6 @@ Fixture& StockFolder() {
 
 constexpr int64_t kFileBytes = int64_t{kItems} * kStockRecordLength;
 
-// What the start-up load is measured against: the whole file in 1 MB reads.
-size_t ReadSequentially() {
-    std::ifstream in(std::string(kStockFile), std::ios::binary);
-    std::vector<char> buffer(1 << 20);
-    size_t total = 0;
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount()) {
-        total += static_cast<size_t>(in.gcount());
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    return total;
-}
-
 void LoadStock() {
     ResetStock();
     IndexStock();
@@ -91,7 +80,7 @@ void LoadStock() {
 
 void BM_SequentialRead(benchmark::State& state) {
     StockFolder();
-    for (auto _ : state) benchmark::DoNotOptimize(ReadSequentially());
+    for (auto _ : state) benchmark::DoNotOptimize(ReadSequentially(std::string(kStockFile)));
     state.SetBytesProcessed(state.iterations() * kFileBytes);
 }
 BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
@@ -127,7 +116,7 @@ void BM_StartUpLoadOverSequentialRead(benchmark::State& state) {
     ResetStock();
     for (auto _ : state) {
         for (int turn = 0; turn < 5; ++turn) {
-            best([] { benchmark::DoNotOptimize(ReadSequentially()); }, read);
+            best([] { benchmark::DoNotOptimize(ReadSequentially(std::string(kStockFile))); }, read);
             best([] { IndexStock(); }, index);
             best([] { LoadStock(); }, load);
         }

@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "inventory/stock_file.h"
 #include "inventory/stock_maintenance.h"
+#include "sequential_read.h"
 #include "shell/settings_files.h"
 #include "support/headless.h"
 
@@ -62,20 +63,9 @@ struct StockRun {
     headless::Platform platform;
 };
 
-size_t ReadSequentially() {
-    std::ifstream in(std::string(kStockFile), std::ios::binary);
-    std::vector<char> buffer(1 << 20);
-    size_t total = 0;
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount()) {
-        total += static_cast<size_t>(in.gcount());
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    return total;
-}
-
 void BM_SequentialRead(benchmark::State& state) {
     StockRun run(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(ReadSequentially());
+    for (auto _ : state) benchmark::DoNotOptimize(ReadSequentially(std::string(kStockFile)));
 }
 BENCHMARK(BM_SequentialRead)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
