@@ -8,13 +8,13 @@
 #include <string>
 
 #include "record_screens_fixture.h"
+#include "support/data_folder.h"
 #include "support/headless.h"
+#include "support/terminal_program.h"
 #include "support/tmux_session.h"
 
 namespace customers {
 namespace {
-
-const std::string kProgram = std::string(ORVANE_BUILD_DIR) + "/q84mn";
 
 // The index file of one record, so that start-up needs no rebuild (and no pause).
 std::string IndexFile(int16_t recordNumber, const char* key, float account) {
@@ -30,11 +30,9 @@ class TmuxRecords : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-        ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is not built";
         headless::PrepareDataFolder(folder_, {Customer("33001", "OLD,CUSTOMER")});
         folder_.Write("nameindx.dat", IndexFile(1, "O ", 33001));
-        folder_.Write("run.sh", headless::TerminalRunScript(kProgram));
-        ASSERT_TRUE(session_.Start("sh run.sh", folder_.Path()));
+        ASSERT_TRUE(headless::StartQ84mnInTerminal(session_, folder_));
     }
 
     // Keys, then the text they lead to; after a failure the rest is skipped at once.

@@ -8,22 +8,19 @@
 
 #include "support/data_folder.h"
 #include "support/headless.h"
+#include "support/terminal_program.h"
 #include "support/tmux_session.h"
 
 namespace invoicing {
 namespace {
 
-const std::string kProgram = std::string(ORVANE_BUILD_DIR) + "/q84mn";
-
 class TmuxInvoice : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-        ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is not built";
         headless::PrepareDataFolder(folder_, {headless::Customer("33001", "OLD,CUSTOMER")});
-        folder_.Write("run.sh", "export ORVANE_PRINTER=invoice.prn\n" +
-                                    headless::TerminalRunScript(kProgram));
-        ASSERT_TRUE(session_.Start("sh run.sh", folder_.Path()));
+        ASSERT_TRUE(headless::StartQ84mnInTerminal(session_, folder_,
+                                                   "export ORVANE_PRINTER=invoice.prn\n"));
     }
 
     // Keys (if any), then the text they lead to; after a failure the rest is skipped.

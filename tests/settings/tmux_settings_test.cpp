@@ -8,11 +8,11 @@
 
 #include "support/data_folder.h"
 #include "support/headless.h"
+#include "support/terminal_program.h"
 #include "support/tmux_session.h"
 
 namespace {
 
-const std::string kProgram = std::string(ORVANE_BUILD_DIR) + "/q84mn";
 // Colour 30: yellow (14) on blue (1).
 const std::string kYellowOnBlue = "\x1b[93m\x1b[44m";
 
@@ -20,10 +20,8 @@ class TmuxSettings : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-        ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is not built";
         headless::PrepareDataFolder(folder_);
-        folder_.Write("run.sh", headless::TerminalRunScript(kProgram));
-        ASSERT_TRUE(session_.Start("sh run.sh", folder_.Path()));
+        ASSERT_TRUE(headless::StartQ84mnInTerminal(session_, folder_));
     }
 
     // Keys, then the text they lead to.
