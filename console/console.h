@@ -119,5 +119,8 @@ inline int LargerOf(int a, int b) {
 void SortRecords(void* array, int count, int direction, int elementSize, int keyOffset,
                  int keyType);
 int DateToDayNumber(std::string_view date);
+// As DateToDayNumber, but a two-digit year 80-99 is 19yy and 00-79 is 20yy, so
+// ages and day differences hold in this century.
+int DateToDayNumberWindowed(std::string_view date);
 
 }  // namespace console

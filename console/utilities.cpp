@@ -104,6 +104,33 @@ class DateDigits {
     size_t at_ = 0;
 };
 
+// Day 1 is 01-01-1980; lastYear bounds what a 16-bit day number once held.
+int DayNumber(std::string_view date, int twoDigitCentury(int), int lastYear) {
+    DateDigits digits(date);
+    const int month = digits.Pair(), day = digits.Pair(), first = digits.Pair();
+    int year = -1;  // yyyy when more digits follow the first pair
+    if (first >= 0 && digits.AtEnd()) {
+        year = twoDigitCentury(first) + first;
+    } else if (first >= 0) {
+        const int second = digits.Pair();
+        if (second >= 0) year = first * 100 + second;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1900 || year > lastYear)
+        return kNoDate;
+    const int y = year - 1900;
+    const int q = y >= 80 ? (y - 77) / 4 : (y - 80) / 4;
+    const int leapDay = y % 4 == 0 && month > 2 ? 1 : 0;
+    return (y - 80) * 365 + q + kDaysBefore[month - 1] + day + leapDay;
+}
+
+int Always1900(int) {
+    return 1900;
+}
+
+int From1980To2079(int yy) {
+    return yy >= 80 ? 1900 : 2000;
+}
+
 }  // namespace
 
 int FirstCharCode(std::string_view text) {
@@ -176,21 +203,11 @@ void SortRecords(void* array, int count, int direction, int elementSize, int key
 }
 
 int DateToDayNumber(std::string_view date) {
-    DateDigits digits(date);
-    const int month = digits.Pair(), day = digits.Pair(), first = digits.Pair();
-    int year = -1;  // yy is 19yy; yyyy when more digits follow
-    if (first >= 0 && digits.AtEnd()) {
-        year = 1900 + first;
-    } else if (first >= 0) {
-        const int second = digits.Pair();
-        if (second >= 0) year = first * 100 + second;
-    }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1900 || year > 2065)
-        return kNoDate;
-    const int y = year - 1900;
-    const int q = y >= 80 ? (y - 77) / 4 : (y - 80) / 4;
-    const int leapDay = y % 4 == 0 && month > 2 ? 1 : 0;
-    return (y - 80) * 365 + q + kDaysBefore[month - 1] + day + leapDay;
+    return DayNumber(date, Always1900, 2065);
+}
+
+int DateToDayNumberWindowed(std::string_view date) {
+    return DayNumber(date, From1980To2079, 2099);
 }
 
 }  // namespace console

@@ -170,5 +170,24 @@ TEST(DateToDayNumberTest, DaysCountFromTheFirstOf1980) {
     EXPECT_EQ(DateToDayNumber("01/01/2000") - DateToDayNumber("12/31/1999"), 1);
 }
 
+TEST(DateToDayNumberTest, WindowedReadingPutsTwoDigitYearsBelow80InThisCentury) {
+    struct Case {
+        const char* date;
+        int day;
+    };
+    const Case cases[] = {
+        {"01/01/80", 1},       {"12/31/99", 7305},     {"01-01-00", 7306},   {"01/01/2000", 7306},
+        {"12-24-26", 17160},   {"12-24-2026", 17160},  {"12/31/79", 36525},  {"02/29/24", 16131},
+        {"12/31/2099", 43830}, {"01/01/2100", -32768}, {"13-45-92", -32768}, {"", -32768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        EXPECT_EQ(DateToDayNumberWindowed(c.date), c.day);
+    }
+    EXPECT_EQ(DateToDayNumberWindowed("01-10-27") - DateToDayNumberWindowed("12-20-26"), 21);
+    EXPECT_EQ(DateToDayNumberWindowed("03/01/00") - DateToDayNumberWindowed("02/28/00"), 2);
+    EXPECT_EQ(DateToDayNumberWindowed("06-15-90"), DateToDayNumber("06-15-90"));
+}
+
 }  // namespace
 }  // namespace console
