@@ -7,6 +7,7 @@
 #include "console/screen_text.h"
 #include "core/durable_files.h"
 #include "customers/customer_index.h"
+#include "lists/mailing_labels.h"
 #include "platform/devices.h"
 #include "settings/closing_remark_editor.h"
 #include "settings/company_header_editor.h"
@@ -58,6 +59,9 @@ void UtilMenu(int row) {
         case 1:
             EditCompanyHeader();
             break;
+        case 2:
+            lists::PrintMailingLabels();
+            break;
         case 3:
             EditFieldHeadings();
             break;
@@ -83,7 +87,7 @@ void UtilMenu(int row) {
             HandOverToRemedex();
             break;
         default:
-            shell::ShowNotYetImplemented();  // labels and the ledger utility, still to come
+            shell::ShowNotYetImplemented();  // the ledger utility, still to come
             break;
     }
 }
