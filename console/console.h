@@ -115,7 +115,8 @@ inline int SmallerOf(int a, int b) {
 inline int LargerOf(int a, int b) {
     return a > b ? a : b;
 }
-// keyType n >= 0: n-byte text; -1 int16, -2 int32, -3 float, -4 double.
+// keyType n >= 0: n-byte text; -1 int16, -2 int32, -3 float, -4 double. Equal keys
+// keep their order.
 void SortRecords(void* array, int count, int direction, int elementSize, int keyOffset,
                  int keyType);
 int DateToDayNumber(std::string_view date);

@@ -192,7 +192,8 @@ void SortRecords(void* array, int count, int direction, int elementSize, int key
     const size_t size = static_cast<size_t>(elementSize);
     std::vector<int> order(static_cast<size_t>(count));
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
+    // Stable: equal keys keep their order, so a run repeated gives the same result.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const int compared =
             CompareKeys(bytes + a * size + keyOffset, bytes + b * size + keyOffset, keyType);
         return direction == 0 ? compared < 0 : compared > 0;

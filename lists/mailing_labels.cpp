@@ -1,8 +1,7 @@
 #include "lists/mailing_labels.h"
 
-#include <algorithm>
 #include <array>
-#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,22 +49,13 @@ std::string_view Trimmed(std::string_view text) {
     return first == std::string_view::npos ? std::string_view() : TrimmedRight(text.substr(first));
 }
 
-// The two initials and the two low-order bytes of the account as the index image
-// stores it (least significant byte first), compared as unsigned codes.
-uint32_t LabelKey(const IndexEntry& entry) {
-    const auto account = std::bit_cast<uint32_t>(entry.account);
-    return uint32_t{static_cast<unsigned char>(entry.key[0])} << 24 |
-           uint32_t{static_cast<unsigned char>(entry.key[1])} << 16 | (account & 0xFF) << 8 |
-           (account >> 8 & 0xFF);
-}
-
-// Stable, so equal keys keep their index order and a second run gives the same labels.
+// The two initials and the first two bytes of the account as the index image stores
+// it (the low-order ones), compared as unsigned codes: one customer's records sit
+// together, equal keys in index order.
 void SortIndex() {
     std::vector<IndexEntry>& entries = customers::Index().entries;
-    const auto first = entries.begin() + 1;
-    std::stable_sort(
-        first, first + customers::Records().topRecord,
-        [](const IndexEntry& a, const IndexEntry& b) { return LabelKey(a) < LabelKey(b); });
+    console::SortRecords(&entries[1], customers::Records().topRecord, 0, sizeof(IndexEntry),
+                         offsetof(IndexEntry, key), 4);
 }
 
 // The labels of the marked records in use (a deleted record's entry is free), by
