@@ -48,6 +48,8 @@ void CloseGroup(const StatementReport& report, StatementRun& run) {
     report.totals(run);
     run.runTotal += run.group.net;
     run.group = StatementGroup{};
+    // A whole report held back would be many megabytes: each customer goes on its own.
+    SendPaper(run);
 }
 
 // The printer gets what is laid out before the user stops to look at the paper.

@@ -1,7 +1,8 @@
 // The walk the three statement reports share: the sorted index position by position,
 // each record's open slots listed under its customer's heading, and each customer
 // group closed with its totals; "P" pauses and "A" aborts between records. The paper
-// of a run is laid out in one buffer, sent when the user pauses and at the end.
+// of a run is laid out in one buffer, sent a closed group at a time, when the user
+// pauses and at the end.
 #pragma once
 
 #include <array>
@@ -41,8 +42,8 @@ struct StatementReport {
 };
 
 // Every position selected, in index order, until the end or an abort. A group closed
-// adds its net to the run total and starts the next one from zero. The record file
-// stays open for the walk.
+// adds its net to the run total, goes to the printer and starts the next one from
+// zero. The record file stays open for the walk.
 void WalkStatements(const StatementReport& report, StatementRun& run);
 
 // The balance due of slot 1..4 of the working copy, as a number.

@@ -211,6 +211,21 @@ TEST_F(Statements, BatchAbortedStillPrintsTheTotalSoFar) {
         << platform.printed;
 }
 
+// The paper laid out so far is on the printer while the run waits.
+TEST_F(Statements, PauseWaitsForEnterWithThePaperSent) {
+    StartOn({Jones(), Record("900", "ZED,AL", "", Slot(1, "100021", "06-30-26", "10", "10"))});
+    Open(kBatch);
+    platform.Keys({key::Enter, 'p'});
+    Idle();
+    EXPECT_TRUE(Shows(" PAUSE... Press <Enter> to continue...")) << platform.Screen();
+    EXPECT_EQ(Count(platform.printed, "STATEMENT:"), 1u);
+    Key('x');
+    EXPECT_TRUE(Shows(" PAUSE... Press <Enter> to continue...")) << platform.Screen();
+    Key(key::Enter);
+    EXPECT_TRUE(Shows(" Press <Esc> key for main menu...")) << platform.Screen();
+    EXPECT_EQ(Count(platform.printed, "STATEMENT:"), 2u);
+}
+
 TEST_F(Statements, EscOrACancelledPrinterWaitPrintsNothing) {
     StartOn(Shop());
     Open(kBatch);
