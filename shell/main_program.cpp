@@ -28,6 +28,7 @@
 #include "lists/last_search.h"
 #include "platform/devices.h"
 #include "receivables/payment_posting.h"
+#include "receivables/statement_menu.h"
 #include "settings/util_menu.h"
 #include "shell/hot_keys.h"
 #include "shell/main_menu.h"
@@ -317,6 +318,9 @@ bool Dispatch(int column, int row) {
         case kInventory:
             inventory::InventoryMenu(row);
             state.presetColumn = kInventory;
+            break;
+        case kStatement:
+            receivables::StatementMenu(row);
             break;
         case kExit:
             return !ConfirmExit();
