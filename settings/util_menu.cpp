@@ -7,7 +7,9 @@
 #include "console/screen_text.h"
 #include "core/durable_files.h"
 #include "customers/customer_index.h"
+#include "lists/last_search.h"
 #include "platform/devices.h"
+#include "receivables/ledger_report.h"
 #include "settings/closing_remark_editor.h"
 #include "settings/company_header_editor.h"
 #include "settings/field_headings_editor.h"
@@ -70,6 +72,9 @@ void UtilMenu(int row) {
         case 6:
             ToggleMenuSound();
             break;
+        case 7:
+            receivables::LedgerReportUtility(lists::LastSearch().marks);
+            break;
         case 8:
             EditClosingRemark();
             break;
@@ -83,7 +88,7 @@ void UtilMenu(int row) {
             HandOverToRemedex();
             break;
         default:
-            shell::ShowNotYetImplemented();  // labels and the ledger utility, still to come
+            shell::ShowNotYetImplemented();  // the mailing labels, still to come
             break;
     }
 }

@@ -1,0 +1,78 @@
+#include "receivables/ledger_reading.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <fstream>
+#include <utility>
+
+#include "core/money.h"
+#include "core/numbers.h"
+#include "customers/record_file.h"
+
+namespace receivables {
+
+namespace {
+
+constexpr size_t kItemsPerEntry = 9;
+
+std::string WithoutTrailingBlanks(std::string bytes) {
+    const size_t end = bytes.find_last_not_of(" \r\n\x1a");
+    bytes.erase(end == std::string::npos ? 0 : end + 1);
+    return bytes;
+}
+
+std::string AccountText(std::string_view item) {
+    std::string account(item.substr(0, item.find_last_not_of(' ') + 1));
+    for (char& c : account) c = customers::UpperCase(c);
+    return account;
+}
+
+// A garbled record number beyond the range of whole numbers names no record.
+long long RecordNumber(std::string_view item) {
+    const long long number = core::RoundHalfEven(core::TextToNumber(item));
+    return number > INT_MAX || number < INT_MIN ? 0 : number;
+}
+
+}  // namespace
+
+LedgerReader::LedgerReader(std::string bytes) : items_(WithoutTrailingBlanks(std::move(bytes))) {}
+
+LedgerReader LedgerReader::FromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes;
+    if (in) {
+        bytes.resize(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
+    return LedgerReader(std::move(bytes));
+}
+
+bool LedgerReader::Next(LedgerEntry& entry) {
+    std::array<std::string_view, kItemsPerEntry> items;
+    for (size_t i = 0; i < kItemsPerEntry; ++i) {
+        if (items_.AtEnd()) {
+            cutShort_ = i > 0;
+            return false;
+        }
+        items[i] = items_.NextItemView();
+    }
+    entry.date = items[0];
+    entry.account = AccountText(items[1]);
+    entry.amount = LedgerAmount(items[2]);
+    entry.method = items[3];
+    entry.invoice = items[4];
+    entry.record = RecordNumber(items[5]);
+    entry.nonTaxable = LedgerAmount(items[6]);
+    entry.taxable = LedgerAmount(items[7]);
+    entry.salesTax = LedgerAmount(items[8]);
+    return true;
+}
+
+double LedgerAmount(std::string_view text) {
+    return core::RoundTo(core::TextToNumber(text), 2);
+}
+
+}  // namespace receivables
