@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <fstream>
+#include <optional>
 #include <utility>
 
 #include "core/money.h"
@@ -32,6 +33,34 @@ std::string AccountText(std::string_view item) {
 long long RecordNumber(std::string_view item) {
     const long long number = core::RoundHalfEven(core::TextToNumber(item));
     return number > INT_MAX || number < INT_MIN ? 0 : number;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The cents of an amount as the postings write them: an optional "-", up to 13 digits,
+// then at most "." and two digits. Its value divided by 100 is the double nearest to
+// the amount, which is what rounding its value to cents gives; other texts take the
+// long way.
+std::optional<long long> PlainCents(std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view cents =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.size() > 13 || cents.size() > 2 || whole.size() + cents.size() == 0) return {};
+    long long value = 0;
+    for (const char c : whole) {
+        if (!IsDigit(c)) return {};
+        value = value * 10 + (c - '0');
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        if (i < cents.size() && !IsDigit(cents[i])) return {};
+        value = value * 10 + (i < cents.size() ? cents[i] - '0' : 0);
+    }
+    return negative ? -value : value;
 }
 
 }  // namespace
@@ -72,7 +101,8 @@ bool LedgerReader::Next(LedgerEntry& entry) {
 }
 
 double LedgerAmount(std::string_view text) {
-    return core::RoundTo(core::TextToNumber(text), 2);
+    const std::optional<long long> cents = PlainCents(text);
+    return cents ? static_cast<double>(*cents) / 100 : core::RoundTo(core::TextToNumber(text), 2);
 }
 
 }  // namespace receivables
