@@ -1,8 +1,8 @@
 // A ledger file of any bytes: the reader gives one entry per nine items and says the
 // file is cut short exactly when items are left over; each entry's account is upper
-// case without trailing blanks, its amounts are whole cents and no text holds a line
-// end. The month's report of the file, all entries on paper, ends with its totals and
-// a form feed.
+// case without trailing blanks, its amounts are whole cents (the plain cents read as
+// the rounding of any value gives them) and no text holds a line end. The month's report of the
+// file, all entries on paper, ends with its totals and a form feed.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "core/items.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "receivables/ledger_reading.h"
 #include "receivables/ledger_report.h"
 #include "support.h"
@@ -20,13 +21,16 @@ namespace {
 using receivables::LedgerEntry;
 
 // The items the file holds, as the item reader finds them, blank lines at the end
-// not counted.
+// not counted; each read as an amount gives its value rounded to cents.
 size_t ItemCount(std::string_view bytes) {
     const size_t end = bytes.find_last_not_of(" \r\n\x1a");
     core::ItemReader items(
         std::string(bytes.substr(0, end == std::string_view::npos ? 0 : end + 1)));
     size_t count = 0;
-    for (; !items.AtEnd(); ++count) items.NextItemView();
+    for (; !items.AtEnd(); ++count) {
+        const std::string_view item = items.NextItemView();
+        fuzz::Expect(receivables::LedgerAmount(item) == core::RoundTo(core::TextToNumber(item), 2));
+    }
     return count;
 }
 
