@@ -1,5 +1,6 @@
 #include "receivables/ledger_report.h"
 
+#include <array>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -36,6 +37,25 @@ struct Totals {
     double tax = 0;
     double payment = 0;
 };
+
+// The pictures of a line's four figures (non-taxable, taxable, tax, payment) and, on
+// paper, the blanks behind the first and behind each of the others.
+struct FigureForms {
+    std::array<std::string_view, 4> pictures;
+    int firstGap = 2;
+    int gap = 2;
+};
+
+constexpr FigureForms kEntryForms{{kMoney, kMoneyBlanks, kMoneyBlanks, kMoneyBlanks}};
+constexpr FigureForms kMonthForms{{kMoney, kMoney, kMoney, kMoney}, 2, 4};
+constexpr FigureForms kYearForms{{kYearMoney, kYearMoneyBlanks, kMoneyBlanks, kYearMoneyBlanks}};
+
+std::array<std::string, 4> FiguresText(const Totals& figures, const FigureForms& forms) {
+    return {core::FormatUsing(forms.pictures[0], figures.nonTaxable),
+            core::FormatUsing(forms.pictures[1], figures.taxable),
+            core::FormatUsing(forms.pictures[2], figures.tax),
+            core::FormatUsing(forms.pictures[3], figures.payment)};
+}
 
 // The choices of one report and what it has added up and printed so far.
 struct Report {
@@ -217,16 +237,14 @@ void ShowHeader(const Month& month, const std::string& account) {
     console::SetTextWindow(7, 22);
 }
 
-// Four figures at the columns of the screen's money columns; the cursor stays at 52.
-void ShowFigures(const Totals& figures, std::string_view first, std::string_view middle,
-                 std::string_view tax, std::string_view last) {
-    console::Print(core::FormatUsing(first, figures.nonTaxable));
-    console::PrintTab(13);
-    console::Print(core::FormatUsing(middle, figures.taxable));
-    console::PrintTab(26);
-    console::Print(core::FormatUsing(tax, figures.tax));
-    console::PrintTab(39);
-    console::Print(core::FormatUsing(last, figures.payment));
+// The four figures at the screen's money columns; the cursor stays at column 52.
+void ShowFigures(const Totals& figures, const FigureForms& forms) {
+    constexpr int kColumns[] = {1, 13, 26, 39};
+    const std::array<std::string, 4> texts = FiguresText(figures, forms);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        console::PrintTab(kColumns[i]);
+        console::Print(texts[i]);
+    }
     console::PrintTab(52);
 }
 
@@ -239,7 +257,7 @@ void ShowEntry(const LedgerEntry& entry) {
     console::PrintNextZone();
     console::PrintNumber(static_cast<double>(entry.record));
     console::PrintLine();
-    ShowFigures(SharesOf(entry), kMoney, kMoneyBlanks, kMoneyBlanks, kMoneyBlanks);
+    ShowFigures(SharesOf(entry), kEntryForms);
     console::PrintLine(entry.method);
     console::PrintLine();
 }
@@ -247,14 +265,14 @@ void ShowEntry(const LedgerEntry& entry) {
 void ShowMonthTotals(const Totals& month) {
     console::PrintLine(Dashes(80));
     console::PrintLine("   TOTALS");
-    ShowFigures(month, kMoney, kMoney, kMoney, kMoney);
+    ShowFigures(month, kMonthForms);
     console::PressAnyKey();
 }
 
 void ShowYearlyTotals(const Totals& year) {
     console::PrintLine("Yearly Totals:");
     console::PrintLine(Dashes(80));
-    ShowFigures(year, kYearMoney, kYearMoneyBlanks, kMoneyBlanks, kYearMoneyBlanks);
+    ShowFigures(year, kYearForms);
 }
 
 // --- The paper ---
@@ -277,17 +295,13 @@ void PrintHeader(core::PrintLayout& paper, const Month& month, const std::string
     paper.CrLine();
 }
 
-// Four figures, each behind the one before with the given blanks between them.
-void PrintFigures(core::PrintLayout& paper, const Totals& figures, int firstGap, int gap,
-                  std::string_view first, std::string_view middle, std::string_view tax,
-                  std::string_view last) {
-    paper.Text(core::FormatUsing(first, figures.nonTaxable));
-    paper.Spaces(firstGap);
-    paper.Text(core::FormatUsing(middle, figures.taxable));
-    paper.Spaces(gap);
-    paper.Text(core::FormatUsing(tax, figures.tax));
-    paper.Spaces(gap);
-    paper.Text(core::FormatUsing(last, figures.payment));
+// The four figures one behind the other, with the forms' blanks between them.
+void PrintFigures(core::PrintLayout& paper, const Totals& figures, const FigureForms& forms) {
+    const std::array<std::string, 4> texts = FiguresText(figures, forms);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) paper.Spaces(i == 1 ? forms.firstGap : forms.gap);
+        paper.Text(texts[i]);
+    }
 }
 
 void PrintEntry(core::PrintLayout& paper, const LedgerEntry& entry) {
@@ -299,7 +313,7 @@ void PrintEntry(core::PrintLayout& paper, const LedgerEntry& entry) {
     paper.NextZone();
     paper.Number(static_cast<double>(entry.record));
     paper.EndLine();
-    PrintFigures(paper, SharesOf(entry), 2, 2, kMoney, kMoneyBlanks, kMoneyBlanks, kMoneyBlanks);
+    PrintFigures(paper, SharesOf(entry), kEntryForms);
     paper.Spaces(2);
     paper.Text(entry.method);
     paper.EndLine();
@@ -309,7 +323,7 @@ void PrintEntry(core::PrintLayout& paper, const LedgerEntry& entry) {
 void PrintMonthTotals(core::PrintLayout& paper, const Totals& month) {
     Line(paper, Dashes(75));
     Line(paper, "   TOTALS:");
-    PrintFigures(paper, month, 2, 4, kMoney, kMoney, kMoney, kMoney);
+    PrintFigures(paper, month, kMonthForms);
     paper.EndLine();
     for (int i = 0; i < 3; ++i) paper.CrLine();
 }
@@ -317,7 +331,7 @@ void PrintMonthTotals(core::PrintLayout& paper, const Totals& month) {
 void PrintYearlyTotals(core::PrintLayout& paper, const Totals& year) {
     Line(paper, Dashes(80));
     Line(paper, "Yearly totals:");
-    PrintFigures(paper, year, 2, 2, kYearMoney, kYearMoneyBlanks, kMoneyBlanks, kYearMoneyBlanks);
+    PrintFigures(paper, year, kYearForms);
     paper.Spaces(2);
     paper.Command("\r");
     paper.EndLine();
