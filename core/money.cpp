@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "core/numbers.h"
 
@@ -51,13 +53,28 @@ struct Rounded {
     std::string fraction;  // exactly the field's decimals
 };
 
-// Rounded half away from zero on the value's 15-digit decimal form, so that an
-// amount such as 1.005 (stored as 1.00499999...) rounds the way it was typed.
-Rounded RoundToDecimals(double magnitude, int decimals) {
+// The value as whole units of its last decimal when it is the double nearest to such a
+// number of at most 15 digits: its 15-digit decimal form is then those digits, so they
+// are the rounded digits too.
+bool WholeUnits(double magnitude, int decimals, long long& units) {
+    constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    if (decimals >= static_cast<int>(std::size(kPowers))) return false;
+    const double scaled = magnitude * kPowers[decimals];
+    if (!(scaled < 1e15)) return false;
+    units = std::llround(scaled);
+    return static_cast<double>(units) / kPowers[decimals] == magnitude;
+}
+
+// Magnitude x 10^decimals as whole digits, rounded half away from zero on the value's
+// 15-digit decimal form, so that an amount such as 1.005 (stored as 1.00499999...)
+// rounds the way it was typed.
+std::string ScaledDigits(double magnitude, int decimals) {
+    long long units = 0;
+    if (WholeUnits(magnitude, decimals, units)) return std::to_string(units);
     constexpr int kDigits = 15;
     DecimalDigits decimal = SignificantDigits(magnitude, kDigits);
     long long keep = static_cast<long long>(decimal.exponent) + 1 + decimals;
-    std::string scaled;  // magnitude x 10^decimals, as whole digits
+    std::string scaled;
     if (keep >= 0) {
         scaled = decimal.digits.substr(0, keep);
         scaled.resize(keep, '0');
@@ -71,6 +88,11 @@ Rounded RoundToDecimals(double magnitude, int decimals) {
             }
         }
     }
+    return scaled;
+}
+
+Rounded RoundToDecimals(double magnitude, int decimals) {
+    std::string scaled = ScaledDigits(magnitude, decimals);
     if (scaled.size() < static_cast<size_t>(decimals))
         scaled.insert(0, decimals - scaled.size(), '0');
     Rounded rounded;

@@ -7,8 +7,10 @@
 #include "console/screen_text.h"
 #include "core/durable_files.h"
 #include "customers/customer_index.h"
+#include "lists/last_search.h"
 #include "lists/mailing_labels.h"
 #include "platform/devices.h"
+#include "receivables/ledger_report.h"
 #include "settings/closing_remark_editor.h"
 #include "settings/company_header_editor.h"
 #include "settings/field_headings_editor.h"
@@ -74,6 +76,9 @@ void UtilMenu(int row) {
         case 6:
             ToggleMenuSound();
             break;
+        case 7:
+            receivables::LedgerReportUtility(lists::LastSearch().marks);
+            break;
         case 8:
             EditClosingRemark();
             break;
@@ -85,9 +90,6 @@ void UtilMenu(int row) {
             break;
         case 11:
             HandOverToRemedex();
-            break;
-        default:
-            shell::ShowNotYetImplemented();  // the ledger utility, still to come
             break;
     }
 }

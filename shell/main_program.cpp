@@ -27,6 +27,7 @@
 #include "lists/field_search.h"
 #include "lists/last_search.h"
 #include "platform/devices.h"
+#include "receivables/ledger_report.h"
 #include "receivables/payment_posting.h"
 #include "receivables/statement_menu.h"
 #include "settings/util_menu.h"
@@ -307,6 +308,8 @@ bool Dispatch(int column, int row) {
         case kAcct:
             if (row == 1) {
                 receivables::PostPaymentOrDebit();
+            } else if (row == 2) {
+                receivables::LedgerReportUtility(lists::LastSearch().marks);
             } else {
                 ShowNotYetImplemented();
             }

@@ -105,6 +105,10 @@ TEST(RoundTo, RoundsHalfAwayFromZeroAsTyped) {
         {0.1 + 0.2, 2, 0.3, ".3"},
         {5.99999986588955, 2, 6, "6"},  // 0.06 in single precision times 100
         {NAN, 2, 0, "0"},
+        {9999999999999.99, 2, 9999999999999.99, "9999999999999.99"},   // 15 digits
+        {12345678901234.56, 2, 12345678901234.6, "12345678901234.6"},  // 16 digits kept 15
+        {12.03 / 212.5, 7, 0.0566118, ".0566118"},
+        {0.123456785, 8, 0.12345679, ".12345679"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RoundTo(c.value, c.places), c.rounded) << c.value << " " << c.places;

@@ -335,7 +335,7 @@ TEST_F(StartUp, ItemsStillToComeSayTheyAreNotYetImplemented) {
         char letter;
         int row;  // 0: the last row
     };
-    for (const Item item : {Item{'O', 0}, Item{'T', 4}, Item{'U', 7}}) {
+    for (const Item item : {Item{'O', 0}, Item{'T', 4}}) {
         SCOPED_TRACE(std::string(1, item.letter) + std::to_string(item.row));
         platform.pauseScreens.clear();
         platform.AltKey(item.letter);
