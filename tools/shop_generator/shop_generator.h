@@ -32,8 +32,9 @@ constexpr std::string_view kAgingCustomerName = "QUILLER,MARGARET";
 constexpr std::string_view kAgingCustomerCompany = "XENON AUDIO VIDEO";
 constexpr int kAgingCustomerRecord = 151;  // and 152
 constexpr std::array<int, 5> kAgingCustomerDays = {10, 45, 75, 105, 150};
-// The sample shop's deleted record.
+// The sample shop's deleted record, and its deleted stock item.
 constexpr int kDeletedCustomerRecord = 97;
+constexpr int kDeletedStockItem = 40;
 
 // The company header, screen colour, tax rate 0.06, closing remark, page size and the
 // default field headings; no security code file, so that the default code applies.

@@ -24,7 +24,6 @@ using customers::Records;
 using invoicing::CurrentInvoice;
 using invoicing::Invoice;
 
-constexpr int kSampleDeletedEvery = 40;  // one deleted stock item of the 60
 constexpr int kLargeDeletedEvery = 20;
 constexpr long long kMillisecondsPerDay = 86'400'000;
 // The first of each pair of records one customer fills; the aging customer's is one.
@@ -50,7 +49,7 @@ core::CivilTime DaysBefore(const core::CivilTime& date, int days) {
 const inventory::StockRecord PartInStock(std::mt19937& random) {
     int n = 0;
     do n = Between(random, 2, kSampleStockItems);
-    while (n % kSampleDeletedEvery == 0 || inventory::IsServiceCode(StockItem(n)));
+    while (n % kDeletedStockItem == 0 || inventory::IsServiceCode(StockItem(n)));
     return StockItem(n);
 }
 
@@ -233,9 +232,11 @@ bool MakeSettings(const std::string& folder) {
 
 bool MakeSampleShop(const std::string& folder) {
     Generation generation(folder);
-    if (!generation.Entered() || !MakeSettings(folder) ||
-        !MakeStock(folder, kSampleStockItems, kSampleDeletedEvery) ||
-        !MakeCustomers(folder, kSampleCustomers) || !MakeTips(folder, kSampleTips))
+    // Inside, the folder is the working directory.
+    const std::string here = ".";
+    if (!generation.Entered() || !MakeSettings(here) ||
+        !MakeStock(here, kSampleStockItems, kDeletedStockItem) ||
+        !MakeCustomers(here, kSampleCustomers) || !MakeTips(here, kSampleTips))
         return false;
     for (int first : kSharedAccounts) {
         if (first != kAgingCustomerRecord && !ShareAccount(first)) return false;
