@@ -5,6 +5,7 @@
 
 #include "invoicing/invoice_screens.h"
 #include "platform/devices.h"
+#include "platform/real_devices.h"
 
 namespace shop_generator {
 
@@ -42,7 +43,9 @@ Generation::~Generation() {
 }
 
 core::CivilTime Today() {
-    core::CivilTime today = platform::Devices().clock->Now();
+    static platform::SystemClock systemClock;
+    platform::Clock* clock = platform::Devices().clock;
+    core::CivilTime today = (clock ? clock : &systemClock)->Now();
     today.hour = today.minute = today.second = 0;
     return today;
 }

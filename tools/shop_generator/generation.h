@@ -36,7 +36,8 @@ class Generation {
     bool entered_ = false;
 };
 
-// The platform clock's date, and the date days before it.
+// The platform clock's date (the system clock's when none is installed), and the
+// date days before it.
 core::CivilTime Today();
 core::CivilTime DaysAgo(int days);
 // The same day of the month (at most the 28th) months before today; today for 0.
