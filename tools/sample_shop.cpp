@@ -5,7 +5,9 @@
 //
 // Dates are counted back from today (the system clock, or the day --today names), so
 // the invoices age as a shop's do; the same day gives the same files byte for byte.
+// A folder that holds a shop already (its records, stock or tips) is refused.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -67,6 +69,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
     return options;
 }
 
+// A folder holding a shop is left alone: the ledger and the tips would grow twice.
+bool HoldsAShop(const std::string& folder) {
+    for (const char* name : {"record.dta", "STOCK.DAT", "Remdb.dat"}) {
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::path(folder) / name, error)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +85,11 @@ int main(int argc, char** argv) {
     if (!options) {
         std::cerr << kUsage;
         return 2;
+    }
+    if (HoldsAShop(options->folder)) {
+        std::cerr << "sample_shop: " << options->folder
+                  << " holds a shop already; nothing written\n";
+        return 1;
     }
     platform::SystemClock systemClock;
     std::optional<DayClock> dayClock;

@@ -39,14 +39,18 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
     return files;
 }
 
-std::map<std::string, std::string> ToolRun(const fs::path& folder, const std::string& today) {
+int RunTool(const fs::path& folder, const std::string& today) {
     const std::string command = std::string(ORVANE_BUILD_DIR) + "/sample_shop --today " + today +
-                                " '" + folder.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+                                " '" + folder.string() + "' 2>/dev/null";
+    return std::system(command.c_str());
+}
+
+std::map<std::string, std::string> ToolRun(const fs::path& folder, const std::string& today) {
+    EXPECT_EQ(RunTool(folder, today), 0) << folder;
     return Files(folder);
 }
 
-TEST(SampleShopTool, TheSameDayGivesTheSameFilesAndAnotherDayMovesTheDates) {
+TEST(SampleShopTool, TheSameDayGivesTheSameFilesAnotherDayMovesTheDatesAShopIsKept) {
     headless::WorkFolder work;
     const auto first = ToolRun("first", "2026-07-04");
     const auto second = ToolRun("second", "2026-07-04");
@@ -69,6 +73,9 @@ TEST(SampleShopTool, TheSameDayGivesTheSameFilesAndAnotherDayMovesTheDates) {
     }
     EXPECT_EQ(ledgers, 12);
     EXPECT_EQ(debits, 1);
+
+    EXPECT_NE(RunTool("first", "2026-07-04"), 0) << "a folder holding a shop is refused";
+    EXPECT_TRUE(Files("first") == first);
 
     const auto later = ToolRun("later", "2026-08-04");
     EXPECT_NE(later.at("record.dta"), first.at("record.dta"));

@@ -14,6 +14,23 @@ namespace {
 
 using customers::CustomerRecord;
 
+// The fields of the job, after the name and address ones that customers::Field names.
+enum JobField {
+    kTelephone = 7,
+    kTransactionType,
+    kDepartmentCodes,
+    kManufacturer,
+    kIdNumbers,
+    kProblem,
+    kEstimate,
+    kEstimateStatus,
+    kProposed,
+    kAction,
+    kTransactionStatus,
+    kRemarks,
+    kTaxExemptNumber
+};
+
 // No name begins with Q and no company with X: those initials are the aging
 // customer's alone.
 constexpr std::string_view kLastNames[] = {
@@ -30,7 +47,6 @@ constexpr std::string_view kFirstNames[] = {
     "JAMES",    "JOAN",   "JOSEPH",  "JUDY",   "KAREN",    "KENNETH", "LINDA",    "LOUIS",
     "MARGARET", "MARIA",  "MARK",    "NANCY",  "PATRICIA", "PAUL",    "RAYMOND",  "RICHARD",
     "ROBERT",   "RUTH",   "SANDRA",  "STEVEN", "SUSAN",    "THOMAS",  "VIRGINIA", "WALTER"};
-// A business named after its owner, or one of the town's institutions.
 constexpr std::string_view kTrades[] = {
     "TV & APPLIANCE", "ELECTRIC", "MUSIC CENTER", "AUTO SALES",    "REAL ESTATE", "INSURANCE",
     "FUNERAL HOME",   "HARDWARE", "PHARMACY",     "DENTAL OFFICE", "SUPPER CLUB", "FARM SUPPLY"};
@@ -74,31 +90,46 @@ constexpr Job kJobs[] = {
 constexpr std::string_view kTransactionTypes[] = {"REPAIR", "REPAIR", "WARRANTY REPAIR", "SALE",
                                                   "SERVICE CONTRACT"};
 constexpr std::string_view kDepartments[] = {"SVC", "SVC/PARTS", "SALES", "SVC"};
-constexpr std::string_view kEstimateStatus[] = {"APPROVED BY PHONE", "APPROVED IN WRITING",
+constexpr std::string_view kEstimateStates[] = {"APPROVED BY PHONE", "APPROVED IN WRITING",
                                                 "CALL BEFORE REPAIR", "WAITING FOR APPROVAL"};
-constexpr std::string_view kJobStatus[] = {"COMPLETE - PICKED UP", "COMPLETE - CALLED CUSTOMER",
+constexpr std::string_view kJobStates[] = {"COMPLETE - PICKED UP", "COMPLETE - CALLED CUSTOMER",
                                            "WAITING FOR PARTS", "ON THE BENCH", "READY FOR PICKUP"};
-constexpr std::string_view kRemarks[] = {"",
-                                         "",
-                                         "",
-                                         "PREFERS MORNING CALLS",
-                                         "SECOND TV IN DEN",
-                                         "REPEAT CUSTOMER",
-                                         "PAYS BY CHECK ONLY",
-                                         "LEAVE AT FRONT DESK"};
+constexpr std::string_view kRemarkTexts[] = {"",
+                                             "",
+                                             "",
+                                             "PREFERS MORNING CALLS",
+                                             "SECOND TV IN DEN",
+                                             "REPEAT CUSTOMER",
+                                             "PAYS BY CHECK ONLY",
+                                             "LEAVE AT FRONT DESK"};
 
 std::string Owner(std::mt19937& random) {
     return std::string(Pick(random, kLastNames)) + "," + std::string(Pick(random, kFirstNames));
 }
 
-std::string Company(std::mt19937& random, std::string_view lastName) {
+// A business named after its owner (one in five), one of the town's institutions (one
+// in five; they pay no sales tax), or a private customer.
+enum class Kind { Business, Institution, Private };
+
+Kind CustomerKind(std::mt19937& random) {
     switch (random() % 5) {
         case 0:
-            return std::string(lastName) + " " + std::string(Pick(random, kTrades));
+            return Kind::Business;
         case 1:
+            return Kind::Institution;
+        default:
+            return Kind::Private;
+    }
+}
+
+std::string Company(std::mt19937& random, Kind kind, const std::string& name) {
+    switch (kind) {
+        case Kind::Business:
+            return name.substr(0, name.find(',')) + " " + std::string(Pick(random, kTrades));
+        case Kind::Institution:
             return std::string(Pick(random, kInstitutions));
         default:
-            return "";  // a private customer
+            return "";
     }
 }
 
@@ -116,30 +147,28 @@ CustomerRecord GeneratedCustomer(int r) {
     fields[customers::kDate] = DateText(DaysAgo(Between(random, 0, 400)));
     fields[customers::kAccount] = std::to_string(32000 + r);
     fields[customers::kName] = Owner(random);
-    const std::string lastName =
-        fields[customers::kName].substr(0, fields[customers::kName].find(','));
-    fields[customers::kCompany] = Company(random, lastName);
+    const Kind kind = CustomerKind(random);
+    fields[customers::kCompany] = Company(random, kind, fields[customers::kName]);
     fields[customers::kAddress] =
         Digits(random, Between(random, 3, 4)) + " " + std::string(Pick(random, kStreets));
     const Town& town = Pick(random, kTowns);
     fields[customers::kCityStateZip] = std::string(town.cityStateZip);
-    fields[7] = Telephone(random, town.areaCode);
-    fields[8] = std::string(Pick(random, kTransactionTypes));
-    fields[9] = std::string(Pick(random, kDepartments));
+    fields[kTelephone] = Telephone(random, town.areaCode);
+    fields[kTransactionType] = std::string(Pick(random, kTransactionTypes));
+    fields[kDepartmentCodes] = std::string(Pick(random, kDepartments));
     const Job& job = Pick(random, kJobs);
-    fields[10] = std::string(Pick(random, kMakes)) + " " + std::string(job.equipment);
-    fields[11] = "SN " + Digits(random, 7) + (random() % 3 == 0 ? " PO " + Digits(random, 4) : "");
-    fields[12] = std::string(job.problem);
-    fields[13] = std::to_string(Between(random, 4, 30) * 5) + ".00";
-    fields[14] = std::string(Pick(random, kEstimateStatus));
-    fields[15] = std::string(job.proposed);
-    fields[16] = std::string(job.action);
-    fields[17] = std::string(Pick(random, kJobStatus));
-    fields[18] = std::string(Pick(random, kRemarks));
-    const bool exempt = fields[customers::kCompany].starts_with("ST. MARY") ||
-                        fields[customers::kCompany].find("SCHOOL") != std::string::npos ||
-                        fields[customers::kCompany].find("CHURCH") != std::string::npos;
-    fields[19] = exempt ? "IL E9" + Digits(random, 5) : "";
+    fields[kManufacturer] = std::string(Pick(random, kMakes)) + " " + std::string(job.equipment);
+    fields[kIdNumbers] =
+        "SN " + Digits(random, 7) + (random() % 3 == 0 ? " PO " + Digits(random, 4) : "");
+    fields[kProblem] = std::string(job.problem);
+    fields[kEstimate] = std::to_string(Between(random, 4, 30) * 5) + ".00";
+    fields[kEstimateStatus] = std::string(Pick(random, kEstimateStates));
+    fields[kProposed] = std::string(job.proposed);
+    fields[kAction] = std::string(job.action);
+    fields[kTransactionStatus] = std::string(Pick(random, kJobStates));
+    fields[kRemarks] = std::string(Pick(random, kRemarkTexts));
+    const bool exempt = kind == Kind::Institution;
+    fields[kTaxExemptNumber] = exempt ? "IL E9" + Digits(random, 5) : "";
     fields[customers::kTaxRate] = exempt ? "0.00" : "0.06";
     return record;
 }

@@ -4,8 +4,6 @@
 
 #include <random>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "core/dates.h"
 #include "platform/files.h"
