@@ -1,5 +1,6 @@
 #include "generation.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -51,7 +52,11 @@ core::CivilTime Today() {
 }
 
 core::CivilTime DaysAgo(int days) {
-    return core::AddMilliseconds(Today(), -days * kMillisecondsPerDay);
+    return DaysBefore(Today(), days);
+}
+
+core::CivilTime DaysBefore(const core::CivilTime& date, int days) {
+    return core::AddMilliseconds(date, -days * kMillisecondsPerDay);
 }
 
 core::CivilTime MonthsAgo(int months) {

@@ -35,9 +35,10 @@ class Generation {
 };
 
 // The platform clock's date (the system clock's when none is installed), and the
-// date days before it.
+// dates days before it or before another date (after it for negative days).
 core::CivilTime Today();
 core::CivilTime DaysAgo(int days);
+core::CivilTime DaysBefore(const core::CivilTime& date, int days);
 // The same day of the month (at most the 28th) months before today; today for 0.
 core::CivilTime MonthsAgo(int months);
 // "mm-dd-yy", and the six digits the date input field delivers.

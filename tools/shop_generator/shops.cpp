@@ -25,7 +25,6 @@ using invoicing::CurrentInvoice;
 using invoicing::Invoice;
 
 constexpr int kLargeDeletedEvery = 20;
-constexpr long long kMillisecondsPerDay = 86'400'000;
 // The first of each pair of records one customer fills; the aging customer's is one.
 constexpr int kSharedAccounts[] = {41, 81, 121, kAgingCustomerRecord};
 
@@ -41,12 +40,8 @@ constexpr Charge kCharges[] = {{"PICKUP AND DELIVERY", "15.00*"},
 constexpr std::string_view kLabourHours[] = {"1", "1.5", "2"};
 constexpr std::string_view kMethods[] = {"CASH", "VISA", "MASTERCARD", "CHECK"};
 
-core::CivilTime DaysBefore(const core::CivilTime& date, int days) {
-    return core::AddMilliseconds(date, -days * kMillisecondsPerDay);
-}
-
 // A part of the sample stock, never the service code or the deleted item.
-const inventory::StockRecord PartInStock(std::mt19937& random) {
+inventory::StockRecord PartInStock(std::mt19937& random) {
     int n = 0;
     do n = Between(random, 2, kSampleStockItems);
     while (n % kDeletedStockItem == 0 || inventory::IsServiceCode(StockItem(n)));
@@ -82,7 +77,7 @@ void FillInvoice(std::mt19937& random, const core::CivilTime& date) {
     invoice.itemCount = 0;
     for (int part = 0, parts = Between(random, 1, 3); part < parts; ++part)
         AddItem(invoice, std::to_string(Between(random, 1, 2)), PartInStock(random), "");
-    if (random() % 4 != 0)
+    if (random() % 4 != 0)  // item 1 is the bench labour
         AddItem(invoice, std::string(Pick(random, kLabourHours)), StockItem(1), "*");
     invoice.itemCountText = std::to_string(invoice.itemCount);
 }
@@ -133,8 +128,7 @@ bool BillHistory(std::mt19937& random, int k) {
         if (!StoreNewInvoice(random, DaysBefore(paid, 12))) return false;
         const double amount = BalanceDue();
         if (!Post("P", amount, paid, Method(random))) return false;
-        return k != 2 || Post("D", amount, core::AddMilliseconds(paid, 5 * kMillisecondsPerDay),
-                              "RETURNED CHECK - NSF");
+        return k != 2 || Post("D", amount, DaysBefore(paid, -5), "RETURNED CHECK - NSF");
     }
     static constexpr int kAges[][2] = {{0, 30}, {31, 60}, {61, 90}, {91, 120}, {121, 240}};
     const int age = Between(random, kAges[k % 5][0], kAges[k % 5][1]);
