@@ -64,8 +64,8 @@ class TipMaker {
   private:
     std::mt19937 random_{1987};
 };
-// The first count tips of TipMaker in "Remdb.dat", the eight indexes made first as
-// the program makes them.
+// The first count tips of TipMaker in "Remdb.dat", its eight indexes made first so
+// that they grow by the inserts, as a shop's do.
 bool MakeTips(const std::string& folder, int count);
 
 // The sample shop: the settings, 200 customers (three customers and the aging
