@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "sequential_read.h"
+#include "shop_generator/shop_generator.h"
 
 namespace {
 
@@ -21,25 +21,11 @@ using namespace customers;
 
 constexpr int kRecords = kMaxRecordCapacity;
 
-std::string Padded(const std::string& text, int width) {
-    return text.substr(0, width) + std::string(width - std::min<int>(text.size(), width), ' ');
-}
-
-// Record 1 is the only AARDVARK; every COMPANY starts with S, so a name search for
-// S passes the key filter at every entry.
-std::string RecordImage(int r) {
-    static const std::vector<std::string> kNames = {"SMITH", "JONES",  "BAKER",  "MILLER",
-                                                    "DAVIS", "GARCIA", "WILSON", "TAYLOR"};
-    std::string name =
-        r == 1 ? "AARDVARK,ZED" : kNames[r % kNames.size()] + "," + std::to_string(r);
-    std::string customer = Padded("07-04-26", 8) + Padded(std::to_string(32000 + r), 11) +
-                           Padded(name, 19) + Padded("SERVICE CENTER " + std::to_string(r), 30) +
-                           Padded(std::to_string(r) + " MAIN ST", 30) +
-                           Padded("SPRINGFIELD,IL,62701", 27) + Padded("555-0100", 25);
-    customer = Padded(customer, kCustomerPartLength - 6) + Padded("0.06", 6);
-    std::string summary =
-        Padded("1001", 6) + Padded("07-04-26", 8) + Padded("127.20", 8) + Padded("27.20", 8);
-    return customer + Padded(summary, kRecordLength - kCustomerPartLength);
+// The generated customers, record 1 the only AARDVARK and every COMPANY starting
+// with S, so that a name search for S passes the key filter at every entry.
+void Shape(int r, CustomerRecord& record) {
+    if (r == 1) record.fields[kName] = "AARDVARK,ZED";
+    record.fields[kCompany] = "SERVICE CENTER " + std::to_string(r);
 }
 
 // The database in a temporary working directory, made once for all benchmarks. The
@@ -50,11 +36,7 @@ struct Fixture {
             (std::filesystem::temp_directory_path() / "customersbench.XXXXXX").string();
         directory = mkdtemp(pattern.data());
         std::filesystem::current_path(directory);
-        // In one block, as a copied or restored file is written.
-        std::string records;
-        for (int r = 1; r <= kRecords; ++r) records += RecordImage(r);
-        std::ofstream(std::string(kRecordFile), std::ios::binary)
-            .write(records.data(), std::streamsize(records.size()));
+        shop_generator::MakeCustomers(directory.string(), kRecords, Shape);
         ResetCustomers(kMaxRecordCapacity);
         Records().topRecord = kRecords;
         RebuildIndex();

@@ -4,7 +4,6 @@
 // over half the records. One name in five shares its first six characters.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,7 @@
 #include "lists/last_search.h"
 #include "sequential_read.h"
 #include "shell/settings_files.h"
-#include "support/data_folder.h"
+#include "shop_generator/shop_generator.h"
 #include "support/headless.h"
 
 namespace {
@@ -23,19 +22,21 @@ using namespace lists;
 
 constexpr int kRecords = customers::kMaxRecordCapacity;
 
-std::string RecordBytes(int r) {
-    const std::string name = r % 5 == 0 ? "SMITHSON," + std::to_string(r) : "N" + std::to_string(r);
-    return headless::RecordImage(
-        {{1, "07-04-26"}, {2, std::to_string(32000 + r)}, {3, name}, {6, "PEORIA IL 61602"}},
-        {{1, std::to_string(100000 + r)}, {2, "07-04-26"}, {3, "106"}, {4, "6"}, {17, "6"}});
+// The generated customers under names of the search's choosing, each with an invoice
+// in slot A for the report's figures.
+void Shape(int r, customers::CustomerRecord& record) {
+    record.fields[customers::kName] =
+        r % 5 == 0 ? "SMITHSON," + std::to_string(r) : "N" + std::to_string(r);
+    record.summary[1] = std::to_string(100000 + r);
+    record.summary[2] = "07-04-26";
+    record.summary[3] = "106";
+    record.summary[4] = "6";
+    record.summary[17] = "6";
 }
 
 struct Database {
     Database() {
-        std::string records;
-        records.reserve(size_t{kRecords} * customers::kRecordLength);
-        for (int r = 1; r <= kRecords; ++r) records += RecordBytes(r);
-        folder.Write(std::string(customers::kRecordFile), records);
+        shop_generator::MakeCustomers(folder.Path(), kRecords, Shape);
         customers::ResetCustomers(kRecords);
         customers::Records().topRecord = kRecords;
         customers::LoadFieldHeadings();

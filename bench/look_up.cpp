@@ -12,6 +12,7 @@
 #include "customers/look_up.h"
 #include "customers/record_file.h"
 #include "shell/settings_files.h"
+#include "shop_generator/shop_generator.h"
 #include "support/headless.h"
 
 namespace {
@@ -20,18 +21,12 @@ using namespace customers;
 
 constexpr int kRecords = kMaxRecordCapacity;
 
-std::string Padded(std::string text, int width) {
-    text.resize(width, ' ');
-    return text;
-}
-
-// Every COMPANY starts with S, so a name starting with S passes the key filter at
-// every entry; record 1 is the only AARDVARK.
-std::string RecordBytes(int r) {
-    const std::string name = r == 1 ? "AARDVARK,ZED" : "SMITH," + std::to_string(r);
-    return Padded(Padded("07-04-26", 8) + Padded(std::to_string(32000 + r), 11) + Padded(name, 19) +
-                      Padded("SERVICE CENTER", 30),
-                  kRecordLength);
+// The generated customers, record 1 the only AARDVARK, every other a SMITH and every
+// COMPANY starting with S, so that a name starting with S passes the key filter at
+// every entry.
+void Shape(int r, CustomerRecord& record) {
+    record.fields[kName] = r == 1 ? "AARDVARK,ZED" : "SMITH," + std::to_string(r);
+    record.fields[kCompany] = "SERVICE CENTER";
 }
 
 // Bytes this process has read through system calls so far.
@@ -46,10 +41,7 @@ long long BytesRead() {
 
 struct Database {
     Database() {
-        std::string records;
-        records.reserve(size_t{kRecords} * kRecordLength);
-        for (int r = 1; r <= kRecords; ++r) records += RecordBytes(r);
-        folder.Write(std::string(kRecordFile), records);
+        shop_generator::MakeCustomers(folder.Path(), kRecords, Shape);
         ResetCustomers(kRecords);
         Records().topRecord = kRecords;
         RebuildIndex();

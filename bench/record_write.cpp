@@ -9,8 +9,8 @@
 
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
+#include "shop_generator/shop_generator.h"
 #include "support/counted_files.h"
-#include "support/data_folder.h"
 #include "support/headless.h"
 
 namespace {
@@ -22,10 +22,7 @@ constexpr int kRecords = 100;
 // A folder of kRecords customers with record kRecords / 2 to rewrite again and again.
 struct Shop {
     Shop() {
-        std::string file;
-        for (int r = 1; r <= kRecords; ++r)
-            file += headless::Customer(std::to_string(32000 + r), "CUSTOMER," + std::to_string(r));
-        folder.Write("record.dta", file);
+        shop_generator::MakeCustomers(folder.Path(), kRecords);
         ResetCustomers(kRecords);
         Records().topRecord = kRecords;
         Records().currentRecord = kRecords / 2;

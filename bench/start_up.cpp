@@ -5,33 +5,19 @@
 #include <ctime>
 #include <string>
 
-#include "customers/record_file.h"
 #include "shell/main_program.h"
+#include "shop_generator/shop_generator.h"
 #include "support/headless.h"
 
 namespace {
 
 constexpr int kRecords = 31999;
 
+// The generated settings and customers; the index file kept, as start-up deletes it.
 void PrepareFolder(const headless::WorkFolder& folder) {
-    std::string records;
-    records.reserve(size_t(kRecords) * customers::kRecordLength);
-    std::string index;
-    for (int r = 1; r <= kRecords; ++r) {
-        std::string record = "01-02-26" + std::to_string(40000 + r);
-        record.resize(customers::kRecordLength, ' ');
-        records += record;
-        const char entry[8] = {char(r & 0xff), char(r >> 8), 'S', 'A', 0, 0, 0, 0};
-        index.append(entry, 8);
-    }
-    folder.Write("record.dta", records);
-    folder.Write("toprec.dta", "\"" + std::to_string(kRecords) + "\"\r\n\"0\"\r\n");
-    folder.Write("cohead.dta", "\"ACME\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n");
-    folder.Write("colordef.dat", "\"9\"\r\n");
-    folder.Write("closing.dat", "\"THANKS\"\r\n");
-    folder.Write("dontread.dta", "\"482\"\r\n");
-    folder.Write("taxdef.dat", "\"0.06\"\r\n");
-    folder.Write("index.keep", index);
+    shop_generator::MakeSettings(folder.Path());
+    shop_generator::MakeCustomers(folder.Path(), kRecords);
+    folder.Write("index.keep", folder.Read("nameindx.dat"));
 }
 
 double ProcessCpuSeconds() {

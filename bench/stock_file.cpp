@@ -9,13 +9,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "inventory/stock_file.h"
 #include "sequential_read.h"
+#include "shop_generator/shop_generator.h"
 
 namespace {
 
@@ -23,28 +22,10 @@ using namespace inventory;
 
 constexpr int kItems = 30000;
 
+// The generator's item numbers: twenty part families in turn, so the file is not in
+// the order of its codes and the sort has work to do.
 std::string Code(int n) {
-    return "P" + std::to_string(100000 + n);
-}
-
-// Items in a shuffled order, so that the sort has work to do.
-std::string StockImage() {
-    std::vector<int> order(kItems);
-    for (int i = 0; i < kItems; ++i) order[i] = i + 1;
-    std::shuffle(order.begin(), order.end(), std::mt19937(7));
-    std::string file;
-    for (int n : order) {
-        StockRecord record;
-        record.itemNumber = Code(n);
-        record.description = "PART NUMBER " + std::to_string(n);
-        record.location = "SHELF " + std::to_string(n % 40);
-        record.usageDate = "01-02-26";
-        record.unitPrice = static_cast<float>(n % 500) + 0.95f;
-        record.quantity = static_cast<int16_t>(n % 100);
-        const StockRecordBytes bytes = EncodeStockRecord(record);
-        file.append(bytes.data(), bytes.size());
-    }
-    return file;
+    return shop_generator::StockItem(n).itemNumber;
 }
 
 // The file in a temporary working directory, made once for all benchmarks. The
@@ -55,7 +36,7 @@ struct Fixture {
             (std::filesystem::temp_directory_path() / "stockbench.XXXXXX").string();
         directory = mkdtemp(pattern.data());
         std::filesystem::current_path(directory);
-        std::ofstream(std::string(kStockFile), std::ios::binary) << StockImage();
+        shop_generator::MakeStock(directory.string(), kItems);
     }
     ~Fixture() {
         std::filesystem::current_path(previous);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,44 +14,19 @@
 #include "inventory/stock_maintenance.h"
 #include "sequential_read.h"
 #include "shell/settings_files.h"
+#include "shop_generator/shop_generator.h"
 #include "support/headless.h"
 
 namespace {
 
 using namespace inventory;
 
-std::string Code(int n) {
-    return "P" + std::to_string(100000 + n);
-}
-
-// Every twentieth record deleted, the others in a scrambled order of codes.
-std::string StockImage(int items) {
-    std::string file;
-    for (int i = 1; i <= items; ++i) {
-        StockRecord record = DeletedStockRecord();
-        if (i % 20 != 0) {
-            const int n = (i * 7919) % items + 1;
-            record.itemNumber = Code(n);
-            record.description = "PART NUMBER " + std::to_string(n);
-            record.location = "SHELF " + std::to_string(n % 40);
-            record.usageDate = "01-02-26";
-            record.notes = n % 50 == 0 ? "SVC LABOUR" : "";
-            record.reorderPoint = static_cast<int16_t>(n % 7);
-            record.unitPrice = static_cast<float>(n % 500) + 0.95f;
-            record.vendorCost = static_cast<float>(n % 300) + 0.35f;
-            record.quantity = static_cast<int16_t>(n % 100);
-        }
-        const StockRecordBytes bytes = EncodeStockRecord(record);
-        file.append(bytes.data(), bytes.size());
-    }
-    return file;
-}
-
-// A working folder with the file, indexed and sorted as at start-up, and the headless
-// devices: the printer keeps what it is sent in memory.
+// A working folder with the generated file (every twentieth record deleted), indexed
+// and sorted as at start-up, and the headless devices: the printer keeps what it is
+// sent in memory.
 struct StockRun {
     explicit StockRun(int items) {
-        folder.Write(std::string(kStockFile), StockImage(items));
+        shop_generator::MakeStock(folder.Path(), items, 20);
         console::ResetConsole();
         shell::ResetSettings();
         ResetStock();

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "repairtips/tips_table.h"
+#include "shop_generator/shop_generator.h"
 
 namespace {
 
@@ -21,67 +21,20 @@ using namespace repairtips;
 
 constexpr int kTips = 100000;
 
-// Tips shaped like a shop's: short types and makes, part-number models, sentences.
-class TipMaker {
-  public:
-    TipRecord Next() {
-        static const std::vector<std::string> kEquips = {
-            "TV", "VCR", "STEREO", "CAMCORDER", "CD PLAYER", "MICROWAVE", "AMPLIFIER", "MONITOR"};
-        static const std::vector<std::string> kMakes = {
-            "ZENITH",  "RCA",      "SONY",    "PANASONIC", "MAGNAVOX",   "SANYO",        "SHARP",
-            "TOSHIBA", "SYLVANIA", "GE",      "HITACHI",   "JVC",        "FISHER",       "EMERSON",
-            "QUASAR",  "PHILCO",   "SAMSUNG", "GOLDSTAR",  "MITSUBISHI", "CURTIS MATHES"};
-        TipRecord record;
-        record.fields = {Pick(kEquips), Pick(kMakes),     Code(4, 10),      Code(6, 12),
-                         Code(5, 9),    Sentence(15, 50), Sentence(15, 55), Sentence(0, 40)};
-        return record;
-    }
+using shop_generator::TipMaker;
 
-  private:
-    const std::string& Pick(const std::vector<std::string>& list) {
-        return list[random_() % list.size()];
-    }
-    int Between(int low, int high) { return low + int(random_() % (high - low + 1)); }
-    std::string Code(int low, int high) {
-        static const std::string kSymbols = "ABCDEFGHJKLMNPRSTUVWXYZ0123456789-";
-        std::string code;
-        for (int length = Between(low, high); length > 0; --length) code += Pick1(kSymbols);
-        return code;
-    }
-    char Pick1(const std::string& symbols) { return symbols[random_() % symbols.size()]; }
-    std::string Sentence(int low, int high) {
-        static const std::vector<std::string> kWords = {
-            "NO",       "RASTER",  "SOUND",   "PICTURE", "INTERMITTENT", "SHUTDOWN", "VERTICAL",
-            "COLLAPSE", "HORIZ",   "OUTPUT",  "SHORTED", "OPEN",         "RESISTOR", "CAPACITOR",
-            "LEAKY",    "REPLACE", "FLYBACK", "DIODE",   "COLD",         "SOLDER",   "TUNER",
-            "DRIFT",    "HUM",     "BELT",    "IDLER",   "WORN",         "FUSE",     "BLOWN"};
-        std::string text;
-        for (int length = Between(low, high); int(text.size()) < length;) {
-            if (!text.empty()) text += ' ';
-            text += Pick(kWords);
-        }
-        return text;
-    }
-
-    std::mt19937 random_{1987};
-};
-
-// A table of count tips in a temporary directory, made once for all benchmarks. The
-// indexes come first, so that they grow by inserts as a shop's do.
+// A table of count tips in a temporary directory, made once for all benchmarks by the
+// generator (the indexes first, so that they grow by inserts as a shop's do), then
+// opened. The measured inserts each commit on their own.
 struct Fixture {
     explicit Fixture(int count) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tipsbench.XXXXXX").string();
         directory = mkdtemp(pattern.data());
         file = (directory / std::string(kDatabaseFile)).string();
+        shop_generator::MakeTips(directory.string(), count);
         OpenTable(table, file);
-        for (const ColumnInfo& column : kColumns) CreateIndex(table, column.indexName, column.name);
-        // One transaction for the load, its pages in memory; the measured inserts each
-        // commit on their own.
-        sqlite3_exec(table.db, "PRAGMA cache_size = -2000000; BEGIN", nullptr, nullptr, nullptr);
-        for (int n = 0; n < count; ++n) Insert(table, maker.Next());
-        sqlite3_exec(table.db, "COMMIT; PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
-        Reopen();
+        for (int n = 0; n < count; ++n) maker.Next();  // the inserts go on with new tips
     }
     ~Fixture() {
         CloseAll(table);
