@@ -105,6 +105,11 @@ std::string TotalsLine(const RecordFigures& totals, bool extraGap) {
            "    NET EARNINGS: " + core::FormatUsing("$#######.##", totals.collected - totals.tax);
 }
 
+void ShowPrinterFailed() {
+    console::PlayTune(1);
+    console::PrintLine(" PRINTER ERROR - THE REPORT WAS NOT PRINTED WHOLE. ");
+}
+
 void ShowCount(const Listing& listing) {
     console::ResetTextWindow();
     console::WriteTextAt(std::string(80, ' '), 24, 1, console::CurrentColour());
@@ -113,8 +118,7 @@ void ShowCount(const Listing& listing) {
     console::PrintLine(core::PrintedNumber(listing.count) + " records were " +
                        (listing.display ? "displayed. " : "calculated."));
     if (listing.printerFailed) {
-        console::PlayTune(1);
-        console::PrintLine(" PRINTER ERROR - THE REPORT WAS NOT PRINTED WHOLE. ");
+        ShowPrinterFailed();
     } else {
         console::PrintLine(listing.aborted ? " Then routine was aborted..." : "");
     }

@@ -59,6 +59,8 @@ void LayOutDivider(core::PrintLayout& layout);
 
 // extraGap puts four more blanks before the sales tax.
 std::string TotalsLine(const RecordFigures& totals, bool extraGap);
+// The tune and the message of a printer that did not take a report whole.
+void ShowPrinterFailed();
 // The screen's end: the count of records, and how the listing stopped.
 void ShowCount(const Listing& listing);
 // The totals line in black on light grey, then a line end in the colour after.
