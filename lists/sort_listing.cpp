@@ -115,20 +115,23 @@ bool SummaryGoesOn() {
     }
 }
 
+// The whole field as the key pass read it: the key and the rest.
+std::string FieldOf(const SortTable& table, const SortEntry& entry) {
+    std::string field(entry.key.begin(), entry.key.end());
+    field.append(table.rests, entry.recordNumber * table.restWidth, table.restWidth);
+    return field;
+}
+
+// The fields come from the table: the records are not read again.
 void PrintSummaryLines(Listing& listing, const SortTable& table) {
-    customers::RecordFileState& records = Records();
-    customers::OpenRecordFile();
     for (const SortEntry& entry : table.entries) {
-        records.currentRecord = entry.recordNumber;
-        customers::ReadRecord();
         core::PrintLayout layout;
         layout.Number(entry.recordNumber);
         layout.NextZone();
-        Line(layout, TrimmedRight(records.record.fields[table.field]));
+        Line(layout, TrimmedRight(FieldOf(table, entry)));
         PrintAndShow(listing, layout.Take());
         if (listing.printerFailed || !SummaryGoesOn()) break;
     }
-    customers::CloseRecordFile();
 }
 
 void PrintSummaryEnd(Listing& listing, size_t count) {

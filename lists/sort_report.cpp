@@ -1,6 +1,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "console/key_codes.h"
 #include "console/keys.h"
@@ -98,23 +99,42 @@ void PrintRecord(Listing& listing, const CustomerRecord& record, int recordNumbe
     Send(listing, layout.Take());
 }
 
+// The record numbers in the order the report reads them: the sorted order for display;
+// front to back for calculate only, which shows nothing per record.
+std::vector<int> ReadingOrder(const SortTable& table, bool display) {
+    std::vector<int> order;
+    order.reserve(table.entries.size());
+    if (display) {
+        for (const SortEntry& entry : table.entries) order.push_back(entry.recordNumber);
+        return order;
+    }
+    std::vector<bool> listed(customers::kMaxRecordCapacity + 1);
+    for (const SortEntry& entry : table.entries) listed[entry.recordNumber] = true;
+    for (int k = 1; k < static_cast<int>(listed.size()); ++k)
+        if (listed[k]) order.push_back(k);
+    return order;
+}
+
+// Front to back, the kept-open file reads each of its blocks once; in the sorted order
+// it would read a block for nearly every record, so each record is read on its own.
 void ListRecords(Listing& listing, const SortTable& table) {
     customers::RecordFileState& records = customers::Records();
-    customers::OpenRecordFile();
-    for (const SortEntry& entry : table.entries) {
+    const bool frontToBack = !listing.display;
+    if (frontToBack) customers::OpenRecordFile();
+    for (const int k : ReadingOrder(table, listing.display)) {
         ++listing.count;
-        records.currentRecord = entry.recordNumber;
+        records.currentRecord = k;
         customers::ReadRecord();
         const RecordFigures figures = UnroundedFiguresOf(records.record);
         AddUp(listing.totals, figures);
         if (listing.display) {
-            ShowRecord(records.record, entry.recordNumber, figures);
-            if (listing.hardCopy) PrintRecord(listing, records.record, entry.recordNumber, figures);
+            ShowRecord(records.record, k, figures);
+            if (listing.hardCopy) PrintRecord(listing, records.record, k, figures);
         }
         if (console::ReadTypedKeyNoWait() == key::Esc) listing.aborted = true;
         if (listing.aborted) break;
     }
-    customers::CloseRecordFile();
+    if (frontToBack) customers::CloseRecordFile();
 }
 
 }  // namespace
