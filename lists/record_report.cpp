@@ -13,14 +13,8 @@
 
 namespace lists {
 
-namespace {
-
 using customers::CustomerRecord;
 using customers::SlotItem;
-
-constexpr int kSlots = 4;
-
-}  // namespace
 
 void AddUp(RecordFigures& totals, const RecordFigures& figures) {
     totals.invoices += figures.invoices;

@@ -11,6 +11,8 @@
 
 namespace lists {
 
+constexpr int kSlots = 4;  // invoice slots A..D of a record
+
 // A record's figures in dollars, and a report's totals of them.
 struct RecordFigures {
     double invoices = 0;

@@ -21,8 +21,6 @@ namespace key = console::key;
 using customers::CustomerRecord;
 using customers::SlotItem;
 
-constexpr int kSlots = 4;
-
 double SlotValue(const CustomerRecord& record, int slot, SlotItem item) {
     return core::TextToNumber(record.summary[customers::SummaryIndex(slot, item)]);
 }

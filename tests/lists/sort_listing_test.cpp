@@ -287,6 +287,7 @@ TEST_F(SortScreens, ClicksChooseAsTheKeysDo) {
 TEST_F(SortScreens, AWrongChoiceAsksForOneOrTwo) {
     StartOnSortFixture();
     Menu('O', customers::kName);
+    EXPECT_EQ(platform.Attribute(12, 30), 9);
     platform.tunes.clear();
     Keys("x");
     EXPECT_TRUE(Shows("Press '1' or '2'")) << platform.Screen();
