@@ -5,6 +5,7 @@
 
 #include "customers/record_file.h"
 #include "lists/last_search.h"
+#include "lists/record_report.h"
 
 namespace lists {
 
@@ -23,13 +24,7 @@ struct SearchCounts {
 // marked already. Esc stops it, and the marks then still equal the records found.
 SearchCounts RunSearch(const SearchCriteria& criteria, bool cross);
 
-// The report's figures of one record, in dollars.
-struct RecordFigures {
-    double invoices = 0;
-    double balance = 0;
-    double collected = 0;
-    double tax = 0;  // sales tax on the amounts collected
-};
+// The report's figures of one record, each slot amount rounded to cents.
 RecordFigures FiguresOf(const customers::CustomerRecord& record);
 
 // The marked records with their figures and totals, on the screen or also on paper.

@@ -2,20 +2,16 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
 #include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
-#include "core/dates.h"
 #include "core/money.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
 #include "lists/field_search.h"
+#include "lists/record_report.h"
 #include "lists/search_screens.h"
-#include "platform/devices.h"
-#include "shell/printing.h"
-#include "shell/settings_files.h"
 
 namespace lists {
 
@@ -25,83 +21,14 @@ namespace key = console::key;
 using customers::CustomerRecord;
 using customers::SlotItem;
 
-constexpr int kSlots = 4;
-
-struct Listing {
-    bool hardCopy = false;
-    bool display = true;  // false: calculate only
-    bool fast = false;
-    bool aborted = false;
-    bool printerFailed = false;
-    int count = 0;
-    RecordFigures totals;
-};
-
 double SlotAmount(const CustomerRecord& record, int slot, SlotItem item) {
     return core::RoundTo(core::TextToNumber(record.summary[customers::SummaryIndex(slot, item)]),
                          2);
 }
 
-void Line(core::PrintLayout& layout, std::string_view text) {
-    layout.Text(text);
-    layout.EndLine();
-}
-
-// A report part on the screen: the laid-out lines, each ended there.
-void ShowLaidOut(core::PrintLayout& layout) {
-    const std::string bytes = layout.Take();
-    size_t start = 0;
-    for (size_t end = bytes.find("\r\n"); end != std::string::npos;
-         start = end + 2, end = bytes.find("\r\n", start))
-        console::PrintLine(std::string_view(bytes).substr(start, end - start));
-}
-
-// False, and the listing stops, when the printer did not take the bytes.
-bool Send(Listing& listing, core::PrintLayout& layout) {
-    const std::string bytes = layout.Take();
-    platform::Printer* printer = platform::Devices().printer;
-    if (printer && printer->Write(bytes)) return true;
-    listing.printerFailed = true;
-    listing.aborted = true;
-    return false;
-}
-
 std::string NameLine(const CustomerRecord& record) {
     return std::string(TrimmedRight(record.fields[customers::kName])) + " / " +
            record.fields[customers::kAccount];
-}
-
-// Customer fields 4..20, each in its own print zones.
-void LayOutFields(core::PrintLayout& layout, const CustomerRecord& record, bool fullWidth) {
-    for (int i = customers::kCompany; i <= customers::kFieldCount; ++i) {
-        const std::string_view field = record.fields[i];
-        layout.Text(fullWidth ? field : TrimmedRight(field));
-        layout.Text("  ");
-        layout.NextZone();
-    }
-    layout.EndLine();
-}
-
-void LayOutSlots(core::PrintLayout& layout, const CustomerRecord& record, bool emptyToo) {
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        if (!emptyToo && customers::SlotIsFree(record, slot)) continue;
-        for (SlotItem item :
-             {SlotItem::Number, SlotItem::Date, SlotItem::Total, SlotItem::Balance}) {
-            layout.Text(record.summary[customers::SummaryIndex(slot, item)]);
-            layout.NextZone();
-        }
-        layout.EndLine();
-    }
-}
-
-void LayOutFigures(core::PrintLayout& layout, const RecordFigures& figures, bool onScreen) {
-    Line(layout, "Invoice Amount: " + core::FormatUsing("$######.##", figures.invoices) +
-                     "  Amount Collected: " + core::FormatUsing("$######.##", figures.collected));
-    Line(layout, "Bal. Due " + core::FormatUsing("$######.##", figures.balance) +
-                     (onScreen ? "    " : "") +
-                     "    Sales Tax collected: " + core::FormatUsing("$####.##", figures.tax));
-    Line(layout, std::string(80, '-'));
-    layout.EndLine();
 }
 
 void ShowRecord(const CustomerRecord& record, int recordNumber, const RecordFigures& figures) {
@@ -114,10 +41,12 @@ void ShowRecord(const CustomerRecord& record, int recordNumber, const RecordFigu
     console::SetColour(7, 0);
     console::PrintLine();
     core::PrintLayout layout;
-    LayOutFields(layout, record, false);
+    LayOutFields(layout, record, customers::kCompany, false);
     LayOutSlots(layout, record, true);
     LayOutFigures(layout, figures, true);
-    ShowLaidOut(layout);
+    LayOutDivider(layout);
+    layout.EndLine();
+    ShowLines(layout.Take());
 }
 
 void PrintRecord(Listing& listing, const CustomerRecord& record, int recordNumber,
@@ -131,15 +60,17 @@ void PrintRecord(Listing& listing, const CustomerRecord& record, int recordNumbe
     layout.Text("REC# ");
     layout.Number(recordNumber);
     layout.EndLine();
-    LayOutFields(layout, record, true);
+    LayOutFields(layout, record, customers::kCompany, true);
     LayOutSlots(layout, record, false);
     LayOutFigures(layout, figures, false);
-    Send(listing, layout);
+    LayOutDivider(layout);
+    layout.EndLine();
+    Send(listing, layout.Take());
 }
 
 void PrintHeader(Listing& listing) {
     core::PrintLayout layout;
-    layout.Command(shell::FormLengthCommand(shell::ProgramSettings().pageLength));
+    LayOutPrinterSetup(layout);
     const SearchCriteria& criteria = LastSearch().criteria;
     layout.EndLine();
     Line(layout, "DATA-BASE SEARCH REPORT");
@@ -147,10 +78,10 @@ void PrintHeader(Listing& listing) {
     layout.Text("Field choice: " + HeadingOf(criteria.choice));
     layout.NextZone();
     Line(layout, " Criteria: " + criteria.text);
-    Line(layout, "Compilation date: " + core::DateText10(platform::Devices().clock->Now()));
-    Line(layout, std::string(80, '-'));
+    LayOutCompilationDate(layout);
+    LayOutDivider(layout);
     layout.EndLine();
-    Send(listing, layout);
+    Send(listing, layout.Take());
 }
 
 // The keys between records: pause, speed and abort.
@@ -178,13 +109,6 @@ void ReadListingKey(Listing& listing) {
     }
 }
 
-void AddUp(RecordFigures& totals, const RecordFigures& figures) {
-    totals.invoices += figures.invoices;
-    totals.balance += figures.balance;
-    totals.collected += figures.collected;
-    totals.tax += figures.tax;
-}
-
 void ListRecords(Listing& listing) {
     customers::RecordFileState& records = customers::Records();
     customers::OpenRecordFile();
@@ -203,45 +127,12 @@ void ListRecords(Listing& listing) {
     customers::CloseRecordFile();
 }
 
-std::string TotalsLine(const RecordFigures& totals) {
-    return " TOTALS:  Invoices " + core::FormatUsing("$#######.##", totals.invoices) +
-           "   Earnings " + core::FormatUsing("$#######.##", totals.collected) + "   Bal. Due " +
-           core::FormatUsing("$#######.##", totals.balance) + "    " +
-           " SALES TAX COLLECTED: " + core::FormatUsing("$#####.##", totals.tax) +
-           "    NET EARNINGS: " + core::FormatUsing("$#######.##", totals.collected - totals.tax);
-}
-
 void ShowEnd(const Listing& listing) {
     console::PressAnyKey();
-    console::ResetTextWindow();
-    console::WriteTextAt(std::string(80, ' '), 24, 1, console::CurrentColour());
-    console::WriteTextAt(std::string(80, ' '), 23, 1, console::CurrentColour());
-    console::Locate(23, 1);
-    console::PrintLine(core::PrintedNumber(listing.count) + " records were " +
-                       (listing.display ? "displayed. " : "calculated."));
-    if (listing.printerFailed) {
-        console::PlayTune(1);
-        console::PrintLine(" PRINTER ERROR - THE REPORT WAS NOT PRINTED WHOLE. ");
-    } else {
-        console::PrintLine(listing.aborted ? " Then routine was aborted..." : "");
-    }
-    std::string totals = TotalsLine(listing.totals);
+    ShowCount(listing);
+    std::string totals = TotalsLine(listing.totals, true);
     totals.resize((totals.size() + 79) / 80 * 80, ' ');
-    console::SetColour(0, 7);
-    console::Print(totals);
-    console::SetColour(7, 0);
-    console::PrintLine();
-}
-
-void PrintEnd(Listing& listing) {
-    core::PrintLayout layout;
-    Line(layout, core::PrintedNumber(listing.count) + " records were " +
-                     (listing.display ? "printed. " : "calculated."));
-    layout.EndLine();
-    Line(layout, TotalsLine(listing.totals) + "    ");
-    layout.EndLine();
-    layout.FormFeed();
-    Send(listing, layout);
+    ShowTotals(totals, 7);
 }
 
 }  // namespace
@@ -275,9 +166,8 @@ void SearchReport(bool hardCopy) {
     listing.fast = hardCopy;
     if (hardCopy) PrintHeader(listing);
     ListRecords(listing);
-    if (hardCopy && !listing.aborted) PrintEnd(listing);
-    if (platform::Printer* printer = platform::Devices().printer; hardCopy && printer)
-        printer->EndJob();
+    if (hardCopy && !listing.aborted) PrintEnd(listing, TotalsLine(listing.totals, true) + "    ");
+    EndPrinting(listing);
     ShowEnd(listing);
     ForgetCurrentRecord();
 }

@@ -20,10 +20,6 @@ namespace {
 
 namespace key = console::key;
 
-bool Monochrome() {
-    return shell::MainLoop().videoMode == 7;
-}
-
 int Plain() {
     return console::MakeAttribute(7, 0);
 }
@@ -32,26 +28,13 @@ int Inverse() {
     return console::MakeAttribute(0, 7);
 }
 
-// A key, or a click given as the row it landed on (and key::LeftButton or above).
-int16_t KeyOrClick(int& row) {
-    int column = 0;
-    console::MouseShow();
-    const int16_t code = console::WaitKeyOrClick(row, column);
-    console::MouseHide();
-    return code;
-}
-
-bool IsClick(int16_t code) {
-    return code >= key::LeftButton;
-}
-
 SearchMode AskDateMode() {
     console::WriteTextAt(" Choose m, y, or f        ", 10, 26, Plain());
     console::WriteTextAt(" m (month)                ", 12, 26, Plain());
     console::WriteTextAt(" y (year / yy)            ", 13, 26, Plain());
     console::WriteTextAt(" f (full date - mm-dd-yy) ", 14, 26, Plain());
-    int row = 0;
-    int16_t code = UpperCaseKey(KeyOrClick(row));
+    int row = 0, column = 0;
+    int16_t code = UpperCaseKey(KeyOrClick(row, column));
     if (IsClick(code)) code = row == 12 ? 'M' : row == 13 ? 'Y' : row == 14 ? 'F' : 0;
     switch (code) {
         case 'M':
@@ -110,6 +93,21 @@ std::string CountLine(const SearchCounts& counts) {
 
 }  // namespace
 
+bool Monochrome() {
+    return shell::MainLoop().videoMode == 7;
+}
+
+int16_t KeyOrClick(int& row, int& column) {
+    console::MouseShow();
+    const int16_t code = console::WaitKeyOrClick(row, column);
+    console::MouseHide();
+    return code;
+}
+
+bool IsClick(int16_t code) {
+    return code >= key::LeftButton;
+}
+
 int16_t UpperCaseKey(int16_t code) {
     return code >= 'a' && code <= 'z' ? static_cast<int16_t>(code - 'a' + 'A') : code;
 }
@@ -132,8 +130,8 @@ bool AskSearchKind(bool& cross) {
     console::ShowCentred(" Press <Spc Bar> key for SEARCH ", colour, 11);
     console::ShowCentred(" Press <X> for CROSS-SEARCH ", colour, 12);
     console::ShowCentred(" Press <Esc> for Main Menu ", colour, 13);
-    int row = 0;
-    const int16_t code = KeyOrClick(row);
+    int row = 0, column = 0;
+    const int16_t code = KeyOrClick(row, column);
     if (code == key::Esc || (IsClick(code) && row == 13)) return false;
     cross = UpperCaseKey(code) == 'X' || (IsClick(code) && row == 12);
     console::DrawScreenFrame();
@@ -203,8 +201,8 @@ void WaitForMainMenu() {
     console::Print(
         "                          Press <Esc> for main menu.                            ");
     for (;;) {
-        int row = 0;
-        const int16_t code = KeyOrClick(row);
+        int row = 0, column = 0;
+        const int16_t code = KeyOrClick(row, column);
         if (code == key::Esc || IsClick(code)) break;
     }
     console::SetColour(2, 0);

@@ -23,6 +23,12 @@ void ShowResults(const SearchCounts& counts);
 bool AskReport(bool& hardCopy);
 void WaitForMainMenu();
 
+bool Monochrome();
+// A key, or a click (key::LeftButton or above) with the cell it landed on; the mouse
+// pointer shows meanwhile.
+int16_t KeyOrClick(int& row, int& column);
+bool IsClick(int16_t code);
+
 // The scan has overwritten the working copy: no record and no invoice are current.
 void ForgetCurrentRecord();
 // Letters a-z of a key code upper-cased.

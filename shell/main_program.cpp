@@ -26,6 +26,7 @@
 #include "invoicing/invoice_screens.h"
 #include "lists/field_search.h"
 #include "lists/last_search.h"
+#include "lists/sort_listing.h"
 #include "platform/devices.h"
 #include "receivables/ledger_report.h"
 #include "receivables/payment_posting.h"
@@ -302,6 +303,16 @@ bool Dispatch(int column, int row) {
         case kSearch:
             lists::FieldSearch(row);
             break;
+        case kSort:
+            // The UTILITIES row has nothing behind it in this version.
+            if (row > customers::kFieldCount) {
+                ShowNotYetImplemented();
+                break;
+            }
+            console::ClearScreen();
+            lists::SortField() = row;
+            lists::SortListing();
+            break;
         case kInvoice:
             invoicing::InvoiceMenu(row);
             break;
@@ -328,8 +339,7 @@ bool Dispatch(int column, int row) {
         case kExit:
             return !ConfirmExit();
         default:
-            // The items of the subsystems still to come; sOrt's UTILITIES row keeps
-            // this message for good.
+            // The items of the subsystems still to come.
             ShowNotYetImplemented();
             break;
     }

@@ -1,0 +1,139 @@
+#include "lists/record_report.h"
+
+#include "console/console.h"
+#include "console/prompts.h"
+#include "console/screen_text.h"
+#include "core/dates.h"
+#include "core/money.h"
+#include "core/numbers.h"
+#include "lists/search_screens.h"
+#include "platform/devices.h"
+#include "shell/printing.h"
+#include "shell/settings_files.h"
+
+namespace lists {
+
+using customers::CustomerRecord;
+using customers::SlotItem;
+
+void AddUp(RecordFigures& totals, const RecordFigures& figures) {
+    totals.invoices += figures.invoices;
+    totals.balance += figures.balance;
+    totals.collected += figures.collected;
+    totals.tax += figures.tax;
+}
+
+void Line(core::PrintLayout& layout, std::string_view text) {
+    layout.Text(text);
+    layout.EndLine();
+}
+
+void ShowLines(std::string_view bytes) {
+    size_t start = 0;
+    for (size_t end = bytes.find("\r\n"); end != std::string_view::npos;
+         start = end + 2, end = bytes.find("\r\n", start))
+        console::PrintLine(bytes.substr(start, end - start));
+}
+
+bool Send(Listing& listing, std::string_view bytes) {
+    platform::Printer* printer = platform::Devices().printer;
+    if (printer && printer->Write(bytes)) return true;
+    listing.printerFailed = true;
+    listing.aborted = true;
+    return false;
+}
+
+void EndPrinting(const Listing& listing) {
+    if (platform::Printer* printer = platform::Devices().printer; listing.hardCopy && printer)
+        printer->EndJob();
+}
+
+void LayOutPrinterSetup(core::PrintLayout& layout) {
+    layout.Command(shell::FormLengthCommand(shell::ProgramSettings().pageLength));
+}
+
+void LayOutCompilationDate(core::PrintLayout& layout) {
+    Line(layout, "Compilation date: " + core::DateText10(platform::Devices().clock->Now()));
+}
+
+void LayOutFields(core::PrintLayout& layout, const CustomerRecord& record, int firstField,
+                  bool fullWidth) {
+    for (int i = firstField; i <= customers::kFieldCount; ++i) {
+        const std::string_view field = record.fields[i];
+        layout.Text(fullWidth ? field : TrimmedRight(field));
+        layout.Text("  ");
+        layout.NextZone();
+    }
+    layout.EndLine();
+}
+
+void LayOutSlots(core::PrintLayout& layout, const CustomerRecord& record, bool freeSlotsToo) {
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        if (!freeSlotsToo && customers::SlotIsFree(record, slot)) continue;
+        for (SlotItem item :
+             {SlotItem::Number, SlotItem::Date, SlotItem::Total, SlotItem::Balance}) {
+            layout.Text(record.summary[customers::SummaryIndex(slot, item)]);
+            layout.NextZone();
+        }
+        layout.EndLine();
+    }
+}
+
+void LayOutFigures(core::PrintLayout& layout, const RecordFigures& figures, bool extraGap) {
+    Line(layout, "Invoice Amount: " + core::FormatUsing("$######.##", figures.invoices) +
+                     "  Amount Collected: " + core::FormatUsing("$######.##", figures.collected));
+    Line(layout, "Bal. Due " + core::FormatUsing("$######.##", figures.balance) +
+                     (extraGap ? "    " : "") +
+                     "    Sales Tax collected: " + core::FormatUsing("$####.##", figures.tax));
+}
+
+void LayOutDivider(core::PrintLayout& layout) {
+    Line(layout, std::string(80, '-'));
+}
+
+std::string TotalsLine(const RecordFigures& totals, bool extraGap) {
+    return " TOTALS:  Invoices " + core::FormatUsing("$#######.##", totals.invoices) +
+           "   Earnings " + core::FormatUsing("$#######.##", totals.collected) + "   Bal. Due " +
+           core::FormatUsing("$#######.##", totals.balance) + (extraGap ? "    " : "") +
+           " SALES TAX COLLECTED: " + core::FormatUsing("$#####.##", totals.tax) +
+           "    NET EARNINGS: " + core::FormatUsing("$#######.##", totals.collected - totals.tax);
+}
+
+void ShowPrinterFailed() {
+    console::PlayTune(1);
+    console::PrintLine(" PRINTER ERROR - THE REPORT WAS NOT PRINTED WHOLE. ");
+}
+
+void ShowCount(const Listing& listing) {
+    console::ResetTextWindow();
+    console::WriteTextAt(std::string(80, ' '), 24, 1, console::CurrentColour());
+    console::WriteTextAt(std::string(80, ' '), 23, 1, console::CurrentColour());
+    console::Locate(23, 1);
+    console::PrintLine(core::PrintedNumber(listing.count) + " records were " +
+                       (listing.display ? "displayed. " : "calculated."));
+    if (listing.printerFailed) {
+        ShowPrinterFailed();
+    } else {
+        console::PrintLine(listing.aborted ? " Then routine was aborted..." : "");
+    }
+}
+
+void ShowTotals(std::string_view totalsLine, int foregroundAfter) {
+    console::SetColour(0, 7);
+    console::Print(totalsLine);
+    console::SetColour(foregroundAfter, 0);
+    console::PrintLine();
+}
+
+void PrintEnd(Listing& listing, std::string_view totalsLine) {
+    core::PrintLayout layout;
+    Line(layout, core::PrintedNumber(listing.count) + " records were " +
+                     (listing.display ? "printed. " : "calculated."));
+    layout.EndLine();
+    Line(layout, totalsLine);
+    layout.EndLine();
+    layout.FormFeed();
+    Send(listing, layout.Take());
+}
+
+}  // namespace lists

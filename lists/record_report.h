@@ -1,0 +1,73 @@
+// What the search and sort reports share: a record's fields, slots and figures laid
+// out for the screen or the paper, the printer that may fail, and the count and
+// totals at the end.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/print_zones.h"
+#include "customers/record_file.h"
+
+namespace lists {
+
+constexpr int kSlots = 4;  // invoice slots A..D of a record
+
+// A record's figures in dollars, and a report's totals of them.
+struct RecordFigures {
+    double invoices = 0;
+    double balance = 0;
+    double collected = 0;
+    double tax = 0;  // sales tax on the amounts collected
+};
+void AddUp(RecordFigures& totals, const RecordFigures& figures);
+
+// One run of a report over records.
+struct Listing {
+    bool hardCopy = false;
+    bool display = true;  // false: calculate only
+    bool fast = false;    // no key wait between records
+    bool aborted = false;
+    bool printerFailed = false;
+    int count = 0;
+    RecordFigures totals;
+};
+
+void Line(core::PrintLayout& layout, std::string_view text);
+// Laid-out lines on the screen, each ended there.
+void ShowLines(std::string_view bytes);
+// Laid-out bytes to the printer. False, and the listing stops, when the printer did
+// not take them.
+bool Send(Listing& listing, std::string_view bytes);
+// Ends the print job of a listing with hard copy.
+void EndPrinting(const Listing& listing);
+
+// The form-length command and the date line of a report's heading.
+void LayOutPrinterSetup(core::PrintLayout& layout);
+void LayOutCompilationDate(core::PrintLayout& layout);
+
+// Customer fields firstField..20, each followed by two blanks and the next print
+// zone, then the line end.
+void LayOutFields(core::PrintLayout& layout, const customers::CustomerRecord& record,
+                  int firstField, bool fullWidth);
+// Invoice number, date, total and balance, a slot to a line.
+void LayOutSlots(core::PrintLayout& layout, const customers::CustomerRecord& record,
+                 bool freeSlotsToo);
+// The invoice amount and the amount collected, then the balance and the tax; extraGap
+// puts four more blanks before the tax.
+void LayOutFigures(core::PrintLayout& layout, const RecordFigures& figures, bool extraGap);
+// 80 "-" on a line.
+void LayOutDivider(core::PrintLayout& layout);
+
+// extraGap puts four more blanks before the sales tax.
+std::string TotalsLine(const RecordFigures& totals, bool extraGap);
+// The tune and the message of a printer that did not take a report whole.
+void ShowPrinterFailed();
+// The screen's end: the count of records, and how the listing stopped.
+void ShowCount(const Listing& listing);
+// The totals line in black on light grey, then a line end in the colour after.
+void ShowTotals(std::string_view totalsLine, int foregroundAfter);
+// The paper's end: the count, the totals line and a form feed.
+void PrintEnd(Listing& listing, std::string_view totalsLine);
+
+}  // namespace lists
