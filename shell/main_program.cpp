@@ -27,6 +27,7 @@
 #include "lists/field_search.h"
 #include "lists/last_search.h"
 #include "platform/devices.h"
+#include "receivables/monthly_interest.h"
 #include "receivables/payment_posting.h"
 #include "settings/util_menu.h"
 #include "shell/hot_keys.h"
@@ -317,6 +318,13 @@ bool Dispatch(int column, int row) {
         case kInventory:
             inventory::InventoryMenu(row);
             state.presetColumn = kInventory;
+            break;
+        case kStatement:
+            if (row == 4) {
+                receivables::MonthlyInterestBatch();
+            } else {
+                ShowNotYetImplemented();
+            }
             break;
         case kExit:
             return !ConfirmExit();
