@@ -239,10 +239,11 @@ void MakeServiceChargeRecord(const Run& run, int oldRecord) {
 }
 
 // The interest as one non-taxable charge in slot A of the new record; false (told)
-// when no invoice number is left.
+// when no invoice number is left. The number is not flagged new: StoreBill advances
+// the counter itself.
 bool MakeServiceChargeInvoice(const Run& run, double interest, int oldRecord) {
     invoicing::Invoice& invoice = invoicing::CurrentInvoice();
-    invoice.newInvoice = true;
+    invoice.newInvoice = false;
     invoice.keepNumber = false;
     invoicing::ClearInvoice();
     invoice.itemCount = 0;
@@ -260,12 +261,20 @@ bool MakeServiceChargeInvoice(const Run& run, double interest, int oldRecord) {
     return true;
 }
 
-// The invoice into its group file, then the record and its index entry, each on the
-// disk before the next.
+// The invoice into its group file, then the record with its index entry, each on the
+// disk before the next. The invoice counter is saved with the record, in the one save
+// of the counters that raises TopRecord: saved apart, a stop between the two would
+// leave the counters naming a record the file does not hold. Until then the invoice's
+// block in its group file keeps its number from being issued again.
 bool StoreBill() {
     invoicing::BatchMode() = true;
     invoicing::ShowInvoiceHeader();
-    const bool stored = invoicing::StoreInvoice() && customers::WriteRecord();
+    bool stored = invoicing::StoreInvoice();
+    if (stored) {
+        int32_t& counter = Records().lastInvoiceNumber;
+        counter = std::max(counter, invoicing::CurrentInvoice().number);
+        stored = customers::WriteRecord();
+    }
     invoicing::BatchMode() = false;
     console::SetColour(7, 0);
     console::ClearScreen();
