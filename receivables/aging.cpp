@@ -40,6 +40,10 @@ bool IsOpenBalance(double balance) {
     return balance > kCent || balance < -kCent;
 }
 
+bool IsCredit(double amount) {
+    return amount < -kCent;
+}
+
 std::string_view AgeLabel(int ageClass) {
     return kLabels[ageClass];
 }

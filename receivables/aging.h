@@ -17,6 +17,8 @@ int AgeClass(int days);
 
 // A balance of at least one cent either way (the cent as a single float holds it).
 bool IsOpenBalance(double balance);
+// A balance or net of a cent or more below zero: marked as a credit.
+bool IsCredit(double amount);
 
 // The label of an age class as the individual statement prints it: " Current: ",
 // " OVER 30 DAYS: " ... " OVER 120 DAYS: ".

@@ -404,8 +404,6 @@ void EndReport(Run& run) {
 }  // namespace
 
 void MonthlyInterestBatch() {
-    console::SetColour(7, 0);
-    console::ClearScreen();
     if (!CodeAccepted()) return;
     SortIndexByKey();
     if (!GoAhead()) return;

@@ -27,8 +27,8 @@
 #include "lists/field_search.h"
 #include "lists/last_search.h"
 #include "platform/devices.h"
-#include "receivables/monthly_interest.h"
 #include "receivables/payment_posting.h"
+#include "receivables/statement_menu.h"
 #include "settings/util_menu.h"
 #include "shell/hot_keys.h"
 #include "shell/main_menu.h"
@@ -320,11 +320,7 @@ bool Dispatch(int column, int row) {
             state.presetColumn = kInventory;
             break;
         case kStatement:
-            if (row == 4) {
-                receivables::MonthlyInterestBatch();
-            } else {
-                ShowNotYetImplemented();
-            }
+            receivables::StatementMenu(row);
             break;
         case kExit:
             return !ConfirmExit();

@@ -335,7 +335,7 @@ TEST_F(StartUp, ItemsStillToComeSayTheyAreNotYetImplemented) {
         char letter;
         int row;  // 0: the last row
     };
-    for (const Item item : {Item{'O', 0}, Item{'T', 2}, Item{'T', 1}, Item{'U', 2}}) {
+    for (const Item item : {Item{'O', 0}, Item{'U', 2}}) {
         SCOPED_TRACE(std::string(1, item.letter) + std::to_string(item.row));
         platform.pauseScreens.clear();
         platform.AltKey(item.letter);

@@ -1,0 +1,136 @@
+#include "receivables/individual_statements.h"
+
+#include <string>
+
+#include "console/key_codes.h"
+#include "console/keys.h"
+#include "console/prompts.h"
+#include "console/screen_text.h"
+#include "core/money.h"
+#include "core/numbers.h"
+#include "customers/customer_index.h"
+#include "customers/record_file.h"
+#include "lists/search_screens.h"
+#include "receivables/aging.h"
+#include "receivables/customer_groups.h"
+#include "receivables/statement_walk.h"
+#include "shell/printing.h"
+
+namespace receivables {
+
+namespace {
+
+// The account asked for: its value as the index holds it, and its exact value.
+struct WantedAccount {
+    float single = 0;
+    double exact = 0;
+};
+
+// The index's single floats of two accounts above 16,777,216 may be equal: the
+// record's own ACCOUNT # decides.
+bool IsWanted(const WantedAccount& wanted, int position) {
+    const customers::IndexEntry& entry = customers::Index().entries[position];
+    if (entry.account != wanted.single) return false;
+    if (entry.recordNumber < 1 || entry.recordNumber > customers::Records().recordCapacity)
+        return false;
+    return core::TextToNumber(customers::ReadIndexFields(entry.recordNumber).account) ==
+           wanted.exact;
+}
+
+void LayOutHeading(core::PrintLayout& paper, const std::string& date) {
+    shell::LayOutCompanyHeader(paper);
+    paper.CrLine();
+    PaperLine(paper, std::string(80, '_'));
+    paper.CrLine();
+    PaperLine(paper, std::string(34, ' ') + "STATEMENT:");
+    PaperLine(paper, std::string(28, ' ') + "Date prepared: " + date);
+    paper.CrLine();
+    DottedRule(paper);
+    LayOutAddress(paper);
+}
+
+void LayOutSlot(StatementRun& run, int slot, double balance) {
+    const std::string& date =
+        customers::Records()
+            .record.summary[customers::SummaryIndex(slot, customers::SlotItem::Date)];
+    PaperLine(run.paper, AgeLabel(AgeClass(DaysPastDue(date))));
+    PaperLine(run.paper, InvoiceLine(slot));
+    PaperLine(run.paper, BalanceText(balance) + (IsCredit(balance) ? " (CREDIT) " : ""));
+}
+
+void LayOutTotals(StatementRun& run) {
+    core::PrintLayout& paper = run.paper;
+    paper.CrLine();
+    DottedRule(paper);
+    paper.Text("PLEASE PAY >>>   Net Balance Due: " +
+               core::FormatUsing("$######.##", run.group.net));
+    if (IsCredit(run.group.net)) {
+        paper.Text(" (CREDIT) ");
+        paper.EndLine();
+    }
+    paper.FormFeed();
+}
+
+// Only the positions of the account are read; a group that printed a heading always
+// closes, a zero net too.
+StatementReport IndividualStatement(const std::string& date, WantedAccount wanted) {
+    StatementReport report;
+    report.selects = [wanted](int position) { return IsWanted(wanted, position); };
+    report.continues = [wanted](int position) {
+        return ContinuesGroup(position) && IsWanted(wanted, position + 1);
+    };
+    report.heading = [date](StatementRun& run) { LayOutHeading(run.paper, date); };
+    report.listSlot = LayOutSlot;
+    report.closesGroup = [](const StatementRun& run) { return run.group.headed; };
+    report.totals = LayOutTotals;
+    return report;
+}
+
+WantedAccount AskAccount() {
+    console::PrintLine();
+    const double exact = core::TextToNumber(console::ReadLine("Enter Customer Account Number.>>>"));
+    return {static_cast<float>(exact), exact};
+}
+
+// One statement; false when the user escaped before it was printed.
+bool PrintStatement(const std::string& date) {
+    if (!KeyToPrint("Press any key to PRINT a statement...or <Esc> to escape.")) return false;
+    const WantedAccount wanted = AskAccount();
+    int ready = 0;
+    console::WaitForPrinter(ready);
+    if (!ready) return false;
+    StatementRun run;
+    StartPrinting(run, "Now printing statement...");
+    WalkStatements(IndividualStatement(date, wanted), run);
+    run.paper.FormFeed();
+    EndPrintJob(run);
+    console::PrintLine();
+    console::PrintLine();
+    console::PrintLine();
+    console::PrintLine(std::string(22, ' ') +
+                       " Total Balance Due: " + core::FormatUsing("$######.##", run.runTotal));
+    TellPrinterFailed(run, 23);
+    return true;
+}
+
+// (A)gain or Esc; other keys are ignored.
+bool AnotherWanted() {
+    console::ShowCentred(" Press (A)gain for another or <Esc> key for main menu...", 15, 24);
+    for (;;) {
+        const int16_t code = lists::UpperCaseKey(console::ReadTypedKey());
+        if (code == console::key::Esc) return false;
+        if (code == 'A') return true;
+    }
+}
+
+}  // namespace
+
+void PrintIndividualStatements() {
+    SortIndexByKey();
+    const std::string date = AskStatementDate();
+    console::ClearScreen();
+    console::ShowCentred(" SORT DONE... Be sure printer is online...", 15, 10);
+    while (PrintStatement(date) && AnotherWanted()) console::ClearScreen();
+}
+
+}  // namespace receivables

@@ -1,0 +1,122 @@
+#include "receivables/management_report.h"
+
+#include <string>
+
+#include "console/keys.h"
+#include "console/prompts.h"
+#include "console/screen_text.h"
+#include "core/dates.h"
+#include "core/money.h"
+#include "core/numbers.h"
+#include "customers/customer_index.h"
+#include "customers/record_file.h"
+#include "lists/search_screens.h"
+#include "platform/devices.h"
+#include "receivables/aging.h"
+#include "receivables/customer_groups.h"
+#include "receivables/statement_walk.h"
+
+namespace receivables {
+
+namespace {
+
+// The report's own threshold for a group's totals, wider than a cent.
+constexpr double kNetThreshold = 0.006;
+
+// "H" turns the paper copy on, and starts it.
+bool AskHardCopy(StatementRun& run) {
+    console::ClearScreen();
+    console::ShowCentred(
+        " SORT DONE... Press any key or (H)ard-copy to continue with statements...", 15, 9);
+    if (lists::UpperCaseKey(console::ReadTypedKey()) != 'H') return false;
+    const core::CivilTime now = platform::Devices().clock->Now();
+    PaperLine(run.paper, "Customer Statements Management Report - " + core::DateText10(now) +
+                             " Time: " + core::TimeText(now));
+    PaperLine(run.paper, std::string(80, '-'));
+    run.paper.EndLine();
+    return true;
+}
+
+// "Name: ", NAME and ACCOUNT #, and the record number in the next print zone: at most
+// 72 columns, so the line never breaks.
+std::string NameLine() {
+    const customers::RecordFileState& records = customers::Records();
+    const customers::CustomerRecord& record = records.record;
+    core::PrintLayout layout;
+    layout.Text("Name: " + std::string(lists::TrimmedRight(record.fields[customers::kName])) + " " +
+                std::string(lists::TrimmedRight(record.fields[customers::kAccount])));
+    layout.NextZone();
+    layout.Text(" Record# ");
+    layout.Number(records.currentRecord);
+    return layout.Take();
+}
+
+bool HasCompany() {
+    return !lists::TrimmedRight(customers::Records().record.fields[customers::kCompany]).empty();
+}
+
+StatementReport ManagementReport(bool hardCopy) {
+    StatementReport report;
+    report.selects = [](int) { return true; };
+    report.continues = ContinuesGroup;
+    report.heading = [hardCopy](StatementRun& run) {
+        const std::string name = NameLine();
+        const std::string& company = customers::Records().record.fields[customers::kCompany];
+        console::PrintLine(name);
+        if (HasCompany()) console::PrintLine(company);
+        if (!hardCopy) return;
+        PaperLine(run.paper, name);
+        if (HasCompany()) PaperLine(run.paper, company);
+    };
+    report.listSlot = [hardCopy](StatementRun& run, int slot, double balance) {
+        if (!hardCopy) AgingLabel(nullptr, slot, balance);
+        console::PrintLine(InvoiceLine(slot));
+        console::PrintLine(BalanceText(balance) + (IsCredit(balance) ? " (CREDIT)" : ""));
+        console::PrintLine();
+        if (!hardCopy) return;
+        AgingLabel(&run.paper, slot, balance);
+        PaperLine(run.paper, InvoiceLine(slot));
+        PaperLine(run.paper, BalanceText(balance));
+        run.paper.EndLine();
+    };
+    report.closesGroup = [](const StatementRun& run) {
+        return run.group.net > kNetThreshold || run.group.net < -kNetThreshold;
+    };
+    report.totals = [hardCopy](StatementRun& run) {
+        const std::string net =
+            "   Net Balance Due: " + core::FormatUsing("$######.##", run.group.net);
+        console::PrintLine(net);
+        console::PrintLine();
+        if (!hardCopy) return;
+        PaperLine(run.paper, net);
+        run.paper.EndLine();
+    };
+    return report;
+}
+
+}  // namespace
+
+void ShowManagementReport() {
+    SortIndexByKey();
+    StatementRun run;
+    const bool hardCopy = AskHardCopy(run);
+    console::ShowCentred(" Press 'P' to pause - 'A' to abort ", 15, 1);
+    console::SetTextWindow(3, 23);
+    console::ClearScreen();
+    console::Locate(22, 1);
+    WalkStatements(ManagementReport(hardCopy), run);
+    const std::string total =
+        "Batch Total Balance Due: " + core::FormatUsing("$######.##", run.runTotal);
+    if (hardCopy) {
+        PaperLine(run.paper, total);
+        run.paper.FormFeed();
+        EndPrintJob(run);
+    }
+    console::PrintLine(total);
+    console::PrintLine();
+    console::ResetTextWindow();
+    TellPrinterFailed(run, 25);
+    WaitForEsc();
+}
+
+}  // namespace receivables

@@ -1,0 +1,172 @@
+#include "receivables/statement_walk.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "console/keys.h"
+#include "console/prompts.h"
+#include "console/screen_text.h"
+#include "core/money.h"
+#include "core/numbers.h"
+#include "customers/customer_index.h"
+#include "customers/record_file.h"
+#include "lists/search_screens.h"
+#include "platform/devices.h"
+#include "receivables/aging.h"
+#include "shell/printing.h"
+#include "shell/settings_files.h"
+
+namespace receivables {
+
+namespace {
+
+std::string_view SlotItemText(int slot, customers::SlotItem item) {
+    return customers::Records().record.summary[customers::SummaryIndex(slot, item)];
+}
+
+bool Readable(const customers::IndexEntry& entry) {
+    return entry.recordNumber >= 1 && entry.recordNumber <= customers::Records().recordCapacity;
+}
+
+void ListRecord(const StatementReport& report, StatementRun& run, bool headingDue) {
+    for (int slot = 1; slot <= 4; ++slot) {
+        const double balance = SlotBalance(slot);
+        if (!IsOpenBalance(balance)) continue;
+        if (headingDue) {
+            report.heading(run);
+            run.group.headed = true;
+            headingDue = false;
+        }
+        report.listSlot(run, slot, balance);
+        run.group.net += balance;
+    }
+}
+
+void CloseGroup(const StatementReport& report, StatementRun& run) {
+    report.totals(run);
+    run.runTotal += run.group.net;
+    run.group = StatementGroup{};
+    // A whole report held back would be many megabytes: each customer goes on its own.
+    SendPaper(run);
+}
+
+// The printer gets what is laid out before the user stops to look at the paper.
+void ReadPauseOrAbort(StatementRun& run) {
+    const int16_t code = lists::UpperCaseKey(console::ReadTypedKeyNoWait());
+    if (code == 'P') {
+        SendPaper(run);
+        console::PrintLine();
+        console::Print(" PAUSE... Press <Enter> to continue...");
+        while (console::ReadTypedKey() != console::key::Enter) {
+        }
+    } else if (code == 'A') {
+        console::Print("ABORT...");
+        run.aborted = true;
+    }
+}
+
+}  // namespace
+
+void WalkStatements(const StatementReport& report, StatementRun& run) {
+    customers::RecordFileState& records = customers::Records();
+    const std::vector<customers::IndexEntry>& entries = customers::Index().entries;
+    bool leftOpen = false;
+    customers::OpenRecordFile();
+    for (int k = 1; k <= records.topRecord && !run.aborted; ++k) {
+        if (!report.selects(k)) continue;
+        // An entry naming no record (a damaged index) has nothing to list.
+        if (Readable(entries[k])) {
+            records.currentRecord = entries[k].recordNumber;
+            customers::ReadRecord();
+            ListRecord(report, run, !leftOpen);
+        }
+        // A group whose figures fail the report's test is neither closed nor kept open.
+        leftOpen = report.closesGroup(run) && report.continues(k);
+        if (!leftOpen && report.closesGroup(run)) CloseGroup(report, run);
+        ReadPauseOrAbort(run);
+    }
+    customers::CloseRecordFile();
+}
+
+double SlotBalance(int slot) {
+    return core::TextToNumber(SlotItemText(slot, customers::SlotItem::Balance));
+}
+
+void SendPaper(StatementRun& run) {
+    const std::string bytes = run.paper.Take();
+    if (bytes.empty() || run.printerFailed) return;
+    platform::Printer* printer = platform::Devices().printer;
+    if (printer && printer->Write(bytes)) return;
+    run.printerFailed = true;
+    run.aborted = true;
+}
+
+void EndPrintJob(StatementRun& run) {
+    SendPaper(run);
+    if (platform::Printer* printer = platform::Devices().printer) printer->EndJob();
+}
+
+std::string InvoiceLine(int slot) {
+    using customers::SlotItem;
+    return "   Date: " + std::string(SlotItemText(slot, SlotItem::Date)) + "   INVOICE # " +
+           core::PrintedNumber(core::TextToNumber(SlotItemText(slot, SlotItem::Number))) +
+           "    Invoice amt.: " +
+           core::FormatUsing("$#####.##", core::TextToNumber(SlotItemText(slot, SlotItem::Total))) +
+           "   ";
+}
+
+std::string BalanceText(double balance) {
+    return "   Bal. due.: " + core::FormatUsing("$#####.##", balance);
+}
+
+void PaperLine(core::PrintLayout& paper, std::string_view text) {
+    paper.Text(text);
+    paper.EndLine();
+}
+
+void DottedRule(core::PrintLayout& paper) {
+    PaperLine(paper, std::string(80, '.'));
+    paper.CrLine();
+}
+
+void LayOutAddress(core::PrintLayout& paper) {
+    const customers::CustomerRecord& record = customers::Records().record;
+    for (int field : {customers::kAccount, customers::kName, customers::kCompany,
+                      customers::kAddress, customers::kCityStateZip})
+        PaperLine(paper, std::string(28, ' ') + record.fields[field]);
+    DottedRule(paper);
+}
+
+std::string AskStatementDate() {
+    console::ClearScreen();
+    return console::ReadLine("ENTER TODAY'S DATE (MM-DD-YY) or press F2... ");
+}
+
+bool KeyToPrint(std::string_view prompt) {
+    console::ShowCentred(prompt, 15, 12);
+    const int16_t code = console::ReadTypedKey();
+    console::ClearScreen();
+    return code != console::key::Esc;
+}
+
+void StartPrinting(StatementRun& run, std::string_view message) {
+    console::ShowCentred(" Press 'P' to pause - 'A' to abort ", 15, 1);
+    console::ShowCentred(message, 15, 12);
+    run.paper.Command(shell::FormLengthCommand(shell::ProgramSettings().pageLength));
+}
+
+void TellPrinterFailed(const StatementRun& run, int row) {
+    if (!run.printerFailed) return;
+    console::PlayTune(1);
+    console::ShowCentred(" PRINTER ERROR - THE STATEMENTS WERE NOT PRINTED WHOLE. ", 15, row);
+}
+
+void WaitForEsc() {
+    console::ShowCentred(" Press <Esc> key for main menu...", 15, 24);
+    while (console::ReadTypedKey() != console::key::Esc) {
+    }
+}
+
+}  // namespace receivables
