@@ -329,8 +329,9 @@ void Bill(Run& run, int position, int oldRecord, double pastDue) {
     // that the file does not hold.
     records.currentRecord = records.topRecord + 1;
     if (!MakeServiceChargeInvoice(run, interest, oldRecord) || !StoreBill()) {
-        StopRun(run, layout, "Aborted - The new invoice or record could not be written.",
-                "Can not create new record. The disk did not take it...");
+        records.currentRecord = 0;  // the working copy is no record on the disk
+        StopRun(run, layout, "Aborted - The new invoice and record could not be stored.",
+                "Can not create new record. It could not be stored...");
         return;
     }
     run.billed[customer] = records.currentRecord;

@@ -16,11 +16,13 @@
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_screens.h"
+#include "platform/devices.h"
 #include "shell/main_program.h"
 #include "shell/printing.h"
 #include "shell/settings_files.h"
 #include "support/case_names.h"
 #include "support/data_folder.h"
+#include "support/file_faults.h"
 #include "support/headless.h"
 
 namespace receivables {
@@ -335,6 +337,52 @@ TEST_F(MonthlyInterest, AFullDatabaseStopsTheRunAfterTheBillsItHasRoomFor) {
                   "Interest: $ 5.37  on delinq. record #  1  added to new record #  3 \r\n\r\n"
                   "Interest: $ .68  on delinq. record #  2 \r\n"
                   "Aborted - Can not create new record - exceeds data-base capacity.\r\n\f\r\n");
+}
+
+// A disk that takes nothing more stops the run at the bill it could not store; the
+// bills before it stay.
+TEST_F(MonthlyInterest, ABillThatCannotBeStoredStopsTheRun) {
+    Open({Customer("33001", "ADAMS,ANN", "ALPHA CO", {{k45Days, "357.75"}}),
+          Customer("33002", "BAKER,BOB", "BETA CO", {{k60Days, "45.00"}})});
+    headless::FaultyFiles files;
+    // The first bill: the group file in four steps, the record in two, the counters in
+    // four; the second bill's group file is refused.
+    files.Arm(headless::FaultyFiles::Fault::FullDisk, 11);
+    Answer();
+    ASSERT_TRUE(RunsTo("Can not create new record. It could not be stored..."))
+        << platform.Screen();
+    ASSERT_TRUE(EndsAt(' '));
+    EXPECT_EQ(RecordCount(), 3);
+    EXPECT_EQ(Records().topRecord, 3);
+    EXPECT_EQ(Records().currentRecord, 0);
+    EXPECT_EQ(platform.printed,
+              ReportHeading() +
+                  "Interest: $ 5.37  on delinq. record #  1  added to new record #  3 \r\n\r\n"
+                  "Interest: $ .68  on delinq. record #  2 \r\n"
+                  "Aborted - The new invoice and record could not be stored.\r\n\f\r\n");
+}
+
+// A printer that takes nothing, though ready: no bill is made without its line on
+// paper, and the end says so.
+TEST_F(MonthlyInterest, APrinterThatFailsStopsTheRun) {
+    struct RefusingPrinter : platform::Printer {
+        bool Ready() override { return true; }
+        bool Write(std::string_view) override { return false; }
+        void EndJob() override {}
+    } refusing;
+    const platform::DeviceSet devices = platform::Devices();
+    platform::DeviceSet refused = devices;
+    refused.printer = &refusing;
+    platform::Install(refused);
+    Open({Customer("33001", "ADAMS,ANN", "ALPHA CO", {{k45Days, "357.75"}})});
+    Answer();
+    const bool ended = RunsTo(" PRINTER ERROR - THE REPORT WAS NOT PRINTED WHOLE. ");
+    const std::string screen = platform.Screen();
+    const bool closed = EndsAt(key::Esc);
+    platform::Install(devices);
+    EXPECT_TRUE(ended) << screen;
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(RecordCount(), 1);
 }
 
 // "A" between customers ends the walk after the bill under way; the end still runs.
