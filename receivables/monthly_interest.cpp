@@ -183,7 +183,7 @@ bool IsServiceCharge(const CustomerRecord& record) {
     return record.fields[kTaxExempt].starts_with(kServiceMark);
 }
 
-// Month and year of two mm-dd-yy dates.
+// Whether two mm-dd-yy dates share their month and year.
 bool SameMonth(std::string_view date, std::string_view other) {
     return date.size() >= 8 && other.size() >= 8 && date.substr(0, 2) == other.substr(0, 2) &&
            date.substr(6, 2) == other.substr(6, 2);
@@ -202,8 +202,9 @@ double PastDueOf(const CustomerRecord& record) {
     return pastDue;
 }
 
-// Every record read once, in the order of the file: its past-due amount, and whether
-// it is a service charge of the run's month.
+// Every record read once, in the order of the file (the walk's order, the sorted
+// index, would read it back and forth): its past-due amount, and whether it is a
+// service charge of the run's month.
 void ReadRecords(Run& run) {
     customers::RecordFileState& records = Records();
     const int top = records.topRecord;
