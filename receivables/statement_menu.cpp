@@ -4,6 +4,7 @@
 #include "receivables/batch_statements.h"
 #include "receivables/individual_statements.h"
 #include "receivables/management_report.h"
+#include "receivables/monthly_interest.h"
 #include "shell/screens.h"
 
 namespace receivables {
@@ -21,6 +22,9 @@ void StatementMenu(int row) {
             break;
         case 3:
             PrintIndividualStatements();
+            break;
+        case 4:
+            MonthlyInterestBatch();
             break;
         default:
             shell::ShowNotYetImplemented();

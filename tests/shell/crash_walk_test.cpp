@@ -35,6 +35,7 @@
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
 #include "invoicing/line_items.h"
+#include "receivables/monthly_interest.h"
 #include "receivables/payment_posting.h"
 #include "shell/main_program.h"
 #include "shell/settings_files.h"
@@ -449,6 +450,54 @@ std::string StockRecords() {
     return file;
 }
 
+// The interest run on the database as start-up loads it, with its index rebuilt: the
+// code, a key after the sort, the date, 18 % a year, confirmed. It ends at its closing
+// wait for Esc. (Typed into the program, the walk's look at the keyboard between
+// customers would take the keys of the acts after it.)
+Direct InterestRun(std::string date) {
+    return {[date](headless::Platform& p) {
+        ResetSettings();
+        LoadSecurityCode();
+        LoadCompanyHeader();
+        customers::ResetCustomers(100);
+        customers::LoadCounters();
+        customers::RebuildIndex();
+        Line(p, kCode);
+        p.Key(key::Enter);
+        Line(p, date);
+        Line(p, "18");
+        p.Key('Y');
+        try {
+            receivables::MonthlyInterestBatch();
+        } catch (const headless::ScriptEnded&) {
+        }
+    }};
+}
+const Direct kJulyInterest = InterestRun(""), kAugustInterest = InterestRun("08-04-26");
+
+// A customer whose invoice in slot A, of 05-20-26, is past due on the clock's 07-04-26,
+// and the invoice as its group file holds it.
+std::string PastDueCustomer(const std::string& account, const std::string& name,
+                            const std::string& invoice, const std::string& balance) {
+    return headless::RecordImage({{1, "01-02-26"}, {2, account}, {3, name}, {20, "0.06"}},
+                                 {{1, invoice}, {2, "05-20-26"}, {3, balance}, {4, balance}});
+}
+
+std::string InvoiceGroup(const std::string& number, int record, const std::string& amount) {
+    invoicing::Invoice invoice;
+    invoice.numberText = number;
+    invoice.form[1] = "05-20-26";
+    invoice.form[7] = "REPAIR";
+    invoice.form[8] = amount;
+    invoice.recordNumberText = std::to_string(record);
+    invoice.stored = {amount, "0", amount, "0"};
+    return invoicing::GroupFileText(invoice, "");
+}
+
+// Both runs again after a stop, the interest runs leave the customer past due one
+// service charge of its interest for each month.
+std::vector<std::string> InterestBilledOnce();
+
 // --- Scenarios ---
 
 struct Scenario {
@@ -460,6 +509,8 @@ struct Scenario {
     // The old and the new code of a code change: the stored form is salted, so the
     // file is judged by the codes the restarted program accepts.
     std::vector<std::string> codes = {};
+    // What the scenario's own rule finds lost on the folder a stop left.
+    std::function<std::vector<std::string>()> afterStop = {};
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* out) {
@@ -524,6 +575,14 @@ const Scenario kScenarios[] = {
      .records = kFiveRecords,
      .files = {{"NOTES.pad", "first line\r\nsecond line\r\n"}},
      .acts = {SaveMemo}},
+    // One bill a run, July's and August's, each invoice stored beside the others of its
+    // group; the customer's own invoice is in a group of its own.
+    {.name = "interest run",
+     .records = {PastDueCustomer("33001", "ADAMS,ANN", "100011", "357.75"),
+                 Customer("33002", "BAKER,BOB", "BETA CO")},
+     .files = {{kStock.name, ""}, {"invoice/100011", InvoiceGroup("100011", 1, "357.75")}},
+     .acts = {kJulyInterest, kAugustInterest},
+     .afterStop = InterestBilledOnce},
 };
 
 // --- Running the program in a child process ---
@@ -572,6 +631,40 @@ void RunProgram(headless::Platform& platform, const std::vector<Act>& acts) {
         RunMainProgram({});
     } catch (const headless::ScriptEnded&) {
     }
+}
+
+std::vector<std::string> InterestBilledOnce() {
+    const ChildRun run = RunInChild([] {
+        headless::Platform platform;
+        RunProgram(platform, {kJulyInterest, kAugustInterest});
+        return std::string();
+    });
+    std::vector<std::string> losses;
+    if (run.status != 0) losses.push_back("the interest run again did not end");
+    const Folder folder = ReadFolder();
+    const std::string counters = FileIn(folder, "toprec.dta").value_or("");
+    const int top =
+        std::min(std::atoi(counters.substr(counters.empty() ? 0 : 1).c_str()), RecordsIn(folder));
+    std::map<std::string, std::vector<std::string>> charges;  // by account and date
+    for (int r = 1; r <= top; ++r) {
+        const std::string record = *RecordIn(folder, r);
+        if (!FieldOf(record, 19).starts_with("service charge")) continue;
+        const std::string number = Trimmed(record.substr(customers::kCustomerPartLength, 6));
+        const auto group = FileIn(folder, invoicing::GroupFileName(std::atoi(number.c_str())));
+        if (!group || !invoicing::HoldsStartMarker(*group, invoicing::StartMarker(number)))
+            losses.push_back("service charge " + number + " is not in its group file");
+        charges[FieldOf(record, customers::kAccount) + " " + FieldOf(record, customers::kDate)]
+            .push_back(Trimmed(record.substr(customers::kCustomerPartLength + 22, 8)));
+    }
+    const std::map<std::string, std::vector<std::string>> expected = {{"33001 07-04-26", {"5.37"}},
+                                                                      {"33001 08-04-26", {"5.37"}}};
+    if (charges != expected) {
+        std::string held;
+        for (const auto& [bill, amounts] : charges)
+            held += " " + bill + " x" + std::to_string(amounts.size());
+        losses.push_back("the service charges held are" + held + ", not one a month");
+    }
+    return losses;
 }
 
 // What the restarted program found: whether it reached the main menu, its top of
@@ -756,6 +849,10 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
         }
         const std::vector<std::string> more = RestartLosses(disk, confirmed);
         losses.insert(losses.end(), more.begin(), more.end());
+        if (scenario_.afterStop) {
+            const std::vector<std::string> own = scenario_.afterStop();
+            losses.insert(losses.end(), own.begin(), own.end());
+        }
         return losses;
     }
 

@@ -327,27 +327,16 @@ TEST_F(StartUp, ExitThatCannotSaveTheIndexSaysSoAndStays) {
 }
 
 // Every item still to come says so, and the main menu comes back.
-TEST_F(StartUp, ItemsStillToComeSayTheyAreNotYetImplemented) {
+TEST_F(StartUp, TheSortUtilitiesRowSaysItIsNotYetImplemented) {
     PrepareSettings(0);
     Start();
     PassTitleAndWelcome();
-    struct Item {
-        char letter;
-        int row;  // 0: the last row
-    };
-    for (const Item item : {Item{'O', 0}, Item{'T', 4}}) {
-        SCOPED_TRACE(std::string(1, item.letter) + std::to_string(item.row));
-        platform.pauseScreens.clear();
-        platform.AltKey(item.letter);
-        if (item.row == 0) platform.Key(End);
-        for (int r = 1; r < item.row; ++r) platform.Key(Down);
-        platform.Key(Enter);
-        ASSERT_TRUE(platform.WaitIdle());
-        EXPECT_GE(PauseScreenWith("NOT YET IMPLEMENTED IN THIS VERSION..."), 0)
-            << platform.Screen();
-        EXPECT_NE(platform.Row(24).find("Then use <crsr keys> to highlight option"),
-                  std::string::npos);
-    }
+    platform.AltKey('O');
+    platform.Key(End);
+    platform.Key(Enter);
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_GE(PauseScreenWith("NOT YET IMPLEMENTED IN THIS VERSION..."), 0) << platform.Screen();
+    EXPECT_NE(platform.Row(24).find("Then use <crsr keys> to highlight option"), std::string::npos);
 }
 
 // iNvty row 4 prints the item-number list; the menu then opens again on iNvty over
