@@ -7,10 +7,21 @@
 
 namespace core {
 
-void PrintLayout::Put(char c) {
-    if (column_ > width_) EndLine();
-    bytes_ += c;
-    ++column_;
+void PrintLayout::Put(std::string_view text) {
+    while (!text.empty()) {
+        if (column_ > width_) EndLine();
+        const size_t run = std::min(text.size(), static_cast<size_t>(width_ - column_ + 1));
+        bytes_.append(text.substr(0, run));
+        column_ += static_cast<int>(run);
+        text.remove_prefix(run);
+    }
+}
+
+// Blanks a line's worth at a time.
+void PrintLayout::PutBlanks(int count) {
+    static const std::string kBlanks(80, ' ');
+    for (; count > 0; count -= static_cast<int>(kBlanks.size()))
+        Put(std::string_view(kBlanks).substr(0, count));
 }
 
 // A text that does not fit in the rest of the line but fits on a line of its own
@@ -18,7 +29,7 @@ void PrintLayout::Put(char c) {
 void PrintLayout::Text(std::string_view text) {
     size_t room = column_ > width_ ? 0 : width_ - column_ + 1;
     if (column_ > 1 && text.size() > room && text.size() <= static_cast<size_t>(width_)) EndLine();
-    for (char c : text) Put(c);
+    Put(text);
 }
 
 void PrintLayout::Number(double value) {
@@ -28,11 +39,11 @@ void PrintLayout::Number(double value) {
 void PrintLayout::Tab(int column) {
     int target = std::clamp(column, 1, width_);
     if (column_ > target) EndLine();
-    while (column_ < target) Put(' ');
+    PutBlanks(target - column_);
 }
 
 void PrintLayout::Spaces(int count) {
-    for (int i = 0; i < count; ++i) Put(' ');
+    PutBlanks(count);
 }
 
 void PrintLayout::NextZone() {
@@ -41,7 +52,7 @@ void PrintLayout::NextZone() {
         EndLine();
         return;
     }
-    while (column_ < next) Put(' ');
+    PutBlanks(next - column_);
 }
 
 void PrintLayout::EndLine() {

@@ -38,8 +38,9 @@ class PrintLayout {
     std::string Take();
 
   private:
-    // One character at the print column, on a new line when the line is full.
-    void Put(char c);
+    // Characters at the print column, going on at a new line each time the line is full.
+    void Put(std::string_view text);
+    void PutBlanks(int count);
 
     std::string bytes_;
     int column_ = 1;
