@@ -2,6 +2,7 @@
 // text memory. Everything is clipped to the screen: a cell outside it is skipped.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,14 +59,14 @@ void PutCell(int64_t row, int64_t column, uint8_t character, int colour) {
 }
 
 void PutText(std::string_view text, int row, int column, int colour) {
-    if (row < 1 || row > TextDisplay::kRows) return;
-    TextDisplay& display = platform::Display();
-    int64_t at = column;
-    for (unsigned char c : text) {
-        if (at > TextDisplay::kColumns) return;
-        if (at >= 1) SetCell(display.At(row, static_cast<int>(at)), c, colour);
-        ++at;
-    }
+    if (row < 1 || row > TextDisplay::kRows || column > TextDisplay::kColumns) return;
+    // The part of the text that lands on the row.
+    const int64_t skip = std::max<int64_t>(0, 1 - int64_t{column});
+    if (skip >= static_cast<int64_t>(text.size())) return;
+    const int start = static_cast<int>(column + skip);
+    text = text.substr(static_cast<size_t>(skip), TextDisplay::kColumns - start + 1);
+    Cell* cell = &platform::Display().At(row, start);
+    for (const unsigned char c : text) SetCell(*cell++, c, colour);
 }
 
 void PutTextAtCursor(std::string_view text, int colour) {
@@ -94,34 +95,41 @@ FrameCharacters FrameFor(int style) {
     }
 }
 
+// The cells of a row from..to become blanks; their attributes stay.
+void BlankCells(int row, int64_t from, int64_t to) {
+    if (from > to) return;
+    Cell* cell = &platform::Display().At(row, static_cast<int>(from));
+    for (int64_t column = from; column <= to; ++column) (cell++)->character = 32;
+}
+
 // Each cell takes the content of the cell rowShift rows below and columnShift
 // columns to the right of it; cells whose source lies outside the rectangle are
-// blanked with their attributes kept.
+// blanked with their attributes kept. The rows are moved in place, in the order that
+// reads each row before it is written over: a text window scrolls once per line
+// printed at its foot.
 void Scroll(int top, int left, int bottom, int right, int64_t rowShift, int64_t columnShift,
             int page) {
     if (!IsShownPage(page)) return;
     const Area area = OnScreen(top, left, bottom, right);
     if (area.Empty()) return;
     TextDisplay& display = platform::Display();
-    const TextDisplay before = display;
-    // The columns whose source lies inside the rectangle; each row's run of them is
-    // copied whole.
+    // The rows and columns whose source lies inside the rectangle.
+    const int64_t firstRow = std::max<int64_t>(area.top, area.top - rowShift);
+    const int64_t lastRow = std::min<int64_t>(area.bottom, area.bottom - rowShift);
     const int64_t first = std::max<int64_t>(area.left, area.left - columnShift);
     const int64_t last = std::min<int64_t>(area.right, area.right - columnShift);
-    const auto blank = [&display](int row, int64_t from, int64_t to) {
-        for (int64_t column = from; column <= to; ++column)
-            display.At(row, static_cast<int>(column)).character = 32;
-    };
-    for (int row = area.top; row <= area.bottom; ++row) {
-        const int64_t fromRow = row + rowShift;
-        if (fromRow < area.top || fromRow > area.bottom || first > last) {
-            blank(row, area.left, area.right);
+    for (int i = 0; i <= area.bottom - area.top; ++i) {
+        const int row = rowShift < 0 ? area.bottom - i : area.top + i;
+        if (row < firstRow || row > lastRow || first > last) {
+            BlankCells(row, area.left, area.right);
             continue;
         }
-        std::copy_n(&before.At(static_cast<int>(fromRow), static_cast<int>(first + columnShift)),
-                    last - first + 1, &display.At(row, static_cast<int>(first)));
-        blank(row, area.left, first - 1);
-        blank(row, last + 1, area.right);
+        std::memmove(
+            &display.At(row, static_cast<int>(first)),
+            &display.At(static_cast<int>(row + rowShift), static_cast<int>(first + columnShift)),
+            static_cast<size_t>(last - first + 1) * sizeof(Cell));
+        BlankCells(row, area.left, first - 1);
+        BlankCells(row, last + 1, area.right);
     }
 }
 
@@ -191,8 +199,15 @@ void DrawFrame(int top, int left, int bottom, int right, int style, int colour, 
 
 void ClearRect(int top, int left, int bottom, int right, int colour, int page) {
     if (!IsShownPage(page)) return;
-    ForEachCell(OnScreen(top, left, bottom, right),
-                [&](Cell& cell, int, int) { SetCell(cell, 32, colour); });
+    const Area area = OnScreen(top, left, bottom, right);
+    if (area.Empty()) return;
+    if (KeepsColour(colour)) {
+        for (int row = area.top; row <= area.bottom; ++row) BlankCells(row, area.left, area.right);
+        return;
+    }
+    const Cell blank{32, static_cast<uint8_t>(colour)};
+    for (int row = area.top; row <= area.bottom; ++row)
+        std::fill_n(&platform::Display().At(row, area.left), area.Width(), blank);
 }
 
 void TintRect(int top, int left, int bottom, int right, int colour) {

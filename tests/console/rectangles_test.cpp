@@ -208,6 +208,30 @@ TEST_F(RectanglesTest, ScrollsMoveTheContentsAndBlankKeepingColours) {
     EXPECT_EQ(platform.Attribute(2, 2), 0x22);  // the colours move with the characters
 }
 
+// A text window scrolls whole screen rows: each row takes the one below (or above),
+// colours and all, and the rows outside stay.
+TEST_F(RectanglesTest, WholeRowScrollsMoveRowsWithTheirColours) {
+    const auto draw = [] {
+        for (int row = 1; row <= 25; ++row)
+            WriteTextAt(std::string(80, static_cast<char>('A' + row)), row, 1, row);
+    };
+    draw();
+    ScrollRectUp(3, 1, 23, 80, 1, -1);
+    EXPECT_EQ(platform.Row(2), std::string(80, 'C'));
+    EXPECT_EQ(platform.Row(3), std::string(80, 'E'));
+    EXPECT_EQ(platform.Attribute(22, 80), 23);
+    EXPECT_EQ(platform.Row(23), std::string(80, ' '));
+    EXPECT_EQ(platform.Attribute(23, 1), 23);
+    EXPECT_EQ(platform.Row(24), std::string(80, 'Y'));
+
+    draw();
+    ScrollRectDown(3, 1, 23, 80, 2, -1);
+    EXPECT_EQ(platform.Row(4), std::string(80, ' '));
+    EXPECT_EQ(platform.Row(5), std::string(80, 'D'));
+    EXPECT_EQ(platform.Attribute(23, 40), 21);
+    EXPECT_EQ(platform.Row(24), std::string(80, 'Y'));
+}
+
 TEST_F(RectanglesTest, ReadScreenTextReadsAsManyCharactersAsTheTextHolds) {
     WriteTextAt("hello", 6, 77, 7);
     std::string text = "12345";
