@@ -116,22 +116,30 @@ double Finite(double value) {
     return std::isnan(value) ? 0 : std::fmax(-DBL_MAX, std::fmin(DBL_MAX, value));
 }
 
-// The field's text: right-aligned in its width, or whole behind "%" when too wide.
-std::string FormatField(const Field& field, double value) {
-    double finite = Finite(value);
-    Rounded rounded = RoundToDecimals(std::fabs(finite), field.decimals);
-    bool zero =
+// The field's text, right-aligned in its width or whole behind "%" when too wide,
+// appended to text.
+void AppendField(std::string& text, const Field& field, double value) {
+    const double finite = Finite(value);
+    const Rounded rounded = RoundToDecimals(std::fabs(finite), field.decimals);
+    const bool zero =
         rounded.integer.empty() && rounded.fraction.find_first_not_of('0') == std::string::npos;
-    std::string head = finite < 0 && !zero ? "-" : "";
-    if (field.floatingDollar) head += '$';
-    std::string integer = field.thousands ? GroupThousands(rounded.integer) : rounded.integer;
-    std::string tail = field.point ? "." + rounded.fraction : "";
-    size_t width = field.end - field.start;
-    std::string text = head + (integer.empty() ? "0" : integer) + tail;
+    const bool negative = finite < 0 && !zero;
+    const std::string grouped = field.thousands ? GroupThousands(rounded.integer) : "";
+    std::string_view integer = field.thousands ? grouped : rounded.integer;
+    const size_t width = field.end - field.start;
+    const size_t head = (negative ? 1 : 0) + (field.floatingDollar ? 1 : 0);
+    const size_t tail = field.point ? 1 + rounded.fraction.size() : 0;
     // The "0" before the point of a value below 1 gives way when the field is full.
-    if (text.size() > width && integer.empty() && field.point) text = head + tail;
-    if (text.size() > width) return "%" + text;
-    return std::string(width - text.size(), ' ') + text;
+    if (integer.empty() && !(field.point && head + 1 + tail > width)) integer = "0";
+    const size_t length = head + integer.size() + tail;
+    if (length > width)
+        text += '%';
+    else
+        text.append(width - length, ' ');
+    if (negative) text += '-';
+    if (field.floatingDollar) text += '$';
+    text += integer;
+    if (field.point) text.append(1, '.').append(rounded.fraction);
 }
 
 }  // namespace
@@ -140,8 +148,12 @@ std::string FormatField(const Field& field, double value) {
 std::string FormatUsing(std::string_view picture, double value) {
     Field field;
     if (!FindField(picture, field)) return std::string(picture);
-    return std::string(picture.substr(0, field.start)) + FormatField(field, value) +
-           std::string(picture.substr(field.end));
+    std::string text;
+    text.reserve(picture.size() + 1);
+    text.append(picture.substr(0, field.start));
+    AppendField(text, field, value);
+    text.append(picture.substr(field.end));
+    return text;
 }
 
 double RoundTo(double value, int places) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace core {
 namespace {
@@ -81,6 +83,37 @@ TEST(FormatUsing, HugeValuesStayWhole) {
     EXPECT_EQ(text.size(), 1 + 301 + 3);
     EXPECT_EQ(text.substr(0, 5), "%1000");
     EXPECT_EQ(FormatUsing("##.##", INFINITY).substr(0, 4), "%179");
+}
+
+// Every amount of whole cents the reports print, against the C library's own
+// rounding of such values (exact for them): right-aligned, "$" in front or floating.
+TEST(FormatUsing, WholeCentsInTheReportsPictures) {
+    const struct {
+        const char* picture;
+        const char* head;  // before the field
+        int width;
+        bool floating;
+    } pictures[] = {
+        {"$#####.##", "$", 8, false},
+        {"$######.##  ", "$", 9, false},
+        {"######.##", "", 9, false},
+        {" Unit Price: $$####.##", " Unit Price: ", 9, true},
+    };
+    for (const auto& p : pictures) {
+        for (long long cents = -1'000'000; cents <= 1'000'000; cents += 101) {
+            const double value = static_cast<double>(cents) / 100;
+            char digits[32];
+            std::snprintf(digits, sizeof digits, "%s%.2f", p.floating ? "$" : "", std::fabs(value));
+            std::string text = (cents < 0 ? "-" : "") + std::string(digits);
+            text = text.size() > static_cast<size_t>(p.width)
+                       ? "%" + text
+                       : std::string(p.width - text.size(), ' ') + text;
+            const std::string picture = p.picture;
+            const std::string tail = picture.substr(picture.find_last_of("#") + 1);
+            ASSERT_EQ(FormatUsing(p.picture, value), p.head + text + tail)
+                << p.picture << " " << value;
+        }
+    }
 }
 
 // The rounding of every amount stored: half away from zero on the decimal value.
