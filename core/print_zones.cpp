@@ -74,9 +74,12 @@ void PrintLayout::Command(std::string_view bytes) {
     bytes_ += bytes;
 }
 
+// The next bytes get room like the last ones had, so that a report handing over one
+// part at a time does not grow its buffer from nothing each time.
 std::string PrintLayout::Take() {
     std::string bytes;
     bytes.swap(bytes_);
+    bytes_.reserve(bytes.size());
     return bytes;
 }
 

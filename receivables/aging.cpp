@@ -22,10 +22,16 @@ constexpr std::array<std::string_view, 6> kLabels = {
 }  // namespace
 
 int DaysPastDue(std::string_view invoiceDate) {
-    const int today =
-        console::DateToDayNumberWindowed(core::DateText10(platform::Devices().clock->Now()));
+    return DaysPastDue(invoiceDate, TodayNumber());
+}
+
+int DaysPastDue(std::string_view invoiceDate, int today) {
     const int invoiceDay = console::DateToDayNumberWindowed(invoiceDate);
     return invoiceDay >= 0 ? today - invoiceDay : 0;
+}
+
+int TodayNumber() {
+    return console::DateToDayNumberWindowed(core::DateText10(platform::Devices().clock->Now()));
 }
 
 int AgeClass(int days) {
@@ -48,11 +54,11 @@ std::string_view AgeLabel(int ageClass) {
     return kLabels[ageClass];
 }
 
-void AgingLabel(core::PrintLayout* paper, int slot, double balance) {
+void AgingLabel(core::PrintLayout* paper, int slot, double balance, int today) {
     if (!IsOpenBalance(balance)) return;
     const customers::CustomerRecord& record = customers::Records().record;
-    const int ageClass = AgeClass(
-        DaysPastDue(record.summary[customers::SummaryIndex(slot, customers::SlotItem::Date)]));
+    const int ageClass = AgeClass(DaysPastDue(
+        record.summary[customers::SummaryIndex(slot, customers::SlotItem::Date)], today));
     std::string_view label = AgeLabel(ageClass);
     if (ageClass == 5) label.remove_prefix(1);
     if (!paper) {

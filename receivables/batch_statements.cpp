@@ -55,7 +55,7 @@ void LayOutSlot(StatementRun& run, int slot, double balance) {
         return record.summary[customers::SummaryIndex(slot, which)];
     };
     const double total = core::TextToNumber(item(SlotItem::Total));
-    const int ageClass = AgeClass(DaysPastDue(item(SlotItem::Date)));
+    const int ageClass = AgeClass(DaysPastDue(item(SlotItem::Date), run.today));
     core::PrintLayout& paper = run.paper;
     paper.Tab(2);
     paper.Text(item(SlotItem::Date));

@@ -53,7 +53,7 @@ void LayOutSlot(StatementRun& run, int slot, double balance) {
     const std::string& date =
         customers::Records()
             .record.summary[customers::SummaryIndex(slot, customers::SlotItem::Date)];
-    PaperLine(run.paper, AgeLabel(AgeClass(DaysPastDue(date))));
+    PaperLine(run.paper, AgeLabel(AgeClass(DaysPastDue(date, run.today))));
     PaperLine(run.paper, InvoiceLine(slot));
     PaperLine(run.paper, BalanceText(balance) + (IsCredit(balance) ? " (CREDIT) " : ""));
 }

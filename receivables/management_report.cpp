@@ -69,12 +69,12 @@ StatementReport ManagementReport(bool hardCopy) {
         if (HasCompany()) PaperLine(run.paper, company);
     };
     report.listSlot = [hardCopy](StatementRun& run, int slot, double balance) {
-        if (!hardCopy) AgingLabel(nullptr, slot, balance);
+        if (!hardCopy) AgingLabel(nullptr, slot, balance, run.today);
         console::PrintLine(InvoiceLine(slot));
         console::PrintLine(BalanceText(balance) + (IsCredit(balance) ? " (CREDIT)" : ""));
         console::PrintLine();
         if (!hardCopy) return;
-        AgingLabel(&run.paper, slot, balance);
+        AgingLabel(&run.paper, slot, balance, run.today);
         PaperLine(run.paper, InvoiceLine(slot));
         PaperLine(run.paper, BalanceText(balance));
         run.paper.EndLine();

@@ -73,6 +73,7 @@ void WalkStatements(const StatementReport& report, StatementRun& run) {
     customers::RecordFileState& records = customers::Records();
     const std::vector<customers::IndexEntry>& entries = customers::Index().entries;
     bool leftOpen = false;
+    run.today = TodayNumber();
     customers::OpenRecordFile();
     for (int k = 1; k <= records.topRecord && !run.aborted; ++k) {
         if (!report.selects(k)) continue;
@@ -110,15 +111,23 @@ void EndPrintJob(StatementRun& run) {
 
 std::string InvoiceLine(int slot) {
     using customers::SlotItem;
-    return "   Date: " + std::string(SlotItemText(slot, SlotItem::Date)) + "   INVOICE # " +
-           core::PrintedNumber(core::TextToNumber(SlotItemText(slot, SlotItem::Number))) +
-           "    Invoice amt.: " +
-           core::FormatUsing("$#####.##", core::TextToNumber(SlotItemText(slot, SlotItem::Total))) +
-           "   ";
+    std::string line;
+    line.reserve(80);
+    line.append("   Date: ")
+        .append(SlotItemText(slot, SlotItem::Date))
+        .append("   INVOICE # ")
+        .append(core::PrintedNumber(core::TextToNumber(SlotItemText(slot, SlotItem::Number))))
+        .append("    Invoice amt.: ")
+        .append(
+            core::FormatUsing("$#####.##", core::TextToNumber(SlotItemText(slot, SlotItem::Total))))
+        .append("   ");
+    return line;
 }
 
 std::string BalanceText(double balance) {
-    return "   Bal. due.: " + core::FormatUsing("$#####.##", balance);
+    std::string text;
+    text.reserve(40);
+    return text.append("   Bal. due.: ").append(core::FormatUsing("$#####.##", balance));
 }
 
 void PaperLine(core::PrintLayout& paper, std::string_view text) {

@@ -24,6 +24,7 @@ struct StatementGroup {
 
 struct StatementRun {
     core::PrintLayout paper;
+    int today = 0;  // the day number the invoices are aged from, read as the walk starts
     StatementGroup group;
     double runTotal = 0;  // nets of the groups closed
     bool aborted = false;
