@@ -1,7 +1,9 @@
 #include "core/money.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -102,7 +104,7 @@ Rounded RoundToDecimals(double magnitude, int decimals) {
     return rounded;
 }
 
-std::string GroupThousands(const std::string& digits) {
+std::string GroupThousands(std::string_view digits) {
     std::string grouped;
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
@@ -116,30 +118,61 @@ double Finite(double value) {
     return std::isnan(value) ? 0 : std::fmax(-DBL_MAX, std::fmin(DBL_MAX, value));
 }
 
+// The rounded digits of a field's value: before the point without leading zeros
+// (empty for 0), after it exactly the field's decimals.
+struct FieldDigits {
+    std::string_view integer;
+    std::string_view fraction;
+};
+
+// A value of whole units of the field's last decimal, as an amount of whole cents is,
+// has those units for its rounded digits: they are written into buffer straight,
+// without the 15-digit decimal form. Other values are rounded into rounded.
+FieldDigits RoundForField(double magnitude, int decimals, std::array<char, 32>& buffer,
+                          Rounded& rounded) {
+    long long units = 0;
+    if (!WholeUnits(magnitude, decimals, units)) {
+        rounded = RoundToDecimals(magnitude, decimals);
+        return {rounded.integer, rounded.fraction};
+    }
+    std::fill_n(buffer.begin(), decimals, '0');  // the zeros of a value below one
+    const char* end =
+        std::to_chars(buffer.data() + decimals, buffer.data() + buffer.size(), units).ptr;
+    const std::string_view all(buffer.data(), static_cast<size_t>(end - buffer.data()));
+    std::string_view integer = all.substr(0, all.size() - decimals);
+    integer.remove_prefix(std::min(integer.find_first_not_of('0'), integer.size()));
+    return {integer, all.substr(all.size() - decimals)};
+}
+
 // The field's text, right-aligned in its width or whole behind "%" when too wide,
 // appended to text.
 void AppendField(std::string& text, const Field& field, double value) {
     const double finite = Finite(value);
-    const Rounded rounded = RoundToDecimals(std::fabs(finite), field.decimals);
+    std::array<char, 32> buffer;
+    Rounded rounded;
+    const FieldDigits digits = RoundForField(std::fabs(finite), field.decimals, buffer, rounded);
     const bool zero =
-        rounded.integer.empty() && rounded.fraction.find_first_not_of('0') == std::string::npos;
+        digits.integer.empty() && digits.fraction.find_first_not_of('0') == std::string_view::npos;
     const bool negative = finite < 0 && !zero;
-    const std::string grouped = field.thousands ? GroupThousands(rounded.integer) : "";
-    std::string_view integer = field.thousands ? grouped : rounded.integer;
+    const std::string grouped = field.thousands ? GroupThousands(digits.integer) : "";
+    std::string_view integer = field.thousands ? grouped : digits.integer;
     const size_t width = field.end - field.start;
     const size_t head = (negative ? 1 : 0) + (field.floatingDollar ? 1 : 0);
-    const size_t tail = field.point ? 1 + rounded.fraction.size() : 0;
+    const size_t tail = field.point ? 1 + digits.fraction.size() : 0;
     // The "0" before the point of a value below 1 gives way when the field is full.
     if (integer.empty() && !(field.point && head + 1 + tail > width)) integer = "0";
     const size_t length = head + integer.size() + tail;
-    if (length > width)
-        text += '%';
-    else
-        text.append(width - length, ' ');
-    if (negative) text += '-';
-    if (field.floatingDollar) text += '$';
-    text += integer;
-    if (field.point) text.append(1, '.').append(rounded.fraction);
+    const size_t start = text.size();
+    const size_t size = length > width ? length + 1 : width;
+    text.resize(start + size, ' ');
+    if (length > width) text[start] = '%';
+    char* out = text.data() + start + size - length;
+    if (negative) *out++ = '-';
+    if (field.floatingDollar) *out++ = '$';
+    out = std::copy(integer.begin(), integer.end(), out);
+    if (!field.point) return;
+    *out++ = '.';
+    std::copy(digits.fraction.begin(), digits.fraction.end(), out);
 }
 
 }  // namespace
