@@ -69,14 +69,17 @@ StatementReport ManagementReport(bool hardCopy) {
         if (HasCompany()) PaperLine(run.paper, company);
     };
     report.listSlot = [hardCopy](StatementRun& run, int slot, double balance) {
+        const std::string invoice = InvoiceLine(slot);
+        const std::string due = BalanceText(balance);
         if (!hardCopy) AgingLabel(nullptr, slot, balance, run.today);
-        console::PrintLine(InvoiceLine(slot));
-        console::PrintLine(BalanceText(balance) + (IsCredit(balance) ? " (CREDIT)" : ""));
+        console::PrintLine(invoice);
+        console::Print(due);
+        console::PrintLine(IsCredit(balance) ? " (CREDIT)" : "");
         console::PrintLine();
         if (!hardCopy) return;
         AgingLabel(&run.paper, slot, balance, run.today);
-        PaperLine(run.paper, InvoiceLine(slot));
-        PaperLine(run.paper, BalanceText(balance));
+        PaperLine(run.paper, invoice);
+        PaperLine(run.paper, due);
         run.paper.EndLine();
     };
     report.closesGroup = [](const StatementRun& run) {
