@@ -1,5 +1,6 @@
 #include "core/items.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -63,14 +64,21 @@ void ItemReader::SkipBlanks() {
     while (!AtEnd() && content_[position_] == ' ') ++position_;
 }
 
+// A stop that does not come for a long way (no comma on any line of the file) is
+// looked for a block at a time, so that no item's search runs to the end of the file.
 size_t ItemReader::FindFirst(std::string_view stops) const {
-    size_t end = content_.size();
-    for (const char stop : stops) {
-        const void* at = std::memchr(content_.data() + position_, stop, end - position_);
-        if (at != nullptr)
-            end = static_cast<size_t>(static_cast<const char*>(at) - content_.data());
+    constexpr size_t kBlock = 1024;
+    const char* data = content_.data();
+    for (size_t from = position_; from < content_.size(); from += kBlock) {
+        const size_t blockEnd = std::min(content_.size(), from + kBlock);
+        size_t end = blockEnd;
+        for (const char stop : stops) {
+            const void* at = std::memchr(data + from, stop, end - from);
+            if (at != nullptr) end = static_cast<size_t>(static_cast<const char*>(at) - data);
+        }
+        if (end < blockEnd) return end;
     }
-    return end;
+    return content_.size();
 }
 
 std::string ItemReader::NextItem() {
