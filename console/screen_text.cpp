@@ -45,8 +45,12 @@ int PrintColumn() {
     return WrapDue() ? TextDisplay::kColumns + 1 : Screen().cursorColumn;
 }
 
+// The window's rows move up one, each whole row copied onto the one above, and the
+// bottom row is cleared: a listing scrolls the window once for every line it prints.
 void ScrollWindow() {
-    ScrollRectUp(windowTop, 1, windowBottom, TextDisplay::kColumns, 1);
+    TextDisplay& screen = Screen();
+    for (int row = windowTop; row < windowBottom; ++row)
+        std::copy_n(&screen.At(row + 1, 1), TextDisplay::kColumns, &screen.At(row, 1));
     ClearRect(windowBottom, 1, windowBottom, TextDisplay::kColumns, colour);
 }
 

@@ -56,7 +56,9 @@ TEST_F(ScreenTextTest, PrintingPastTheWindowScrollsOnlyTheWindow) {
     Print(std::string(80, '-') + "four");
     EXPECT_EQ(platform.Text(4, 1, 5), "above");
     EXPECT_EQ(platform.Text(5, 1, 5), "three");
+    EXPECT_EQ(platform.Attribute(5, 1), 0x20);  // the colours move up with their rows
     EXPECT_EQ(platform.Text(6, 1, 3), "---");
+    EXPECT_EQ(platform.Attribute(6, 80), 0x17);
     EXPECT_EQ(platform.Text(7, 1, 5), "four ");
     EXPECT_EQ(platform.Attribute(7, 80), 0x17);  // the new line is blank in the colour
     EXPECT_EQ(platform.Text(8, 1, 5), "below");
