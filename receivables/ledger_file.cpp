@@ -29,6 +29,8 @@ bool IsDigit(char c) {
 // non-taxable total (all of it for a customer without a tax rate), the sales tax in
 // proportion to the invoice's, the taxable part the rest. The ratios are single
 // precision, so that the shares come out as the ledger files of every shop hold them.
+// The taxable part is taken from the rounded amount and the two other rounded shares,
+// so that the three written add up to the amount.
 struct Shares {
     double nonTaxable = 0;
     double taxable = 0;
@@ -43,8 +45,9 @@ Shares SharesOf(double amount, const Invoice& invoice) {
     shares.nonTaxable = nonTaxableRatio * invoice.totals.nonTaxable;
     if (core::TextToNumber(Records().record.fields[customers::kTaxRate]) == 0)
         shares.nonTaxable = amount;
-    shares.salesTax = taxRatio * amount;
-    shares.taxable = amount - shares.salesTax - shares.nonTaxable;
+    shares.nonTaxable = core::RoundTo(shares.nonTaxable, 2);
+    shares.salesTax = core::RoundTo(taxRatio * amount, 2);
+    shares.taxable = core::RoundTo(amount, 2) - shares.salesTax - shares.nonTaxable;
     return shares;
 }
 
