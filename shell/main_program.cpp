@@ -27,6 +27,7 @@
 #include "lists/field_search.h"
 #include "lists/last_search.h"
 #include "platform/devices.h"
+#include "receivables/batch_payment.h"
 #include "receivables/payment_posting.h"
 #include "settings/util_menu.h"
 #include "shell/hot_keys.h"
@@ -204,6 +205,7 @@ void StartUp(const std::vector<std::string>& args) {
     }
     customers::LoadFieldHeadings();
     ShowWelcomeScreen();
+    receivables::ShowUnfinishedBatch();
 }
 
 // --- the main screen ---
@@ -306,6 +308,8 @@ bool Dispatch(int column, int row) {
         case kAcct:
             if (row == 1) {
                 receivables::PostPaymentOrDebit();
+            } else if (row == 3) {
+                receivables::BatchPaymentByAccount();
             } else {
                 ShowNotYetImplemented();
             }
