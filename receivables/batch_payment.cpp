@@ -93,6 +93,13 @@ int64_t FileSize(const std::string& name) {
     return error ? 0 : static_cast<int64_t>(size);
 }
 
+// Whether the file holds the bytes at the offset: an append of a stopped run, told
+// apart from one another posting made since.
+bool HoldsAt(const std::string& name, int64_t offset, std::string_view bytes) {
+    if (FileSize(name) < offset + static_cast<int64_t>(bytes.size())) return false;
+    return std::string_view(core::ReadWholeFile(name)).substr(offset, bytes.size()) == bytes;
+}
+
 // --- the lines a run leaves on screen and paper ---
 
 void PaperLine(Payment& payment, std::string_view text) {
@@ -124,9 +131,8 @@ void SendPaper(Payment& payment) {
 
 // --- the questions ---
 
-// The text and any key; Esc says no.
-bool GoOn(std::string_view text, int row) {
-    console::ShowCentred(text, 15, row);
+// Any key under the screen's text; Esc says no.
+bool GoOn() {
     console::ShowCentred("Press any key to continue...or <Esc> to escape.", 15, 12);
     const int16_t code = console::ReadRawKey();
     console::ClearScreen();
@@ -140,12 +146,13 @@ bool ShowIntroduction() {
     console::PrintLine(
         " payment of any number of open invoices all at once. Any remaining customer");
     console::PrintLine(" credit due to overpayment will be printed to a customer credit file.");
-    return GoOn("", 11);
+    return GoOn();
 }
 
 bool PrinterOnline() {
     console::ClearScreen();
-    return GoOn(" Be sure printer is online...", 10);
+    console::ShowCentred(" Be sure printer is online...", 15, 10);
+    return GoOn();
 }
 
 bool YesTyped() {
@@ -234,7 +241,8 @@ Answer TypePayment(Payment& payment) {
     BatchJournal& run = payment.run;
     run.date = AskDate();
     console::PrintLine();
-    run.account = core::ItemText(console::ReadLine("Enter Acct. # to credit."));
+    console::PrintLine("Enter Acct. # to credit.");
+    run.account = core::ItemText(console::ReadLine());
     if (core::TextToNumber(Trimmed(run.account)) == 0) {
         ShowImproper("Error - Improper account number...Try again...");
         return Answer::Again;
@@ -321,15 +329,17 @@ invoicing::AccountEntry EntryOf(const BatchJournal& run, int64_t cents) {
     return {"P", CentsText(cents), run.date, run.method + std::string(kMethodMark)};
 }
 
-// The record, then the ledger (unless it grew since the posting began), then the line
-// that the posting is done; only then is its money taken off the credit.
+// The record, then the ledger (unless it holds the entry where the posting found its
+// end), then the line that the posting is done; only then is its money taken off the
+// credit.
 void CompletePosting(Payment& payment, const JournalPosting& posting, bool recordWritten) {
     if (!recordWritten) {
         Stop(payment, "RECORD #" + std::to_string(posting.record) + " COULD NOT BE WRITTEN");
         return;
     }
     const std::optional<std::string> ledger = LedgerFileName(payment.run.date);
-    if (!ledger || (FileSize(*ledger) == posting.ledgerSize && !AppendLedgerEntry(posting.entry))) {
+    if (!ledger || (!HoldsAt(*ledger, posting.ledgerSize, LedgerEntryText(posting.entry)) &&
+                    !AppendLedgerEntry(posting.entry))) {
         Stop(payment, "THE LEDGER ENTRY OF INVOICE# " + std::to_string(posting.invoice) +
                           " WAS NOT WRITTEN");
         return;
@@ -465,7 +475,7 @@ void ShowOverpayment(Payment& payment) {
 }
 
 // The size of "Credit.act" goes to the journal first, so that a run finished later
-// sees whether the entry was appended.
+// sees whether the entry was appended there.
 void WriteOverpayment(Payment& payment) {
     ShowOverpayment(payment);
     const std::string creditFile(kCreditFile);
@@ -476,9 +486,9 @@ void WriteOverpayment(Payment& payment) {
             return;
         }
     }
-    if (FileSize(creditFile) != *payment.run.creditFileSize) return;
     const CreditEntry entry{payment.run.date, payment.account, payment.name, payment.run.account,
                             payment.remaining};
+    if (HoldsAt(creditFile, *payment.run.creditFileSize, CreditEntryText(entry))) return;
     if (!AppendCreditEntry(entry)) Stop(payment, creditFile + " COULD NOT BE WRITTEN");
 }
 

@@ -62,7 +62,7 @@ void AppendLine(std::string& text, std::string_view first, std::string_view seco
                            {core::ItemText(first), core::ItemText(second), core::ItemText(third)});
 }
 
-std::string LedgerEntryText(const Invoice& invoice, const AccountEntry& entry) {
+std::string EntryLines(const Invoice& invoice, const AccountEntry& entry) {
     const customers::RecordFileState& records = Records();
     const Shares shares = SharesOf(core::TextToNumber(entry.amount), invoice);
     std::string text;
@@ -82,9 +82,18 @@ std::optional<std::string> LedgerFileName(std::string_view date) {
     return (month < 10 ? "0" : "") + std::to_string(month) + std::string(year) + ".dat";
 }
 
+bool IsEntry(const Invoice& invoice, int entry) {
+    return entry >= 1 && entry <= std::min(invoice.entryCount, invoicing::kMaxEntries);
+}
+
+std::string LedgerEntryText(int entry) {
+    const Invoice& invoice = invoicing::CurrentInvoice();
+    return IsEntry(invoice, entry) ? EntryLines(invoice, invoice.entries[entry]) : "";
+}
+
 bool AppendLedgerEntry(int entry) {
     const Invoice& invoice = invoicing::CurrentInvoice();
-    if (entry < 1 || entry > std::min(invoice.entryCount, invoicing::kMaxEntries)) return false;
+    if (!IsEntry(invoice, entry)) return false;
     const AccountEntry& account = invoice.entries[entry];
     const std::optional<std::string> name = LedgerFileName(account.date);
     if (!name) {
@@ -92,7 +101,7 @@ bool AppendLedgerEntry(int entry) {
                     kMessageRow);
         return false;
     }
-    if (!core::AppendDurably(*name, LedgerEntryText(invoice, account))) {
+    if (!core::AppendDurably(*name, EntryLines(invoice, account))) {
         ShowFailure(" THE ENTRY COULD NOT BE WRITTEN TO THE LEDGER FILE " + *name + " ",
                     kMessageRow);
         return false;

@@ -335,7 +335,7 @@ TEST_F(BatchPayment, AsksBeforePayingRecordsOfDifferentCustomers) {
 
 // A write that fails once a posting has begun stops the run with its journal; the next
 // batch payment shows the run and finishes it, and the files are those of a run that
-// never stopped: nothing posted twice, nothing lost.
+// never stopped: nothing posted twice, nothing lost, though the ledger has grown since.
 struct StopCase {
     const char* name;
     const char* step;  // the second posting's step that fails
@@ -381,9 +381,17 @@ TEST_P(StoppedRun, IsFinishedByTheNextBatchPayment) {
     ASSERT_TRUE(folder.Exists(kJournal));
     EXPECT_FALSE(folder.Exists("Credit.act"));
 
+    // A single posting of the month before the run is finished: its entry stays where
+    // it is, and the run's own entries are each there once.
+    const std::string ledger(kLedger), stopped = folder.Read(ledger);
+    ASSERT_TRUE(complete.at(ledger).starts_with(stopped));
+    const std::string other = LedgerEntry("1", 100009, "1");
+    folder.Write(ledger, stopped + other);
     platform.Keys({'Y', ' ', 'N'});
     ASSERT_TRUE(Run()) << platform.Screen();
-    EXPECT_EQ(ReadFiles(), complete);
+    Files expected = complete;
+    expected[ledger] = stopped + other + complete.at(ledger).substr(stopped.size());
+    EXPECT_EQ(ReadFiles(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StoppedRun, ::testing::ValuesIn(kStopCases), headless::CaseName());
