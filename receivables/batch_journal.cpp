@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "core/items.h"
+#include "receivables/ledger_file.h"
 
 namespace receivables {
 
@@ -24,10 +25,15 @@ std::optional<int64_t> Whole(std::string_view text, int64_t low, int64_t high) {
     return value;
 }
 
+// None when an item holds what the journal never writes (a control character, a
+// double quote, 255): such a line is no journal line.
 std::vector<std::string> Items(std::string_view line) {
     core::ItemReader reader{std::string(line)};
     std::vector<std::string> items;
-    while (!reader.AtEnd()) items.push_back(reader.NextItem());
+    while (!reader.AtEnd()) {
+        items.push_back(reader.NextItem());
+        if (items.back() != core::ItemText(items.back())) return {};
+    }
     return items;
 }
 
@@ -48,7 +54,7 @@ std::optional<JournalPosting> PostingOf(const std::vector<std::string>& items) {
 bool ReadRun(const std::vector<std::string>& items, BatchJournal& run) {
     if (items.size() != 5 || items[0] != kRun) return false;
     const auto credit = Whole(items[3], 1, kLargest);
-    if (!credit) return false;
+    if (!credit || !LedgerFileName(items[1])) return false;
     run.date = items[1];
     run.account = items[2];
     run.creditCents = *credit;

@@ -44,7 +44,8 @@ struct JournalRead {
 // A posting begun and followed by another line was not stored (its invoice could not
 // be); it is dropped. A last line without its line end was never written whole and
 // counts as not written. Anything else that is not a journal line is Damaged, as are
-// postings adding up to more than the credit. No bytes: None.
+// a date that names no ledger file and postings adding up to more than the credit. No
+// bytes: None.
 JournalRead ParseJournal(std::string_view bytes);
 
 // The lines, each ended by CR LF.
