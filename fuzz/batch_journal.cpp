@@ -1,11 +1,9 @@
 // A batch payment's run journal of any bytes: it is read without a fault, and a journal
-// read as open is written back line by line and read again the same, its texts as a
-// journal line keeps them.
+// read as open is written back line by line and read again the same.
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "core/items.h"
 #include "receivables/batch_journal.h"
 #include "support.h"
 
@@ -43,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const JournalRead again = receivables::ParseJournal(Written(run));
     fuzz::Expect(again.state == JournalRead::State::Open);
     const BatchJournal& back = again.run;
-    fuzz::Expect(
-        back.date == core::ItemText(run.date) && back.account == core::ItemText(run.account) &&
-        back.method == core::ItemText(run.method) && back.creditCents == run.creditCents &&
-        SamePostings(back.done, run.done) && back.pending.has_value() == run.pending.has_value() &&
-        (!run.pending || Same(*back.pending, *run.pending)) &&
-        back.creditFileSize == run.creditFileSize);
+    fuzz::Expect(back.date == run.date && back.account == run.account &&
+                 back.method == run.method && back.creditCents == run.creditCents &&
+                 SamePostings(back.done, run.done) &&
+                 back.pending.has_value() == run.pending.has_value() &&
+                 (!run.pending || Same(*back.pending, *run.pending)) &&
+                 back.creditFileSize == run.creditFileSize);
     return 0;
 }
