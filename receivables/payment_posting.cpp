@@ -159,32 +159,39 @@ bool Confirmed() {
     }
 }
 
-void SetEntryCount(Invoice& invoice, int count) {
-    invoice.entryCount = count;
-    invoice.entryCountText = std::to_string(count);
-}
-
-// The invoice first, then the record with the slot's new balance, then the ledger. The
-// entry stays in memory only when the invoice holds it on the disk.
-void StoreEntry(Invoice& invoice) {
+void StoreEntry() {
     console::SetColour(10, 0);
     console::ClearScreen();
-    invoicing::ShowInvoiceHeader();
-    if (!invoicing::StoreInvoice()) {
-        SetEntryCount(invoice, invoice.entryCount - 1);
-        return;
-    }
-    const bool recordWritten = customers::WriteRecord();
-    console::Locate(console::CursorRow(), 22);
-    console::Print(" Writing payment to accounts received. ");
-    AppendLedgerEntry(invoice.entryCount);
+    const PostingWrites writes = StorePostedEntry();
+    if (!writes.invoice) return;
+    AppendLedgerEntry(invoicing::CurrentInvoice().entryCount);
     // The invoice and the ledger hold the entry; the slot's balance is to be stored again.
-    if (!recordWritten)
+    if (!writes.record)
         ShowFailure(" THE CUSTOMER RECORD COULD NOT BE WRITTEN - ITS SLOT SHOWS THE OLD BALANCE ",
                     16);
 }
 
 }  // namespace
+
+void SetEntryCount(Invoice& invoice, int count) {
+    invoice.entryCount = count;
+    invoice.entryCountText = std::to_string(count);
+}
+
+PostingWrites StorePostedEntry() {
+    Invoice& invoice = invoicing::CurrentInvoice();
+    invoicing::ShowInvoiceHeader();
+    PostingWrites writes;
+    writes.invoice = invoicing::StoreInvoice();
+    if (!writes.invoice) {
+        SetEntryCount(invoice, invoice.entryCount - 1);
+        return writes;
+    }
+    writes.record = customers::WriteRecord();
+    console::Locate(console::CursorRow(), 22);
+    console::Print(" Writing payment to accounts received. ");
+    return writes;
+}
 
 void PostPaymentOrDebit() {
     Invoice& invoice = invoicing::CurrentInvoice();
@@ -217,7 +224,7 @@ void PostPaymentOrDebit() {
         if (Confirmed()) break;
         SetEntryCount(invoice, invoice.entryCount - 1);
     }
-    StoreEntry(invoice);
+    StoreEntry();
 }
 
 }  // namespace receivables
