@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/screen_text.h"
+#include "core/blanks.h"
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/numbers.h"
@@ -119,17 +120,11 @@ bool KeyPasses(const IndexEntry& entry, std::string_view typed) {
            UpperCase(entry.key[1]) == typed[0];
 }
 
-size_t TrimmedLength(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return 0;
-    return text.find_last_not_of(' ') - first + 1;
-}
-
 // Walks down from the search position; the working copy holds each candidate read.
 bool WalkToMatch(const std::string& typed, float account) {
     RecordFileState& state = Records();
     CustomerIndex& index = Index();
-    size_t n = TrimmedLength(typed);
+    size_t n = core::Trimmed(typed).size();
     while (index.searchPosition >= 2) {
         const IndexEntry& entry = index.entries[--index.searchPosition];
         if (!InUse(entry)) continue;

@@ -4,6 +4,7 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/blanks.h"
 #include "core/numbers.h"
 #include "shell/settings_files.h"
 
@@ -77,9 +78,7 @@ void InventoryMenu(int item) {
 }
 
 std::string TypedCode(std::string_view typed) {
-    const size_t first = typed.find_first_not_of(' ');
-    if (first == std::string_view::npos) return "";
-    std::string code(typed.substr(first, typed.find_last_not_of(' ') - first + 1));
+    std::string code(core::Trimmed(typed));
     UpperCaseCode(code);
     return code;
 }

@@ -8,6 +8,7 @@
 #include "console/key_codes.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/blanks.h"
 #include "core/dates.h"
 #include "core/money.h"
 #include "core/numbers.h"
@@ -41,23 +42,10 @@ struct Printout {
     int page = 1;
 };
 
-std::string UpperCased(std::string text) {
-    for (char& c : text) c = customers::UpperCase(c);
-    return text;
-}
-
-std::string RightTrimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-std::string LeftTrimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first);
-}
-
-std::string Trimmed(const std::string& text) {
-    return LeftTrimmed(RightTrimmed(text));
+std::string UpperCased(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = customers::UpperCase(c);
+    return upper;
 }
 
 std::string Amount(double value) {
@@ -101,8 +89,7 @@ void NumberLines(Printout& out) {
     Line(layout, CurrentInvoice().form[1]);
 }
 
-void AddressLine(core::PrintLayout& layout, const std::string& billing,
-                 const std::string& shipping) {
+void AddressLine(core::PrintLayout& layout, std::string_view billing, std::string_view shipping) {
     layout.Tab(5);
     layout.Text(UpperCased(billing));
     layout.Tab(45);
@@ -120,9 +107,11 @@ void AddressLines(core::PrintLayout& layout) {
     layout.Tab(50);
     Line(layout, "Shpg./Other:");
     layout.EndLine();
-    AddressLine(layout, Trimmed(Field(kCompany)), RightTrimmed(invoice.form[3]));
-    AddressLine(layout, Trimmed(Field(kName)) + " " + RightTrimmed(Field(kAccount)),
-                RightTrimmed(invoice.form[2]));
+    AddressLine(layout, core::Trimmed(Field(kCompany)), core::TrimmedRight(invoice.form[3]));
+    AddressLine(layout,
+                std::string(core::Trimmed(Field(kName))) + " " +
+                    std::string(core::TrimmedRight(Field(kAccount))),
+                core::TrimmedRight(invoice.form[2]));
     AddressLine(layout, Field(kAddress), invoice.form[4]);
     AddressLine(layout, Field(kCityStateZip), invoice.form[5]);
 }
@@ -144,13 +133,13 @@ void JobDetails(core::PrintLayout& layout) {
     DashLine(layout);
     for (const auto& [first, second] : kJobFields) {
         layout.Tab(2);
-        layout.Text(UpperCased(Trimmed(Heading(first))));
+        layout.Text(UpperCased(core::Trimmed(Heading(first))));
         layout.Text("-");
-        layout.Text(UpperCased(RightTrimmed(Field(first))));
+        layout.Text(UpperCased(core::TrimmedRight(Field(first))));
         layout.Tab(45);
-        const std::string value = UpperCased(Trimmed(Field(second)));
+        const std::string value = UpperCased(core::Trimmed(Field(second)));
         if (value.size() < 20) {
-            layout.Text(UpperCased(Trimmed(Heading(second))));
+            layout.Text(UpperCased(core::Trimmed(Heading(second))));
             layout.Text("-");
         }
         Line(layout, value);
@@ -181,7 +170,7 @@ void Charges(core::PrintLayout& layout) {
 void ItemHeads(core::PrintLayout& layout) {
     layout.Text("Qty.");
     layout.Tab(10);
-    layout.Text(LeftTrimmed(Heading(kCodeItemsHeading)));
+    layout.Text(core::TrimmedLeft(Heading(kCodeItemsHeading)));
     layout.Tab(28);
     layout.Text("Description");
     layout.Tab(55);

@@ -13,6 +13,7 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/blanks.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
 #include "customers/customer_index.h"
@@ -43,11 +44,6 @@ struct Pass {
     int count = 0;
     bool printerFailed = false;
 };
-
-std::string_view Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view() : TrimmedRight(text.substr(first));
-}
 
 // The two initials and the first two bytes of the account as the index image stores
 // it (the low-order ones), compared as unsigned codes: one customer's records sit
@@ -80,7 +76,7 @@ std::vector<std::optional<Label>> ReadLabels() {
         Label& label = *labels[k];
         label.name = records.record.fields[customers::kName];
         for (size_t i = 0; i < kLabelFields.size(); ++i)
-            label.lines[i] = Trimmed(records.record.fields[kLabelFields[i]]);
+            label.lines[i] = core::Trimmed(records.record.fields[kLabelFields[i]]);
     }
     customers::CloseRecordFile();
     return labels;
@@ -149,7 +145,7 @@ Pass PrintLabels(bool noAccount) {
         const int number = entries[p].recordNumber;
         if (number < 1 || number >= static_cast<int>(labels.size()) || !labels[number]) continue;
         const Label& label = *labels[number];
-        if (label.name == previousName && !Trimmed(label.name).empty()) continue;
+        if (label.name == previousName && !core::Trimmed(label.name).empty()) continue;
         if (!printer || !printer->Write(LabelText(label, noAccount))) {
             pass.printerFailed = true;
             break;

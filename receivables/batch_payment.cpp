@@ -15,6 +15,7 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/blanks.h"
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/money.h"
@@ -79,12 +80,6 @@ std::string CentsText(int64_t cents) {
 
 int64_t CentsOf(double amount) {
     return std::llround(core::RoundTo(amount, 2) * 100);
-}
-
-std::string Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return "";
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 int64_t FileSize(const std::string& name) {
@@ -180,7 +175,7 @@ std::string AskDate() {
 
 // A plain decimal number of cents above 0: "100", "7.75", ".5".
 std::optional<int64_t> TypedCents(std::string_view typed) {
-    const std::string text = Trimmed(typed);
+    const std::string text(core::Trimmed(typed));
     const auto digits =
         std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     const auto points = std::count(text.begin(), text.end(), '.');
@@ -196,7 +191,7 @@ std::optional<int64_t> TypedCents(std::string_view typed) {
 // Through the index's single-precision accounts, each confirmed by the exact value of
 // its record's ACCOUNT #, as floats of large numbers collide.
 void FindMatches(Payment& payment) {
-    const std::string typed = Trimmed(payment.run.account);
+    const std::string typed(core::Trimmed(payment.run.account));
     const double exact = core::TextToNumber(typed);
     const float wanted = static_cast<float>(exact);
     const std::vector<customers::IndexEntry>& entries = customers::Index().entries;
@@ -220,14 +215,15 @@ bool OneCustomer(const Payment& payment) {
 bool CustomersConfirmed(const Payment& payment) {
     if (OneCustomer(payment)) return true;
     console::ClearScreen();
-    console::PrintLine(" Acct. # " + Trimmed(payment.run.account) +
+    console::PrintLine(" Acct. # " + std::string(core::Trimmed(payment.run.account)) +
                        " is held by records of different customers:");
     console::PrintLine();
     for (const Match& match : payment.matches) {
         const customers::IndexFields fields = customers::ReadIndexFields(match.record);
         console::Print("  Record #");
         console::PrintNumber(match.record);
-        console::PrintLine(" " + Trimmed(fields.name) + "  " + Trimmed(fields.company));
+        console::PrintLine(" " + std::string(core::Trimmed(fields.name)) + "  " +
+                           std::string(core::Trimmed(fields.company)));
     }
     console::PrintLine();
     console::Print(" Pay the open invoices of all of them? (Y/N) ");
@@ -243,7 +239,7 @@ Answer TypePayment(Payment& payment) {
     console::PrintLine();
     console::PrintLine("Enter Acct. # to credit.");
     run.account = core::ItemText(console::ReadLine());
-    if (core::TextToNumber(Trimmed(run.account)) == 0) {
+    if (core::TextToNumber(core::Trimmed(run.account)) == 0) {
         ShowImproper("Error - Improper account number...Try again...");
         return Answer::Again;
     }
@@ -273,7 +269,8 @@ void ShowRun(const BatchJournal& run) {
     console::ClearScreen();
     console::PrintLine(" A BATCH PAYMENT STOPPED BEFORE IT WAS COMPLETE:");
     console::PrintLine();
-    console::PrintLine(" Date " + run.date + "   Acct. # " + Trimmed(run.account) + "   Credit " +
+    console::PrintLine(" Date " + run.date + "   Acct. # " +
+                       std::string(core::Trimmed(run.account)) + "   Credit " +
                        core::FormatUsing("$#####.##", static_cast<double>(run.creditCents) / 100) +
                        "   Method " + run.method);
     for (const JournalPosting& posting : run.done)
@@ -385,7 +382,8 @@ void ShowPostingHeader(const Invoice& invoice, double slotBalance) {
     console::Print("Current invoice# " + invoice.numberText + " from record# ");
     console::PrintNumber(Records().currentRecord);
     console::PrintLine();
-    console::PrintLine("Billing Name: " + Trimmed(Records().record.fields[customers::kAccount]) +
+    console::PrintLine("Billing Name: " +
+                       std::string(core::Trimmed(Records().record.fields[customers::kAccount])) +
                        "  " + "Invoice Date: " + invoice.form[1]);
     console::SetColour(0, 7);
     console::PrintLine(" Balance due  " + core::FormatUsing("$######.##", slotBalance));
@@ -549,7 +547,8 @@ void ShowUnfinishedBatch() {
     if (journal.state == JournalRead::State::None) return;
     console::ClearScreen();
     console::ShowCentred(journal.state == JournalRead::State::Open
-                             ? " A BATCH PAYMENT OF ACCT. # " + Trimmed(journal.run.account) +
+                             ? " A BATCH PAYMENT OF ACCT. # " +
+                                   std::string(core::Trimmed(journal.run.account)) +
                                    " STOPPED BEFORE IT WAS COMPLETE "
                              : " THE BATCH JOURNAL " + kJournal + " IS DAMAGED ",
                          15, 11);
