@@ -122,7 +122,25 @@ std::string FormatUsing(std::string_view picture, double value) {
            std::string(picture.substr(field.end));
 }
 
+// Most amounts times 10^places lie far from a half: their 15-digit form, within 5e-15
+// of them, then rounds to the same whole number, and dividing that by 10^places gives
+// the value its text reads as. Only values near a half need the digits.
 double RoundTo(double value, int places) {
+    static constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    constexpr int kQuickPlaces = 9;
+    constexpr double kQuickBelow = 1e12;  // whole numbers well inside 15 digits
+    if (places >= 0 && places <= kQuickPlaces) {
+        const double scale = kPowersOfTen[places];
+        const double scaled = std::fabs(value) * scale;
+        if (scaled < kQuickBelow) {  // false for NaN
+            const auto below = static_cast<long long>(scaled);
+            const double fraction = scaled - static_cast<double>(below);
+            if (std::fabs(fraction - 0.5) > scaled * 1e-14) {
+                const long long whole = below + (fraction > 0.5 ? 1 : 0);
+                return whole == 0 ? 0 : std::copysign(static_cast<double>(whole) / scale, value);
+            }
+        }
+    }
     return TextToNumber(RoundedText(value, places));
 }
 
