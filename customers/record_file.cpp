@@ -20,19 +20,6 @@ namespace customers {
 
 namespace {
 
-using Widths = std::array<int, kFieldCount + 1>;
-
-constexpr Widths Offsets(const Widths& widths, int start) {
-    Widths offsets{};
-    for (int i = 1; i <= kFieldCount; ++i) {
-        offsets[i] = start;
-        start += widths[i];
-    }
-    return offsets;
-}
-
-constexpr Widths kFieldOffsets = Offsets(kFieldWidths, 0);
-constexpr Widths kSummaryOffsets = Offsets(kSummaryWidths, kCustomerPartLength);
 static_assert(kFieldOffsets[kFieldCount] + kFieldWidths[kFieldCount] == kCustomerPartLength);
 static_assert(kSummaryOffsets[kFieldCount] + kSummaryWidths[kFieldCount] == kRecordLength);
 
@@ -203,13 +190,14 @@ void ReadRecord() {
     }
 }
 
-IndexFields ReadIndexFields(int recordNumber) {
+std::string_view ReadStoredRecord(int recordNumber) {
     static RecordBytes spare;
-    const char* bytes = ReadFromFile(recordNumber, spare);
-    auto field = [bytes](Field i) {
-        return std::string_view(bytes + kFieldOffsets[i], kFieldWidths[i]);
-    };
-    return {field(kAccount), field(kName), field(kCompany)};
+    return {ReadFromFile(recordNumber, spare), kRecordLength};
+}
+
+IndexFields ReadIndexFields(int recordNumber) {
+    const std::string_view bytes = ReadStoredRecord(recordNumber);
+    return {FieldOf(bytes, kAccount), FieldOf(bytes, kName), FieldOf(bytes, kCompany)};
 }
 
 bool WriteRecord() {
