@@ -37,9 +37,32 @@ struct Listing {
     RecordFigures totals;
 };
 
-double SlotAmount(const CustomerRecord& record, int slot, SlotItem item) {
-    return core::RoundTo(core::TextToNumber(record.summary[customers::SummaryIndex(slot, item)]),
-                         2);
+// The figures from the slots of a record's summary fields, summary(i) giving field i
+// of the working copy or of the file's bytes.
+template <typename Summary>
+RecordFigures FiguresFrom(const Summary& summary) {
+    auto amount = [&summary](int slot, SlotItem item) {
+        return core::AmountValue(summary(customers::SummaryIndex(slot, item)));
+    };
+    RecordFigures figures;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const double total = amount(slot, SlotItem::Total);
+        const double balance = amount(slot, SlotItem::Balance);
+        // Nothing invoiced and nothing due: no tax either.
+        if (total == 0 && balance == 0) continue;
+        const double tax = amount(slot, SlotItem::Tax);
+        // The tax share of the amount collected; a slot without a total counts it all.
+        const double ratio = total == 0 ? 1 : core::RoundTo(tax / total, 7);
+        figures.invoices += total;
+        figures.balance += balance;
+        figures.tax += core::RoundTo(ratio * (total - balance), 2);
+    }
+    figures.collected = figures.invoices - figures.balance;
+    return figures;
+}
+
+RecordFigures StoredFigures(std::string_view stored) {
+    return FiguresFrom([stored](int i) { return customers::SummaryOf(stored, i); });
 }
 
 void Line(core::PrintLayout& layout, std::string_view text) {
@@ -187,7 +210,6 @@ void AddUp(RecordFigures& totals, const RecordFigures& figures) {
 
 void ListRecords(Listing& listing) {
     customers::RecordFileState& records = customers::Records();
-    customers::OpenRecordFile();
     for (int k = 1; k <= records.topRecord && !listing.aborted; ++k) {
         if (!IsMarked(k)) continue;
         ++listing.count;
@@ -195,12 +217,22 @@ void ListRecords(Listing& listing) {
         customers::ReadRecord();
         const RecordFigures figures = FiguresOf(records.record);
         AddUp(listing.totals, figures);
-        if (!listing.display) continue;
         ShowRecord(records.record, k, figures);
         if (listing.hardCopy) PrintRecord(listing, records.record, k, figures);
         if (!listing.aborted) ReadListingKey(listing);
     }
-    customers::CloseRecordFile();
+}
+
+// Calculate only: the figures come straight from the file's bytes.
+void CalculateRecords(Listing& listing) {
+    int last = 0;
+    for (int k = 1; k <= customers::Records().topRecord && !listing.aborted; ++k) {
+        if (!IsMarked(k)) continue;
+        ++listing.count;
+        last = k;
+        AddUp(listing.totals, StoredFigures(customers::ReadStoredRecord(k)));
+    }
+    ReadLastScanned(last);
 }
 
 std::string TotalsLine(const RecordFigures& totals) {
@@ -247,19 +279,7 @@ void PrintEnd(Listing& listing) {
 }  // namespace
 
 RecordFigures FiguresOf(const CustomerRecord& record) {
-    RecordFigures figures;
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        const double total = SlotAmount(record, slot, SlotItem::Total);
-        const double balance = SlotAmount(record, slot, SlotItem::Balance);
-        const double tax = SlotAmount(record, slot, SlotItem::Tax);
-        // The tax share of the amount collected; a slot without a total counts it all.
-        const double ratio = total == 0 ? 1 : core::RoundTo(tax / total, 7);
-        figures.invoices += total;
-        figures.balance += balance;
-        figures.tax += core::RoundTo(ratio * (total - balance), 2);
-    }
-    figures.collected = figures.invoices - figures.balance;
-    return figures;
+    return FiguresFrom([&record](int i) -> std::string_view { return record.summary[i]; });
 }
 
 void SearchReport(bool hardCopy) {
@@ -274,7 +294,13 @@ void SearchReport(bool hardCopy) {
     for (int i = 0; i < 16; ++i) console::PrintLine();
     listing.fast = hardCopy;
     if (hardCopy) PrintHeader(listing);
-    ListRecords(listing);
+    customers::OpenRecordFile();
+    if (listing.display) {
+        ListRecords(listing);
+    } else {
+        CalculateRecords(listing);
+    }
+    customers::CloseRecordFile();
     if (hardCopy && !listing.aborted) PrintEnd(listing);
     if (platform::Printer* printer = platform::Devices().printer; hardCopy && printer)
         printer->EndJob();

@@ -4,6 +4,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/numbers.h"
 
@@ -174,6 +176,52 @@ TEST(RoundTo, GivesTheValueOfItsText) {
     for (int k = 1; k <= 20000; ++k) {
         check(12.03 * k / (k + 212.5), 7);
         check(k / 7.0 * (k % 3 == 0 ? -1 : 1), k % 9);
+    }
+}
+
+// Amounts as stored, and texts that only start like one, read as the general reading
+// rounded to cents reads them.
+TEST(AmountValue, ReadsAsTheNumberRoundedToCents) {
+    const std::vector<std::string> texts = {"",
+                                            "        ",
+                                            "106",
+                                            "106     ",
+                                            "  12.03 ",
+                                            "-12.5",
+                                            "+7",
+                                            ".5",
+                                            "-.05",
+                                            "5.",
+                                            "0",
+                                            "-0",
+                                            "-0.00",
+                                            ".",
+                                            "-",
+                                            "--5",
+                                            "- 5",
+                                            "abc",
+                                            "12abc",
+                                            "1.2.3",
+                                            "12,50",
+                                            "1 2",
+                                            "1.005",
+                                            "2.675",
+                                            "-0.125",
+                                            "1e3",
+                                            "1.5D2",
+                                            "1.e2",
+                                            "12E",
+                                            "-e5",
+                                            "999999999999999",
+                                            "9999999999999999",
+                                            "99999999.99",
+                                            "0000000000000001.5"};
+    for (const std::string& text : texts)
+        EXPECT_EQ(AmountValue(text), RoundTo(TextToNumber(text), 2)) << '"' << text << '"';
+    for (int k = -300000; k <= 300000; k += 7) {
+        for (const std::string& text :
+             {RoundedText(k / 100.0, 2), RoundedText(k / 1000.0, 3), std::to_string(k / 10)})
+            EXPECT_EQ(AmountValue(text), RoundTo(TextToNumber(text), 2)) << '"' << text << '"';
     }
 }
 
