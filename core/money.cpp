@@ -129,7 +129,6 @@ double RoundTo(double value, int places) {
     static constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     constexpr int kQuickPlaces = 9;
     constexpr double kQuickBelow = 1e12;  // whole numbers well inside 15 digits
-    if (value == 0) return 0;             // the amounts of every empty slot
     if (places >= 0 && places <= kQuickPlaces) {
         const double scale = kPowersOfTen[places];
         const double scaled = std::fabs(value) * scale;

@@ -82,16 +82,21 @@ const char* ReadKept(int recordNumber) {
     return kept.block.data() + RecordOffset(recordNumber - kept.first + 1);
 }
 
+bool InRange(const RecordFileState& state, int recordNumber) {
+    return recordNumber >= 1 && recordNumber <= state.recordCapacity;
+}
+
 bool InRange(int recordNumber) {
-    return recordNumber >= 1 && recordNumber <= Records().recordCapacity;
+    return InRange(Records(), recordNumber);
 }
 
 // The record's bytes, read into spare unless the file is kept open. A record out of
 // range or beyond the end of the file reads as blanks.
 const char* ReadFromFile(int recordNumber, RecordBytes& spare) {
-    if (!InRange(recordNumber)) {
+    const RecordFileState& state = Records();
+    if (!InRange(state, recordNumber)) {
         spare.fill(' ');
-    } else if (Records().keepOpen) {
+    } else if (state.keepOpen) {
         return ReadKept(recordNumber);
     } else {
         std::fstream file;
