@@ -9,7 +9,6 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
-#include "core/numbers.h"
 #include "customers/field_headings.h"
 #include "invoicing/invoice.h"
 #include "shell/main_program.h"
@@ -86,9 +85,18 @@ bool ReadText(std::string& text) {
     return exitCode != console::kExitEsc;
 }
 
+// A count as a number is printed, " 12 ": counts are whole and stay far below the 7
+// digits of the exponent form.
+std::string PrintedCount(int count) {
+    return " " + std::to_string(count) + " ";
+}
+
 std::string CountLine(const SearchCounts& counts) {
-    return " Matches found: " + core::PrintedNumber(counts.found) + " out of " +
-           core::PrintedNumber(counts.examined);
+    std::string line;
+    line.reserve(48);  // one allocation: the line is redrawn every 10 records of a scan
+    line.append(" Matches found: ").append(PrintedCount(counts.found));
+    line.append(" out of ").append(PrintedCount(counts.examined));
+    return line;
 }
 
 }  // namespace
@@ -213,6 +221,12 @@ void ForgetCurrentRecord() {
     invoicing::Invoice& invoice = invoicing::CurrentInvoice();
     invoice.number = 0;
     invoice.numberText.clear();
+}
+
+void ReadLastScanned(int recordNumber) {
+    if (recordNumber == 0) return;
+    customers::Records().currentRecord = recordNumber;
+    customers::ReadRecord();
 }
 
 std::string HeadingOf(int choice) {
