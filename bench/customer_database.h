@@ -1,15 +1,18 @@
-// A full customer database for the benchmarks: 31,999 records (24.6 MB, in the page
-// cache after the first read), one name in five sharing its first six characters
-// ("SMITHSON,<r>"), every record with one invoice; half of them can be marked.
+// Full customer databases for the benchmarks: 31,999 records (24.6 MB, in the page
+// cache after the first read) made by the shop generator through the programs' own
+// writers, each benchmark shaping the records it needs, and the printer a sink.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "customers/field_headings.h"
 #include "customers/record_file.h"
 #include "lists/last_search.h"
+#include "platform/devices.h"
 #include "sequential_read.h"
 #include "shell/settings_files.h"
 #include "shop_generator/shop_generator.h"
@@ -17,33 +20,67 @@
 
 constexpr int kRecords = customers::kMaxRecordCapacity;
 
-// The generated customers under names of the benchmarks' choosing, each with an
-// invoice in slot A for the reports' figures.
-inline void Shape(int r, customers::CustomerRecord& record) {
-    record.fields[customers::kName] =
-        r % 5 == 0 ? "SMITHSON," + std::to_string(r) : "N" + std::to_string(r);
-    record.summary[1] = std::to_string(100000 + r);
-    record.summary[2] = "07-04-26";
-    record.summary[3] = "106";
-    record.summary[4] = "6";
-    record.summary[17] = "6";
-}
+// Takes every byte and counts what it was given.
+class CountingPrinter : public platform::Printer {
+  public:
+    bool Ready() override { return true; }
+    bool Write(std::string_view bytes) override {
+        benchmark::DoNotOptimize(bytes.data());
+        this->bytes += bytes.size();
+        ++writes;
+        return true;
+    }
+    void EndJob() override { ++jobs; }
+    size_t bytes = 0;
+    int writes = 0, jobs = 0;
+};
 
-struct Database {
-    Database() {
-        shop_generator::MakeCustomers(folder.Path(), kRecords, Shape);
+// The records written, the working state as start-up leaves it (index loaded, no
+// search yet), the printer the counting sink.
+struct CustomerDatabase {
+    explicit CustomerDatabase(const shop_generator::CustomerShape& shape, int count = kRecords) {
+        platform::DeviceSet devices = platform::Devices();
+        devices.printer = &printer;
+        platform::Install(devices);
+        shop_generator::MakeCustomers(folder.Path(), count, shape);
         customers::ResetCustomers(kRecords);
-        customers::Records().topRecord = kRecords;
+        customers::Records().topRecord = count;
         customers::LoadFieldHeadings();
         shell::ResetSettings();
         lists::ResetLastSearch(kRecords);
+    }
+    CountingPrinter printer;  // outlives the platform that it stands in for
+    headless::WorkFolder folder;
+    headless::Platform platform;
+};
+
+// The baseline: the whole record file in 1 MB reads.
+inline void ReadRecordFile(benchmark::State& state) {
+    const size_t size = size_t{kRecords} * customers::kRecordLength;
+    for (auto _ : state)
+        if (ReadSequentially(std::string(customers::kRecordFile)) != size)
+            state.SkipWithError("short read");
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+}
+
+// The search's and the sort's database: one name in five shares its first six
+// characters ("SMITHSON,<r>"), every record with one invoice in slot A; half of them
+// can be marked.
+struct Database : CustomerDatabase {
+    Database() : CustomerDatabase(Shape) {}
+    static void Shape(int r, customers::CustomerRecord& record) {
+        record.fields[customers::kName] =
+            r % 5 == 0 ? "SMITHSON," + std::to_string(r) : "N" + std::to_string(r);
+        record.summary[1] = std::to_string(100000 + r);
+        record.summary[2] = "07-04-26";
+        record.summary[3] = "106";
+        record.summary[4] = "6";
+        record.summary[17] = "6";
     }
     // The even records.
     void MarkHalf() {
         for (int k = 1; k <= kRecords; ++k) lists::SetMark(k, k % 2 == 0);
     }
-    headless::WorkFolder folder;
-    headless::Platform platform;
 };
 
 inline Database& TheDatabase() {
@@ -51,12 +88,7 @@ inline Database& TheDatabase() {
     return database;
 }
 
-// The baseline: the whole file in 1 MB reads.
 inline void BM_SequentialRead(benchmark::State& state) {
     TheDatabase();
-    for (auto _ : state) {
-        const size_t total = ReadSequentially(std::string(customers::kRecordFile));
-        if (total != size_t{kRecords} * customers::kRecordLength) state.SkipWithError("short read");
-    }
-    state.SetBytesProcessed(state.iterations() * int64_t{kRecords} * customers::kRecordLength);
+    ReadRecordFile(state);
 }
