@@ -7,12 +7,11 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
+#include "counting_printer.h"
 #include "customers/field_headings.h"
 #include "customers/record_file.h"
 #include "lists/last_search.h"
-#include "platform/devices.h"
 #include "sequential_read.h"
 #include "shell/settings_files.h"
 #include "shop_generator/shop_generator.h"
@@ -20,28 +19,11 @@
 
 constexpr int kRecords = customers::kMaxRecordCapacity;
 
-// Takes every byte and counts what it was given.
-class CountingPrinter : public platform::Printer {
-  public:
-    bool Ready() override { return true; }
-    bool Write(std::string_view bytes) override {
-        benchmark::DoNotOptimize(bytes.data());
-        this->bytes += bytes.size();
-        ++writes;
-        return true;
-    }
-    void EndJob() override { ++jobs; }
-    size_t bytes = 0;
-    int writes = 0, jobs = 0;
-};
-
 // The records written, the working state as start-up leaves it (index loaded, no
 // search yet), the printer the counting sink.
 struct CustomerDatabase {
     explicit CustomerDatabase(const shop_generator::CustomerShape& shape, int count = kRecords) {
-        platform::DeviceSet devices = platform::Devices();
-        devices.printer = &printer;
-        platform::Install(devices);
+        InstallPrinter(printer);
         shop_generator::MakeCustomers(folder.Path(), count, shape);
         customers::ResetCustomers(kRecords);
         customers::Records().topRecord = count;
