@@ -12,8 +12,8 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
-#include "core/blanks.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/customer_index.h"
 #include "customers/field_headings.h"
 #include "customers/look_up.h"
@@ -394,7 +394,7 @@ Confirmation ConfirmEntry() {
 
 bool DuplicateAccountCheck(std::string_view account, int& row, int& column) {
     std::string text(core::Trimmed(account));
-    for (char& c : text) c = UpperCase(c);
+    for (char& c : text) c = core::UpperCase(c);
     const double value = core::TextToNumber(text);
     if (value <= 0 || text.empty()) return false;
     if (value < kLowestAccount) {

@@ -14,6 +14,7 @@
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/customer_index.h"
 
 namespace customers {
@@ -114,7 +115,7 @@ RecordBytes UpperCased(const char* bytes) {
 #ifndef __clang__
 #pragma GCC ivdep
 #endif
-    for (int i = 0; i < kRecordLength; ++i) upper[i] = UpperCase(bytes[i]);
+    for (int i = 0; i < kRecordLength; ++i) upper[i] = core::UpperCase(bytes[i]);
     return upper;
 }
 

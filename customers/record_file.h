@@ -54,11 +54,6 @@ enum Field {
     kTaxRate = 20
 };
 
-// Upper case as fields are read: letters a-z only.
-constexpr char UpperCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The working copy: fields[1..20] and summary[1..20]; element 0 is unused. After
 // ReadRecord the fields are upper-cased and exactly their width long; WriteRecord
 // cuts or pads whatever they hold.

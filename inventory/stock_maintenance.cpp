@@ -4,8 +4,8 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
-#include "core/blanks.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "shell/settings_files.h"
 
 namespace inventory {
@@ -81,10 +81,6 @@ std::string TypedCode(std::string_view typed) {
     std::string code(core::Trimmed(typed));
     UpperCaseCode(code);
     return code;
-}
-
-int16_t UpperCaseKey(int16_t code) {
-    return code >= 'a' && code <= 'z' ? static_cast<int16_t>(code - 'a' + 'A') : code;
 }
 
 bool ItemNumberAccepted(std::string& code, int ownRecord) {

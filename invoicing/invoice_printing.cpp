@@ -8,11 +8,11 @@
 #include "console/key_codes.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
-#include "core/blanks.h"
 #include "core/dates.h"
 #include "core/money.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
+#include "core/texts.h"
 #include "customers/field_headings.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
@@ -41,12 +41,6 @@ struct Printout {
     core::PrintLayout layout;
     int page = 1;
 };
-
-std::string UpperCased(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = customers::UpperCase(c);
-    return upper;
-}
 
 std::string Amount(double value) {
     return core::FormatUsing(kAmount, value);
@@ -91,9 +85,9 @@ void NumberLines(Printout& out) {
 
 void AddressLine(core::PrintLayout& layout, std::string_view billing, std::string_view shipping) {
     layout.Tab(5);
-    layout.Text(UpperCased(billing));
+    layout.Text(core::UpperCased(billing));
     layout.Tab(45);
-    Line(layout, UpperCased(shipping));
+    Line(layout, core::UpperCased(shipping));
 }
 
 // The customer's billing address beside the invoice's own; the street and the city
@@ -133,13 +127,13 @@ void JobDetails(core::PrintLayout& layout) {
     DashLine(layout);
     for (const auto& [first, second] : kJobFields) {
         layout.Tab(2);
-        layout.Text(UpperCased(core::Trimmed(Heading(first))));
+        layout.Text(core::UpperCased(core::Trimmed(Heading(first))));
         layout.Text("-");
-        layout.Text(UpperCased(core::TrimmedRight(Field(first))));
+        layout.Text(core::UpperCased(core::TrimmedRight(Field(first))));
         layout.Tab(45);
-        const std::string value = UpperCased(core::Trimmed(Field(second)));
+        const std::string value = core::UpperCased(core::Trimmed(Field(second)));
         if (value.size() < 20) {
-            layout.Text(UpperCased(core::Trimmed(Heading(second))));
+            layout.Text(core::UpperCased(core::Trimmed(Heading(second))));
             layout.Text("-");
         }
         Line(layout, value);
@@ -205,11 +199,11 @@ double CodeItems(Printout& out) {
     for (int i = 1; i <= count; ++i) {
         const CodeItem& item = invoice.items[i];
         if (formLength - i == kLinesAfterPageBreak) PageBreak(out);
-        layout.Text(UpperCased(item.quantity));
+        layout.Text(core::UpperCased(item.quantity));
         layout.Tab(10);
-        layout.Text(UpperCased(item.code));
+        layout.Text(core::UpperCased(item.code));
         layout.Tab(28);
-        layout.Text(UpperCased(item.description));
+        layout.Text(core::UpperCased(item.description));
         layout.Tab(55);
         layout.Text(Amount(core::TextToNumber(item.price)));
         layout.Tab(68);

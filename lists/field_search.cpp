@@ -8,6 +8,7 @@
 
 #include "console/key_codes.h"
 #include "console/keys.h"
+#include "core/texts.h"
 #include "lists/search_screens.h"
 
 namespace lists {
@@ -39,7 +40,7 @@ constexpr std::array<int, kSearchedLength> kFieldEnds = [] {
 // upper-cased in the customer fields, unchanged in the slots. Copying them upper-cased
 // first would cost more than the whole read of the file.
 char AsRead(std::string_view stored, size_t i) {
-    return i < customers::kCustomerPartLength ? customers::UpperCase(stored[i]) : stored[i];
+    return i < customers::kCustomerPartLength ? core::UpperCase(stored[i]) : stored[i];
 }
 
 constexpr char LowerCase(char c) {
@@ -75,9 +76,8 @@ bool FieldFoundIn(std::string_view stored, int field, std::string_view text) {
 
 // A customer field's bytes read as exactly the text.
 bool ReadsAs(std::string_view bytes, std::string_view text) {
-    return std::equal(
-        bytes.begin(), bytes.end(), text.begin(), text.end(),
-        [](char stored, char wanted) { return customers::UpperCase(stored) == wanted; });
+    return std::equal(bytes.begin(), bytes.end(), text.begin(), text.end(),
+                      [](char stored, char wanted) { return core::UpperCase(stored) == wanted; });
 }
 
 // A progress line every 10 records in text mode; the date modes find few records

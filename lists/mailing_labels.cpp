@@ -13,9 +13,9 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
-#include "core/blanks.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
+#include "core/texts.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "lists/last_search.h"
@@ -106,7 +106,7 @@ bool AskAlignment(bool& noAccount) {
     console::Locate(16, 1);
     console::Print("      Press 'D' to delete account #'s on labels - any key to continue...");
     console::ShowCentred(" Press <Esc> for Main Menu ", 15, 18);
-    const int16_t code = UpperCaseKey(console::ReadTypedKey());
+    const int16_t code = console::UpperCaseKey(console::ReadTypedKey());
     if (code == key::Esc) return false;
     noAccount = code == 'D';
     return true;
@@ -125,7 +125,7 @@ bool StartPass() {
 
 // Read between labels only, so the label being printed is always complete.
 bool KeepPrinting() {
-    const int16_t code = UpperCaseKey(console::ReadTypedKeyNoWait());
+    const int16_t code = console::UpperCaseKey(console::ReadTypedKeyNoWait());
     if (code == key::Esc) return false;
     if (code == 'P') console::ReadTypedKey();
     return true;
@@ -166,7 +166,7 @@ bool AskAgain(const Pass& pass) {
     customers::Records().currentRecord = 0;
     console::PrintLine();
     console::Print("Print same label(s) again? (Y/N)");
-    return UpperCaseKey(console::ReadTypedKey()) == 'Y';
+    return console::UpperCaseKey(console::ReadTypedKey()) == 'Y';
 }
 
 }  // namespace

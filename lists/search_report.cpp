@@ -109,8 +109,8 @@ void PrintHeader(Listing& listing) {
 
 // The keys between records: pause, speed and abort.
 void ReadListingKey(Listing& listing) {
-    const int16_t code =
-        UpperCaseKey(listing.fast ? console::ReadTypedKeyNoWait() : console::ReadTypedKey());
+    const int16_t code = console::UpperCaseKey(listing.fast ? console::ReadTypedKeyNoWait()
+                                                            : console::ReadTypedKey());
     switch (code) {
         case key::Esc:
             listing.aborted = true;
@@ -179,7 +179,7 @@ void SearchReport(bool hardCopy) {
     listing.hardCopy = hardCopy;
     console::ShowCentred(" Press (D)isplay and calculate / (C)alculate only. ",
                          console::CurrentColour(), 12);
-    listing.display = UpperCaseKey(console::ReadTypedKey()) != 'C';
+    listing.display = console::UpperCaseKey(console::ReadTypedKey()) != 'C';
     console::ShowCentred(" Press 'P' Pause / 'F' Fast / 'S' Slow / <Esc> Abort search. ",
                          console::CurrentColour(), 24);
     console::SetTextWindow(1, 23);

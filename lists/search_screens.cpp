@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/texts.h"
 #include "customers/field_headings.h"
 #include "invoicing/invoice.h"
 #include "shell/main_program.h"
@@ -33,7 +34,7 @@ SearchMode AskDateMode() {
     console::WriteTextAt(" y (year / yy)            ", 13, 26, Plain());
     console::WriteTextAt(" f (full date - mm-dd-yy) ", 14, 26, Plain());
     int row = 0, column = 0;
-    int16_t code = UpperCaseKey(KeyOrClick(row, column));
+    int16_t code = console::UpperCaseKey(KeyOrClick(row, column));
     if (IsClick(code)) code = row == 12 ? 'M' : row == 13 ? 'Y' : row == 14 ? 'F' : 0;
     switch (code) {
         case 'M':
@@ -116,10 +117,6 @@ bool IsClick(int16_t code) {
     return code >= key::LeftButton;
 }
 
-int16_t UpperCaseKey(int16_t code) {
-    return code >= 'a' && code <= 'z' ? static_cast<int16_t>(code - 'a' + 'A') : code;
-}
-
 std::string_view TrimmedRight(std::string_view text) {
     const size_t end = text.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
@@ -141,7 +138,7 @@ bool AskSearchKind(bool& cross) {
     int row = 0, column = 0;
     const int16_t code = KeyOrClick(row, column);
     if (code == key::Esc || (IsClick(code) && row == 13)) return false;
-    cross = UpperCaseKey(code) == 'X' || (IsClick(code) && row == 12);
+    cross = console::UpperCaseKey(code) == 'X' || (IsClick(code) && row == 12);
     console::DrawScreenFrame();
     if (cross) console::WriteTextAt(" CROSS-SEARCH MODE HAS BEEN CHOSEN ... ", 23, 22, Inverse());
     return true;
@@ -155,7 +152,7 @@ bool AskCriteria(SearchCriteria& criteria) {
     const bool read =
         criteria.mode == SearchMode::FullDate ? ReadDate(criteria.text) : ReadText(criteria.text);
     if (!read) return false;
-    for (char& c : criteria.text) c = customers::UpperCase(c);
+    for (char& c : criteria.text) c = core::UpperCase(c);
     return true;
 }
 
@@ -192,7 +189,7 @@ bool AskReport(bool& hardCopy) {
     for (;;) {
         console::WriteTextAt("   Press a key for (D)isplay or (H)ardcopy / <ESC> Main Menu  ", 21,
                              9, Plain());
-        const int16_t code = UpperCaseKey(console::ReadTypedKey());
+        const int16_t code = console::UpperCaseKey(console::ReadTypedKey());
         if (code == key::Esc) return false;
         if (code == 'D' || code == 'H') {
             hardCopy = code == 'H';

@@ -74,7 +74,7 @@ bool AskSummaryHardCopy() {
                          kMessageColour, 9);
     int row = 0, column = 0;
     const int16_t code = KeyOrClick(row, column);
-    return IsClick(code) ? column >= 21 && column <= 37 : UpperCaseKey(code) == 'H';
+    return IsClick(code) ? column >= 21 && column <= 37 : console::UpperCaseKey(code) == 'H';
 }
 
 // The same lines on paper first, with hard copy, and then on the screen.
@@ -101,7 +101,7 @@ void PrintSummaryHeading(Listing& listing, int field) {
 
 // P pauses; A ends the summary, and false is returned.
 bool SummaryGoesOn() {
-    switch (UpperCaseKey(console::ReadTypedKeyNoWait())) {
+    switch (console::UpperCaseKey(console::ReadTypedKeyNoWait())) {
         case 'P':
             console::PrintLine("PAUSE...");
             console::PrintLine("Press any key to continue...");
@@ -168,7 +168,7 @@ bool AskFullReport(bool& hardCopy) {
     console::WriteTextAt("   Press (D)isplay or (H)ardcopy to continue... / <ESC> Main Menu  ", 24,
                          4, console::MakeAttribute(7, 0));
     int row = 0, column = 0;
-    int16_t code = UpperCaseKey(KeyOrClick(row, column));
+    int16_t code = console::UpperCaseKey(KeyOrClick(row, column));
     if (IsClick(code) && row == 24) {
         if (column >= 27 && column <= 39) code = 'H';
         if (column >= 53 && column <= 69) code = key::Esc;

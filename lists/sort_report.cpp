@@ -40,7 +40,7 @@ bool AskCalculateOnly() {
                          console::CurrentColour(), 12);
     int row = 0, column = 0;
     const int16_t code = KeyOrClick(row, column);
-    return IsClick(code) ? column > 30 : UpperCaseKey(code) == 'C';
+    return IsClick(code) ? column > 30 : console::UpperCaseKey(code) == 'C';
 }
 
 void PrintHeading(Listing& listing, int field) {

@@ -10,7 +10,7 @@
 #include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
-#include "core/blanks.h"
+#include "core/texts.h"
 
 namespace popups {
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <utility>
 
-#include "core/blanks.h"
 #include "core/money.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/record_file.h"
 
 namespace receivables {
@@ -25,7 +25,7 @@ std::string WithoutTrailingBlanks(std::string bytes) {
 
 std::string AccountText(std::string_view item) {
     std::string account(core::TrimmedRight(item));
-    for (char& c : account) c = customers::UpperCase(c);
+    for (char& c : account) c = core::UpperCase(c);
     return account;
 }
 

@@ -13,6 +13,7 @@
 #include "core/items.h"
 #include "core/money.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_screens.h"
@@ -86,10 +87,6 @@ void ShowInvoiceFull() {
     ShowFailure(" THIS INVOICE HOLDS 25 PAYMENTS AND DEBITS - NO MORE CAN BE POSTED ", 12);
 }
 
-char UpperKey(int16_t code) {
-    return code > 0 && code < 256 ? customers::UpperCase(static_cast<char>(code)) : 0;
-}
-
 // P or D; nothing for Esc.
 std::optional<Kind> AskKind() {
     for (;;) {
@@ -100,7 +97,7 @@ std::optional<Kind> AskKind() {
         console::Print("Type of transaction: (P)ayment or (D)ebit or <Esc> to cancel.");
         const int16_t code = console::ReadRawKey();
         if (code == key::Esc) return std::nullopt;
-        const char letter = UpperKey(code);
+        const int16_t letter = console::UpperCaseKey(code);
         if (letter == 'P') return Kind::Payment;
         if (letter == 'D') return Kind::Debit;
         console::ClearScreen();
@@ -150,7 +147,7 @@ bool Confirmed() {
     console::PrintLine();
     console::Print("IS INFORMATION CORRECT? y/n  ");
     for (;;) {
-        const char answer = UpperKey(console::ReadRawKey());
+        const int16_t answer = console::UpperCaseKey(console::ReadRawKey());
         if (answer == 'Y') return true;
         if (answer == 'N') return false;
         console::PlayTune(1);

@@ -7,8 +7,8 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
-#include "core/blanks.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "shell/settings_files.h"
 
 namespace settings {

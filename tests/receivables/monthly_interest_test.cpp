@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/blanks.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
+#include "core/texts.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"

@@ -1,4 +1,6 @@
-#include "core/blanks.h"
+#include "core/texts.h"
+
+#include <algorithm>
 
 namespace core {
 
@@ -14,6 +16,12 @@ std::string_view TrimmedRight(std::string_view text) {
 
 std::string_view Trimmed(std::string_view text) {
     return TrimmedRight(TrimmedLeft(text));
+}
+
+std::string UpperCased(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(), UpperCase);
+    return upper;
 }
 
 }  // namespace core
