@@ -5,9 +5,6 @@
 // taken in turns with the read, for the ratio to it.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-
 #include "customer_database.h"
 #include "lists/field_search.h"
 
@@ -25,31 +22,6 @@ void Search(benchmark::State& state, const SearchCriteria& criteria, bool cross,
         state.ResumeTiming();
         if (RunSearch(criteria, cross).found != expected) state.SkipWithError("unexpected count");
     }
-}
-
-// The machine is shared, and the read alone varies by half from one run to the next:
-// the best of many runs of each, taken in turns so that both meet the same load, gives
-// both times and their ratio.
-template <typename Work>
-void AgainstRead(benchmark::State& state, Work work) {
-    using Clock = std::chrono::steady_clock;
-    Database& database = TheDatabase();
-    auto best = [](auto&& run, Clock::duration& shortest) {
-        const auto start = Clock::now();
-        run();
-        shortest = std::min(shortest, Clock::now() - start);
-    };
-    Clock::duration read = Clock::duration::max(), measured = Clock::duration::max();
-    for (auto _ : state) {
-        for (int turn = 0; turn < 30; ++turn) {
-            best([] { ReadSequentially(std::string(customers::kRecordFile)); }, read);
-            database.MarkHalf();
-            best(work, measured);
-        }
-    }
-    state.counters["read_ms"] = std::chrono::duration<double, std::milli>(read).count();
-    state.counters["ms"] = std::chrono::duration<double, std::milli>(measured).count();
-    state.counters["ratio"] = double(measured.count()) / double(read.count());
 }
 
 void SearchAgainstRead(benchmark::State& state, const SearchCriteria& criteria, bool cross,

@@ -12,6 +12,8 @@
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
+#include "core/texts.h"
+#include "customers/record_file.h"
 #include "lists/last_search.h"
 #include "lists/search_screens.h"
 
@@ -193,20 +195,23 @@ SortTable CollectSortKeys(int field, bool lastSearchOnly) {
     table.restWidth = static_cast<size_t>(customers::kFieldWidths[field] - kSortKeyLength);
     table.rests.assign((static_cast<size_t>(last) + 1) * table.restWidth, ' ');
     table.entries.reserve(static_cast<size_t>(last));
-    customers::RecordFileState& records = Records();
     customers::OpenRecordFile();
+    int scanned = 0;
     for (int k = 1; k <= last; ++k) {
         if (lastSearchOnly && !IsMarked(k)) continue;
-        records.currentRecord = k;
-        customers::ReadRecord();
-        const char* text = records.record.fields[field].data();
+        // The field as ReadRecord holds it, upper case, straight from the file's bytes.
+        const std::string_view text = customers::FieldOf(customers::ReadStoredRecord(k), field);
         SortEntry entry;
         entry.recordNumber = static_cast<int16_t>(k);
-        std::copy_n(text, kSortKeyLength, entry.key.begin());
-        std::copy_n(text + kSortKeyLength, table.restWidth,
-                    table.rests.begin() + static_cast<ptrdiff_t>(k * table.restWidth));
+        std::transform(text.begin(), text.begin() + kSortKeyLength, entry.key.begin(),
+                       core::UpperCase);
+        std::transform(text.begin() + kSortKeyLength, text.end(),
+                       table.rests.begin() + static_cast<ptrdiff_t>(k * table.restWidth),
+                       core::UpperCase);
         table.entries.push_back(entry);
+        scanned = k;
     }
+    ReadLastScanned(scanned);
     customers::CloseRecordFile();
     return table;
 }
