@@ -1,7 +1,8 @@
 // Field search on a full database (31,999 records, 24.6 MB in the page cache) beside
 // one sequential read of the same file: a plain search of NAME, ALL FIELDS, a
 // cross-search within half the records, and the search report's calculate-only pass
-// over half the records. One name in five shares its first six characters.
+// over half the records. One name in five shares its first six characters. Each also
+// taken in turns with the read, for the ratio to it.
 #include <benchmark/benchmark.h>
 
 #include "customer_database.h"
@@ -23,33 +24,65 @@ void Search(benchmark::State& state, const SearchCriteria& criteria, bool cross,
     }
 }
 
+void SearchAgainstRead(benchmark::State& state, const SearchCriteria& criteria, bool cross,
+                       int expected) {
+    AgainstRead(state, [&] {
+        if (RunSearch(criteria, cross).found != expected) state.SkipWithError("unexpected count");
+    });
+}
+
+const SearchCriteria kNameCriteria = {customers::kName, SearchMode::Text, "SMITHSON"};
+// A text no field holds: every field of every record is looked at.
+const SearchCriteria kAllFieldsCriteria = {kAllFields, SearchMode::Text, "ZZZ"};
+
 void BM_SearchName(benchmark::State& state) {
-    Search(state, {customers::kName, SearchMode::Text, "SMITHSON"}, false, kRecords / 5);
+    Search(state, kNameCriteria, false, kRecords / 5);
 }
 BENCHMARK(BM_SearchName)->Unit(benchmark::kMillisecond);
 
-// A text no field holds: every field of every record is looked at.
+void BM_SearchNameOverRead(benchmark::State& state) {
+    SearchAgainstRead(state, kNameCriteria, false, kRecords / 5);
+}
+BENCHMARK(BM_SearchNameOverRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_SearchAllFields(benchmark::State& state) {
-    Search(state, {kAllFields, SearchMode::Text, "ZZZ"}, false, 0);
+    Search(state, kAllFieldsCriteria, false, 0);
 }
 BENCHMARK(BM_SearchAllFields)->Unit(benchmark::kMillisecond);
 
+void BM_SearchAllFieldsOverRead(benchmark::State& state) {
+    SearchAgainstRead(state, kAllFieldsCriteria, false, 0);
+}
+BENCHMARK(BM_SearchAllFieldsOverRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Within the even records: every tenth record is an even SMITHSON.
 void BM_CrossSearchName(benchmark::State& state) {
-    Search(state, {customers::kName, SearchMode::Text, "SMITHSON"}, true, kRecords / 10);
+    Search(state, kNameCriteria, true, kRecords / 10);
 }
 BENCHMARK(BM_CrossSearchName)->Unit(benchmark::kMillisecond);
 
+void BM_CrossSearchNameOverRead(benchmark::State& state) {
+    SearchAgainstRead(state, kNameCriteria, true, kRecords / 10);
+}
+BENCHMARK(BM_CrossSearchNameOverRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // C at the report's first prompt, then the key at its end.
+void CalculateOnlyReport(headless::Platform& platform) {
+    platform.Key('C');
+    platform.Key(headless::key::Enter);
+    SearchReport(false);
+}
+
 void BM_SearchReportCalculateOnly(benchmark::State& state) {
     Database& database = TheDatabase();
     database.MarkHalf();
-    for (auto _ : state) {
-        database.platform.Key('C');
-        database.platform.Key(headless::key::Enter);
-        SearchReport(false);
-    }
+    for (auto _ : state) CalculateOnlyReport(database.platform);
 }
 BENCHMARK(BM_SearchReportCalculateOnly)->Unit(benchmark::kMillisecond);
+
+void BM_SearchReportCalculateOnlyOverRead(benchmark::State& state) {
+    AgainstRead(state, [] { CalculateOnlyReport(TheDatabase().platform); });
+}
+BENCHMARK(BM_SearchReportCalculateOnlyOverRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "counting_printer.h"
 #include "receivables/ledger_report.h"
 #include "sequential_read.h"
 #include "support/headless.h"
@@ -35,18 +36,6 @@ std::string MonthBytes(int month) {
     return bytes;
 }
 
-class CountingPrinter : public platform::Printer {
-  public:
-    bool Ready() override { return true; }
-    bool Write(std::string_view bytes) override {
-        this->bytes += bytes.size();
-        return true;
-    }
-    void EndJob() override { ++jobs; }
-    size_t bytes = 0;
-    int jobs = 0;
-};
-
 struct Ledger {
     Ledger() {
         for (int m = 1; m <= kMonths; ++m) {
@@ -54,9 +43,7 @@ struct Ledger {
             folder.Write(MonthFile(m), bytes);
             size += bytes.size();
         }
-        platform::DeviceSet devices = platform::Devices();
-        devices.printer = &printer;
-        platform::Install(devices);
+        InstallPrinter(printer);
     }
     headless::WorkFolder folder;
     headless::Platform platform;

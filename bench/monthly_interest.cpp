@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/durable_files.h"
+#include "core/items.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "invoicing/group_file.h"
@@ -20,6 +21,7 @@
 #include "receivables/monthly_interest.h"
 #include "sequential_read.h"
 #include "shell/settings_files.h"
+#include "shop_generator/shop_generator.h"
 #include "support/counted_files.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
@@ -36,30 +38,31 @@ constexpr int kEvery = 9;  // records 1, 10, 19, ... are past due: 3,200 of them
 // Slot dates against the clock's 07-04-26: 10, 45, 75, 100 and 150 days before it.
 constexpr const char* kDates[] = {"06-24-26", "05-20-26", "04-20-26", "03-26-26", "02-04-26"};
 
-std::string RecordBytes(int r) {
+void Shape(int r, customers::CustomerRecord& record) {
     const bool pastDue = r % kEvery == 1;
-    headless::Fields summary;
+    record.fields[customers::kDate] = "01-02-26";
+    record.fields[customers::kAccount] = std::to_string(40000 + r);
+    record.fields[customers::kName] = std::string(1, 'A' + r % 26) + "NAME," + std::to_string(r);
+    record.fields[customers::kCompany] = std::string(1, 'A' + r / 26 % 26) + " CO";
+    record.fields[customers::kAddress] = "1 MAIN ST";
+    record.fields[customers::kTaxRate] = "0.06";
     for (int slot = 1; slot <= 4; ++slot) {
-        const int first = 4 * slot - 3;
-        summary[first] = std::to_string(100000 + r % 800000);
-        summary[first + 1] = kDates[pastDue ? slot : 0];
-        summary[first + 2] = "106";
-        summary[first + 3] = slot == 4 ? "-5" : "25.50";
+        using customers::SlotItem;
+        auto item = [&](SlotItem i) -> std::string& {
+            return record.summary[customers::SummaryIndex(slot, i)];
+        };
+        item(SlotItem::Number) = std::to_string(100000 + r % 800000);
+        item(SlotItem::Date) = kDates[pastDue ? slot : 0];
+        item(SlotItem::Total) = "106";
+        item(SlotItem::Balance) = slot == 4 ? "-5" : "25.50";
     }
-    return headless::RecordImage({{1, "01-02-26"},
-                                  {2, std::to_string(40000 + r)},
-                                  {3, std::string(1, 'A' + r % 26) + "NAME," + std::to_string(r)},
-                                  {4, std::string(1, 'A' + r / 26 % 26) + " CO"},
-                                  {5, "1 MAIN ST"},
-                                  {20, "0.06"}},
-                                 summary);
 }
 
 struct Database {
     Database() {
         headless::PrepareDataFolder(folder);
-        records.reserve(size_t{kRecords} * customers::kRecordLength);
-        for (int r = 1; r <= kRecords; ++r) records += RecordBytes(r);
+        shop_generator::MakeCustomers(folder.Path(), kRecords, Shape);
+        records = core::ReadWholeFile(std::string(customers::kRecordFile));
         shell::ResetSettings();
         shell::LoadSecurityCode();
         shell::LoadCompanyHeader();
@@ -147,7 +150,7 @@ void BM_SequentialReadAndTheWrites(benchmark::State& state) {
     Database& database = TheDatabase();
     headless::CountedFiles files;
     files.realSyncs = false;
-    const std::string record = RecordBytes(1);
+    const std::string record = database.records.substr(0, customers::kRecordLength);
     const std::string block = BlockBytes(100001);
     int syncs = 0;
     for (auto _ : state) {

@@ -26,6 +26,14 @@ void BM_SortKeyPass(benchmark::State& state) {
 }
 BENCHMARK(BM_SortKeyPass)->Unit(benchmark::kMillisecond);
 
+void BM_SortKeyPassOverRead(benchmark::State& state) {
+    AgainstRead(state, [&] {
+        if (CollectSortKeys(customers::kName, false).entries.size() != kRecords)
+            state.SkipWithError("unexpected count");
+    });
+}
+BENCHMARK(BM_SortKeyPassOverRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 const SortTable& AllByName() {
     TheDatabase();
     static const SortTable table = CollectSortKeys(customers::kName, false);
@@ -73,5 +81,17 @@ void BM_SortReportCalculateOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SortReportCalculateOnly)->Unit(benchmark::kMillisecond);
+
+void BM_SortReportCalculateOnlyOverRead(benchmark::State& state) {
+    Database& database = TheDatabase();
+    database.MarkHalf();
+    SortTable table = CollectSortKeys(customers::kName, true);
+    OrderSortTable(table);
+    AgainstRead(state, [&] {
+        database.platform.Key('C');
+        SortReport(table, false);
+    });
+}
+BENCHMARK(BM_SortReportCalculateOnlyOverRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

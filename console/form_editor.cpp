@@ -8,6 +8,7 @@
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 
 namespace console {
 
@@ -21,12 +22,6 @@ FormKind formKind = FormKind::None;
 
 int Width(const FormContext& context, int field) {
     return field < static_cast<int>(context.widths.size()) ? context.widths[field] : 0;
-}
-
-std::string UpperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return text;
 }
 
 // The text shifts left by one from the position; a blank enters at the end.
@@ -95,7 +90,7 @@ FormResult EditForm(int firstRow, int firstColumn, std::vector<std::string>& fie
         const int colour = CurrentColour();
         int16_t code = key;
         if (key == '*' && k <= kCopyFields) {
-            field = UpperCase(RightTrimmed(context.copySource[k - 1]));
+            field = core::UpperCased(RightTrimmed(context.copySource[k - 1]));
             field.resize(width, ' ');
             WriteTextAt(field, r, firstColumn, colour);
             continue;

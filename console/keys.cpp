@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/screen_text.h"
+#include "core/texts.h"
 #include "platform/input.h"
 #include "platform/text_display.h"
 
@@ -209,6 +210,10 @@ int16_t ReadTypedKeyNoWait() {
 int16_t ReadTypedKey() {
     if (!softText.empty()) return NextSoftCharacter();
     return Typed(TakeRawKey(Read::Wait));
+}
+
+int16_t UpperCaseKey(int16_t code) {
+    return code > 0 && code < 256 ? core::UpperCase(static_cast<char>(code)) : code;
 }
 
 int16_t TakeTypedKey() {

@@ -36,6 +36,9 @@ int16_t TakeTypedKey();
 // WaitKeyOrClick with soft keys expanded: a text entry that takes clicks too.
 int16_t WaitTypedKeyOrClick(int& row, int& column);
 
+// A key code with a-z made A-Z, for answers taken in either case.
+int16_t UpperCaseKey(int16_t code);
+
 // Raw key codes (no soft keys): the next one, waiting for it / 0 when none.
 int16_t ReadRawKey();
 int16_t ReadRawKeyNoWait();

@@ -8,6 +8,7 @@
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/dates.h"
+#include "core/texts.h"
 #include "platform/devices.h"
 #include "platform/input.h"
 
@@ -362,7 +363,7 @@ void AltKey(const Menu& m, std::string& key) {
 // The choice is shown whether the letter moved it or not: an Alt+letter has just
 // opened a list whose choice nothing has painted yet.
 void LetterSearch(const Menu& m, char typed, bool altHeld) {
-    const char letter = typed >= 'a' && typed <= 'z' ? static_cast<char>(typed - 32) : typed;
+    const char letter = core::UpperCase(typed);
     const int found = typed == '-' || !ListUsable() ? 0 : FindLetter(m, letter);
     if (found != 0) {
         m.choice = found;

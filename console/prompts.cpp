@@ -8,6 +8,7 @@
 #include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
+#include "core/texts.h"
 #include "platform/devices.h"
 #include "platform/input.h"
 #include "platform/text_display.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr int kErrorSoundMs = 250;  // two sixteenth notes at the default tempo
 
 int escFlag = 0;
-
-char UpperCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
 
 // A wait on the clock that keys do not cut short (they stay waiting).
 void WaitSteadily(int ms) {
@@ -289,13 +286,13 @@ bool TakeCheckedCharacter(CheckedField& field, char c, bool yesNo, bool numeric)
     }
     if (yesNo) {
         if (kYesNoCharacters.find(c) != std::string_view::npos)
-            return ConfirmLetter(field, UpperCase(c));
+            return ConfirmLetter(field, core::UpperCase(c));
         ShowCheckedMessage(kYesNoOnly);
         StartAgain(field);
         return false;
     }
-    ShowTyped(field, UpperCase(c), static_cast<int>(field.typed.size()));
-    field.typed += UpperCase(c);
+    ShowTyped(field, core::UpperCase(c), static_cast<int>(field.typed.size()));
+    field.typed += core::UpperCase(c);
     return false;
 }
 
@@ -399,7 +396,7 @@ void EditField(std::string& text, int maxLength, bool digitsOnly, bool upperCase
             leave = kExitForward;
         } else if (key >= 32 && key <= 255 && key != 127) {
             char c = static_cast<char>(key);
-            if (upperCase) c = UpperCase(c);
+            if (upperCase) c = core::UpperCase(c);
             if (digitsOnly && (c < '0' || c > '9')) {
                 ErrorSound();
             } else if (TypeCharacter(field, c, place)) {
@@ -555,7 +552,7 @@ void YesNoPrompt(int& result, bool escCancels) {
             if (row == r && column >= c + 8 && column <= c + 14) answer = 'N';
             if (answer == 0) continue;
         } else {
-            answer = UpperCase(static_cast<char>(key < 0 ? -key : key));
+            answer = core::UpperCase(static_cast<char>(key < 0 ? -key : key));
         }
         if (answer == 'Y' || answer == 'N') {
             result = answer == 'Y' ? -1 : 0;

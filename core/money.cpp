@@ -189,7 +189,25 @@ std::string FormatUsing(std::string_view picture, double value) {
     return text;
 }
 
+// Most amounts times 10^places lie far from a half: their 15-digit form, within 5e-15
+// of them, then rounds to the same whole number, and dividing that by 10^places gives
+// the value its text reads as. Only values near a half need the digits.
 double RoundTo(double value, int places) {
+    static constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    constexpr int kQuickPlaces = 9;
+    constexpr double kQuickBelow = 1e12;  // whole numbers well inside 15 digits
+    if (places >= 0 && places <= kQuickPlaces) {
+        const double scale = kPowersOfTen[places];
+        const double scaled = std::fabs(value) * scale;
+        if (scaled < kQuickBelow) {  // false for NaN
+            const auto below = static_cast<long long>(scaled);
+            const double fraction = scaled - static_cast<double>(below);
+            if (std::fabs(fraction - 0.5) > scaled * 1e-14) {
+                const long long whole = below + (fraction > 0.5 ? 1 : 0);
+                return whole == 0 ? 0 : std::copysign(static_cast<double>(whole) / scale, value);
+            }
+        }
+    }
     return TextToNumber(RoundedText(value, places));
 }
 
@@ -200,6 +218,39 @@ std::string RoundedText(double value, int places) {
     if (rounded.integer.empty() && rounded.fraction.empty()) return "0";
     const std::string sign = finite < 0 ? "-" : "";
     return sign + rounded.integer + (rounded.fraction.empty() ? "" : "." + rounded.fraction);
+}
+
+// Amounts as the invoices store them, a few digits with at most two decimals, are
+// read here digit by digit: their whole cents over 100 are the value the text reads
+// as, already rounded. Other texts take the general reading.
+double AmountValue(std::string_view text) {
+    constexpr int kExactDigits = 15;
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i == text.size()) return 0;
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+') ++i;
+    long long digits = 0;
+    int count = 0;
+    int decimals = -1;  // none before the point
+    for (; i < text.size() && count <= kExactDigits; ++i) {
+        if (text[i] == '.' && decimals < 0) {
+            decimals = 0;
+        } else if (text[i] >= '0' && text[i] <= '9') {
+            digits = digits * 10 + (text[i] - '0');
+            ++count;
+            if (decimals >= 0) ++decimals;
+        } else {
+            break;
+        }
+    }
+    const char next = i < text.size() ? text[i] : ' ';
+    const bool exponent = next == 'E' || next == 'e' || next == 'D' || next == 'd';
+    if (count > kExactDigits || decimals > 2 || exponent) return RoundTo(TextToNumber(text), 2);
+    if (digits == 0) return 0;
+    constexpr double kScales[] = {1, 10, 100};
+    const double value = static_cast<double>(digits) / kScales[std::max(decimals, 0)];
+    return negative ? -value : value;
 }
 
 }  // namespace core

@@ -19,4 +19,7 @@ double RoundTo(double value, int places);
 // The rounded value in the file form of numbers: "106.5", ".05", "-12", "0".
 std::string RoundedText(double value, int places);
 
+// An amount's text read to cents: RoundTo(TextToNumber(text), 2).
+double AmountValue(std::string_view text);
+
 }  // namespace core

@@ -12,6 +12,7 @@
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 
 namespace customers {
 
@@ -51,7 +52,7 @@ IndexEntry EntryFor(int recordNumber, const CustomerRecord& record) {
 // upper-cases the fields (the account reads the same in either case).
 IndexEntry FileEntry(int recordNumber) {
     IndexEntry entry = EntryFor(recordNumber, ReadIndexFields(recordNumber));
-    for (char& c : entry.key) c = UpperCase(c);
+    for (char& c : entry.key) c = core::UpperCase(c);
     return entry;
 }
 
@@ -115,21 +116,15 @@ bool InUse(const IndexEntry& entry) {
 // The key filter: the entry's first character is either initial (an empty entry
 // passes every key, as every name begins with it).
 bool KeyPasses(const IndexEntry& entry, std::string_view typed) {
-    return typed.empty() || UpperCase(entry.key[0]) == typed[0] ||
-           UpperCase(entry.key[1]) == typed[0];
-}
-
-size_t TrimmedLength(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return 0;
-    return text.find_last_not_of(' ') - first + 1;
+    return typed.empty() || core::UpperCase(entry.key[0]) == typed[0] ||
+           core::UpperCase(entry.key[1]) == typed[0];
 }
 
 // Walks down from the search position; the working copy holds each candidate read.
 bool WalkToMatch(const std::string& typed, float account) {
     RecordFileState& state = Records();
     CustomerIndex& index = Index();
-    size_t n = TrimmedLength(typed);
+    size_t n = core::Trimmed(typed).size();
     while (index.searchPosition >= 2) {
         const IndexEntry& entry = index.entries[--index.searchPosition];
         if (!InUse(entry)) continue;
@@ -238,7 +233,7 @@ bool FindNextMatch(std::string_view entry) {
     CustomerIndex& index = Index();
     state.currentRecord = 0;
     std::string typed(entry);
-    for (char& c : typed) c = UpperCase(c);
+    for (char& c : typed) c = core::UpperCase(c);
     console::WriteTextAt(" Searching for " + typed + " ", 24, 60, console::MakeAttribute(0, 7));
     console::SetColour(7, 0);
     if (!index.searchStarted) {

@@ -11,6 +11,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/customer_index.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
@@ -203,7 +204,7 @@ void DrawRecord() {
 // characters ">" and "M" keep their own commands.
 int KeyCommand(int16_t key) {
     const int code = std::abs(key);
-    int command = static_cast<unsigned char>(UpperCase(static_cast<char>(code)));
+    int command = static_cast<unsigned char>(core::UpperCase(static_cast<char>(code)));
     if (command == '@') command = 'C';  // F6
     if (command == '=') command = '-';
     if (command == '>') command = '+';

@@ -13,6 +13,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/customer_index.h"
 #include "customers/field_headings.h"
 #include "customers/look_up.h"
@@ -40,12 +41,6 @@ std::string Blanks(int count) {
 
 bool IsBlank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
-}
-
-std::string Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 std::string Number(int value) {
@@ -398,8 +393,8 @@ Confirmation ConfirmEntry() {
 }
 
 bool DuplicateAccountCheck(std::string_view account, int& row, int& column) {
-    std::string text = Trimmed(account);
-    for (char& c : text) c = UpperCase(c);
+    std::string text(core::Trimmed(account));
+    for (char& c : text) c = core::UpperCase(c);
     const double value = core::TextToNumber(text);
     if (value <= 0 || text.empty()) return false;
     if (value < kLowestAccount) {

@@ -14,25 +14,13 @@
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/customer_index.h"
 
 namespace customers {
 
 namespace {
 
-using Widths = std::array<int, kFieldCount + 1>;
-
-constexpr Widths Offsets(const Widths& widths, int start) {
-    Widths offsets{};
-    for (int i = 1; i <= kFieldCount; ++i) {
-        offsets[i] = start;
-        start += widths[i];
-    }
-    return offsets;
-}
-
-constexpr Widths kFieldOffsets = Offsets(kFieldWidths, 0);
-constexpr Widths kSummaryOffsets = Offsets(kSummaryWidths, kCustomerPartLength);
 static_assert(kFieldOffsets[kFieldCount] + kFieldWidths[kFieldCount] == kCustomerPartLength);
 static_assert(kSummaryOffsets[kFieldCount] + kSummaryWidths[kFieldCount] == kRecordLength);
 
@@ -95,16 +83,21 @@ const char* ReadKept(int recordNumber) {
     return kept.block.data() + RecordOffset(recordNumber - kept.first + 1);
 }
 
+bool InRange(const RecordFileState& state, int recordNumber) {
+    return recordNumber >= 1 && recordNumber <= state.recordCapacity;
+}
+
 bool InRange(int recordNumber) {
-    return recordNumber >= 1 && recordNumber <= Records().recordCapacity;
+    return InRange(Records(), recordNumber);
 }
 
 // The record's bytes, read into spare unless the file is kept open. A record out of
 // range or beyond the end of the file reads as blanks.
 const char* ReadFromFile(int recordNumber, RecordBytes& spare) {
-    if (!InRange(recordNumber)) {
+    const RecordFileState& state = Records();
+    if (!InRange(state, recordNumber)) {
         spare.fill(' ');
-    } else if (Records().keepOpen) {
+    } else if (state.keepOpen) {
         return ReadKept(recordNumber);
     } else {
         std::fstream file;
@@ -122,7 +115,7 @@ RecordBytes UpperCased(const char* bytes) {
 #ifndef __clang__
 #pragma GCC ivdep
 #endif
-    for (int i = 0; i < kRecordLength; ++i) upper[i] = UpperCase(bytes[i]);
+    for (int i = 0; i < kRecordLength; ++i) upper[i] = core::UpperCase(bytes[i]);
     return upper;
 }
 
@@ -203,13 +196,14 @@ void ReadRecord() {
     }
 }
 
-IndexFields ReadIndexFields(int recordNumber) {
+std::string_view ReadStoredRecord(int recordNumber) {
     static RecordBytes spare;
-    const char* bytes = ReadFromFile(recordNumber, spare);
-    auto field = [bytes](Field i) {
-        return std::string_view(bytes + kFieldOffsets[i], kFieldWidths[i]);
-    };
-    return {field(kAccount), field(kName), field(kCompany)};
+    return {ReadFromFile(recordNumber, spare), kRecordLength};
+}
+
+IndexFields ReadIndexFields(int recordNumber) {
+    const std::string_view bytes = ReadStoredRecord(recordNumber);
+    return {FieldOf(bytes, kAccount), FieldOf(bytes, kName), FieldOf(bytes, kCompany)};
 }
 
 bool WriteRecord() {

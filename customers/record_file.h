@@ -28,6 +28,20 @@ inline constexpr std::array<int, kFieldCount + 1> kFieldWidths = {
 inline constexpr std::array<int, kFieldCount + 1> kSummaryWidths = {0, 6, 8, 8, 8, 6, 8, 8, 8, 6, 8,
                                                                     8, 8, 6, 8, 8, 8, 8, 8, 8, 8};
 
+// Where each field starts in the record, by field number.
+constexpr std::array<int, kFieldCount + 1> FieldOffsets(
+    const std::array<int, kFieldCount + 1>& widths, int start) {
+    std::array<int, kFieldCount + 1> offsets{};
+    for (int i = 1; i <= kFieldCount; ++i) {
+        offsets[i] = start;
+        start += widths[i];
+    }
+    return offsets;
+}
+inline constexpr std::array<int, kFieldCount + 1> kFieldOffsets = FieldOffsets(kFieldWidths, 0);
+inline constexpr std::array<int, kFieldCount + 1> kSummaryOffsets =
+    FieldOffsets(kSummaryWidths, kCustomerPartLength);
+
 // The customer fields named where they are used: the index is made of ACCOUNT #,
 // NAME and COMPANY; invoices copy the first six and take the TAX RATE.
 enum Field {
@@ -39,11 +53,6 @@ enum Field {
     kCityStateZip = 6,
     kTaxRate = 20
 };
-
-// Upper case as fields are read: letters a-z only.
-constexpr char UpperCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The working copy: fields[1..20] and summary[1..20]; element 0 is unused. After
 // ReadRecord the fields are upper-cased and exactly their width long; WriteRecord
@@ -70,6 +79,16 @@ void ResetCustomers(int recordCapacity);
 
 // Loads record CurrentRecord (1 when it is 0) into the working copy.
 void ReadRecord();
+// A record's bytes as the file holds them (not upper-cased), for a run over many
+// records that leaves the working copy alone: valid until the next read.
+std::string_view ReadStoredRecord(int recordNumber);
+// Customer field i and summary field i of such bytes.
+inline std::string_view FieldOf(std::string_view recordBytes, int i) {
+    return recordBytes.substr(kFieldOffsets[i], kFieldWidths[i]);
+}
+inline std::string_view SummaryOf(std::string_view recordBytes, int i) {
+    return recordBytes.substr(kSummaryOffsets[i], kSummaryWidths[i]);
+}
 // The fields the index is made of, as the file holds them, for a run over every
 // record: the working copy is left alone. Views of the bytes read, valid until the next
 // read.

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/texts.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "support.h"
@@ -49,7 +50,7 @@ bool NextMatch(const std::string& typed, int& found) {
 // as a key on the look-up screen does; the rest hold it open, or each match would
 // read a block of its own.
 void LookUp(std::string typed) {
-    std::transform(typed.begin(), typed.end(), typed.begin(), customers::UpperCase);
+    std::transform(typed.begin(), typed.end(), typed.begin(), core::UpperCase);
     customers::Index().searchStarted = false;
     int found = 0;
     bool more = NextMatch(typed, found);

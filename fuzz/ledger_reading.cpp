@@ -29,7 +29,7 @@ size_t ItemCount(std::string_view bytes) {
     size_t count = 0;
     for (; !items.AtEnd(); ++count) {
         const std::string_view item = items.NextItemView();
-        fuzz::Expect(receivables::LedgerAmount(item) == core::RoundTo(core::TextToNumber(item), 2));
+        fuzz::Expect(core::AmountValue(item) == core::RoundTo(core::TextToNumber(item), 2));
     }
     return count;
 }

@@ -22,7 +22,7 @@ void DeleteStockItem() {
     console::Locate(12, 30);
     console::Print("Item-number: " + record.itemNumber);
     console::ShowCentred(" Press `D` to delete current record. - <Esc> key for menu...", 15, 14);
-    if (UpperCaseKey(console::ReadTypedKey()) != 'D') return;
+    if (console::UpperCaseKey(console::ReadTypedKey()) != 'D') return;
     console::Print(" Deleting current item:" + record.itemNumber);
     if (DeleteStockRecord(record)) Maintenance().lastLookUpFound = false;
 }

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
@@ -31,7 +32,7 @@ int16_t WaitForChoice(const std::array<int16_t, 26>& clickByRow) {
     const int16_t code = console::WaitKeyOrClick(row, column);
     console::MouseHide();
     if (code >= key::LeftButton) return row >= 0 && row < 26 ? clickByRow[row] : 0;
-    return UpperCaseKey(code);
+    return console::UpperCaseKey(code);
 }
 
 char ChooseChange(const StockRecord& record) {

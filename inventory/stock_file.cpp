@@ -18,6 +18,7 @@
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 
 namespace inventory {
 
@@ -37,10 +38,6 @@ std::string StockPath() {
 
 int64_t RecordOffset(int recordNumber) {
     return int64_t{recordNumber - 1} * kStockRecordLength;
-}
-
-char UpperCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // --- the record layout ---
@@ -300,7 +297,7 @@ std::string_view TrimmedKey(const StockIndexEntry& entry) {
 }
 
 void UpperCaseCode(std::string& code) {
-    std::transform(code.begin(), code.end(), code.begin(), UpperCase);
+    std::transform(code.begin(), code.end(), code.begin(), core::UpperCase);
 }
 
 bool FindStockItem(std::string& code, StockRecord& record) {

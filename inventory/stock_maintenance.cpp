@@ -5,6 +5,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "shell/settings_files.h"
 
 namespace inventory {
@@ -77,15 +78,9 @@ void InventoryMenu(int item) {
 }
 
 std::string TypedCode(std::string_view typed) {
-    const size_t first = typed.find_first_not_of(' ');
-    if (first == std::string_view::npos) return "";
-    std::string code(typed.substr(first, typed.find_last_not_of(' ') - first + 1));
+    std::string code(core::Trimmed(typed));
     UpperCaseCode(code);
     return code;
-}
-
-int16_t UpperCaseKey(int16_t code) {
-    return code >= 'a' && code <= 'z' ? static_cast<int16_t>(code - 'a' + 'A') : code;
 }
 
 bool ItemNumberAccepted(std::string& code, int ownRecord) {

@@ -41,9 +41,6 @@ void PrintInventory();
 // A typed code as it is looked up and stored: blanks around it left off, upper case.
 std::string TypedCode(std::string_view typed);
 
-// A key code with a-z as A-Z, as the screens' letter choices take it.
-int16_t UpperCaseKey(int16_t code);
-
 // An item number as add and edit take it: trimmed and upper-cased. Refused with
 // tune 1 and a message on row 24 when empty, "Z~" or the number of another record
 // than ownRecord (0 for a new item).

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/dates.h"
@@ -160,7 +161,7 @@ int16_t ChooseReport() {
                 return 'P';
         }
     }
-    return UpperCaseKey(code);
+    return console::UpperCaseKey(code);
 }
 
 std::string Report(int16_t choice) {

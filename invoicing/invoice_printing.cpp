@@ -12,6 +12,7 @@
 #include "core/money.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
+#include "core/texts.h"
 #include "customers/field_headings.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
@@ -40,25 +41,6 @@ struct Printout {
     core::PrintLayout layout;
     int page = 1;
 };
-
-std::string UpperCased(std::string text) {
-    for (char& c : text) c = customers::UpperCase(c);
-    return text;
-}
-
-std::string RightTrimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-std::string LeftTrimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first);
-}
-
-std::string Trimmed(const std::string& text) {
-    return LeftTrimmed(RightTrimmed(text));
-}
 
 std::string Amount(double value) {
     return core::FormatUsing(kAmount, value);
@@ -101,12 +83,11 @@ void NumberLines(Printout& out) {
     Line(layout, CurrentInvoice().form[1]);
 }
 
-void AddressLine(core::PrintLayout& layout, const std::string& billing,
-                 const std::string& shipping) {
+void AddressLine(core::PrintLayout& layout, std::string_view billing, std::string_view shipping) {
     layout.Tab(5);
-    layout.Text(UpperCased(billing));
+    layout.Text(core::UpperCased(billing));
     layout.Tab(45);
-    Line(layout, UpperCased(shipping));
+    Line(layout, core::UpperCased(shipping));
 }
 
 // The customer's billing address beside the invoice's own; the street and the city
@@ -120,9 +101,11 @@ void AddressLines(core::PrintLayout& layout) {
     layout.Tab(50);
     Line(layout, "Shpg./Other:");
     layout.EndLine();
-    AddressLine(layout, Trimmed(Field(kCompany)), RightTrimmed(invoice.form[3]));
-    AddressLine(layout, Trimmed(Field(kName)) + " " + RightTrimmed(Field(kAccount)),
-                RightTrimmed(invoice.form[2]));
+    AddressLine(layout, core::Trimmed(Field(kCompany)), core::TrimmedRight(invoice.form[3]));
+    AddressLine(layout,
+                std::string(core::Trimmed(Field(kName))) + " " +
+                    std::string(core::TrimmedRight(Field(kAccount))),
+                core::TrimmedRight(invoice.form[2]));
     AddressLine(layout, Field(kAddress), invoice.form[4]);
     AddressLine(layout, Field(kCityStateZip), invoice.form[5]);
 }
@@ -144,13 +127,13 @@ void JobDetails(core::PrintLayout& layout) {
     DashLine(layout);
     for (const auto& [first, second] : kJobFields) {
         layout.Tab(2);
-        layout.Text(UpperCased(Trimmed(Heading(first))));
+        layout.Text(core::UpperCased(core::Trimmed(Heading(first))));
         layout.Text("-");
-        layout.Text(UpperCased(RightTrimmed(Field(first))));
+        layout.Text(core::UpperCased(core::TrimmedRight(Field(first))));
         layout.Tab(45);
-        const std::string value = UpperCased(Trimmed(Field(second)));
+        const std::string value = core::UpperCased(core::Trimmed(Field(second)));
         if (value.size() < 20) {
-            layout.Text(UpperCased(Trimmed(Heading(second))));
+            layout.Text(core::UpperCased(core::Trimmed(Heading(second))));
             layout.Text("-");
         }
         Line(layout, value);
@@ -181,7 +164,7 @@ void Charges(core::PrintLayout& layout) {
 void ItemHeads(core::PrintLayout& layout) {
     layout.Text("Qty.");
     layout.Tab(10);
-    layout.Text(LeftTrimmed(Heading(kCodeItemsHeading)));
+    layout.Text(core::TrimmedLeft(Heading(kCodeItemsHeading)));
     layout.Tab(28);
     layout.Text("Description");
     layout.Tab(55);
@@ -216,11 +199,11 @@ double CodeItems(Printout& out) {
     for (int i = 1; i <= count; ++i) {
         const CodeItem& item = invoice.items[i];
         if (formLength - i == kLinesAfterPageBreak) PageBreak(out);
-        layout.Text(UpperCased(item.quantity));
+        layout.Text(core::UpperCased(item.quantity));
         layout.Tab(10);
-        layout.Text(UpperCased(item.code));
+        layout.Text(core::UpperCased(item.code));
         layout.Tab(28);
-        layout.Text(UpperCased(item.description));
+        layout.Text(core::UpperCased(item.description));
         layout.Tab(55);
         layout.Text(Amount(core::TextToNumber(item.price)));
         layout.Tab(68);

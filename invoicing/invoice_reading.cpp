@@ -10,6 +10,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/look_up.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
@@ -64,7 +65,7 @@ int PickLetter() {
             if (row >= kFirstSlotRow && row < kFirstSlotRow + 4) return 'A' + row - kFirstSlotRow;
             if (row == kEscRow) return key::Esc;
         } else if (code > 0 && code <= 255 && code != key::Enter) {
-            return customers::UpperCase(static_cast<char>(code));
+            return core::UpperCase(static_cast<char>(code));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "console/screen_text.h"
 #include "core/money.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/field_headings.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
@@ -35,9 +36,7 @@ std::string Rule() {
 
 // A heading without its leading blanks.
 std::string Heading(int entry) {
-    const std::string& heading = customers::FieldHeadings()[entry];
-    const size_t first = heading.find_first_not_of(' ');
-    return first == std::string::npos ? "" : heading.substr(first);
+    return std::string(core::TrimmedLeft(customers::FieldHeadings()[entry]));
 }
 
 void PrintColumnHeads() {

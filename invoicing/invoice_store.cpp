@@ -15,6 +15,7 @@
 #include "core/durable_files.h"
 #include "core/money.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/record_file.h"
 #include "invoicing/group_file.h"
 #include "invoicing/invoice.h"
@@ -62,12 +63,6 @@ std::optional<int32_t> NamedNumber(const std::string& text) {
     return number;
 }
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 void RightTrim(std::string& text) {
     text.erase(text.find_last_not_of(' ') + 1);
 }
@@ -100,9 +95,9 @@ std::string MakeStoredTexts(Invoice& invoice) {
     const InvoiceTotals& totals = invoice.totals;
     invoice.stored.subtotal = core::NumberText(totals.subtotal, core::Precision::Double);
     invoice.stored.salesTax = core::NumberText(totals.salesTax, core::Precision::Double);
-    invoice.stored.total = Trimmed(MoneyText(totals.total));
+    invoice.stored.total = core::Trimmed(MoneyText(totals.total));
     invoice.stored.amountPaid = core::NumberText(totals.amountPaid, core::Precision::Double);
-    return Trimmed(MoneyText(totals.balanceDue));
+    return std::string(core::Trimmed(MoneyText(totals.balanceDue)));
 }
 
 // Form lines 1..5 starting with "*" take the record's field, cut to this length.

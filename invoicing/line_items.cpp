@@ -304,8 +304,7 @@ int16_t AskChange() {
     console::Print(" <Esc> Escape  ");
     console::SetColour(7, 0);
     for (;;) {
-        int16_t code = console::ReadTypedKey();
-        if (code >= 'a' && code <= 'z') code = static_cast<int16_t>(code - 'a' + 'A');
+        const int16_t code = console::UpperCaseKey(console::ReadTypedKey());
         if (code == 'I' || code == 'Q' || code == 'D' || code == 'U' || code == key::Esc) {
             console::ClearScreen();
             return code;

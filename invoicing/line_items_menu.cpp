@@ -5,6 +5,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
@@ -56,7 +57,7 @@ void LineItemsMenu() {
     }
     ShowChoices();
     for (;;) {
-        const char choice = customers::UpperCase(static_cast<char>(console::ReadTypedKey()));
+        const char choice = core::UpperCase(static_cast<char>(console::ReadTypedKey()));
         if (choice == 'E') {
             // The invoice the checks passed is the one edited, however it became current.
             invoice.readLastNumber = invoice.number;

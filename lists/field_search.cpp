@@ -1,12 +1,14 @@
 #include "lists/field_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "console/key_codes.h"
 #include "console/keys.h"
+#include "core/texts.h"
 #include "lists/search_screens.h"
 
 namespace lists {
@@ -17,23 +19,65 @@ namespace key = console::key;
 using customers::Records;
 
 constexpr int kSearchedSummaryFields = 16;  // the four slots without their sales tax
+// The searched bytes lie at the start of the record: the customer fields, then the slots.
+constexpr int kSearchedLength = customers::kSummaryOffsets[kSearchedSummaryFields] +
+                                customers::kSummaryWidths[kSearchedSummaryFields];
 
-bool Contains(std::string_view field, std::string_view text) {
-    return field.find(text) != std::string_view::npos;
+// For each searched byte, the end of its field.
+constexpr std::array<int, kSearchedLength> kFieldEnds = [] {
+    std::array<int, kSearchedLength> ends{};
+    int start = 0;
+    auto add = [&](int width) {
+        for (int i = start; i < start + width; ++i) ends[i] = start + width;
+        start += width;
+    };
+    for (int i = 1; i <= customers::kFieldCount; ++i) add(customers::kFieldWidths[i]);
+    for (int i = 1; i <= kSearchedSummaryFields; ++i) add(customers::kSummaryWidths[i]);
+    return ends;
+}();
+
+// The records are tested in the file's bytes, each byte as ReadRecord would hold it:
+// upper-cased in the customer fields, unchanged in the slots. Copying them upper-cased
+// first would cost more than the whole read of the file.
+char AsRead(std::string_view stored, size_t i) {
+    return i < customers::kCustomerPartLength ? core::UpperCase(stored[i]) : stored[i];
 }
 
-bool AnyFieldContains(const customers::CustomerRecord& record, std::string_view text) {
-    for (int i = 1; i <= customers::kFieldCount; ++i)
-        if (Contains(record.fields[i], text)) return true;
-    for (int i = 1; i <= kSearchedSummaryFields; ++i)
-        if (Contains(record.summary[i], text)) return true;
+constexpr char LowerCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The text at byte at, within the field that holds that byte.
+bool MatchesAt(std::string_view stored, size_t at, std::string_view text) {
+    if (at + text.size() > static_cast<size_t>(kFieldEnds[at])) return false;
+    for (size_t j = 0; j < text.size(); ++j)
+        if (AsRead(stored, at + j) != text[j]) return false;
+    return true;
+}
+
+// Whether a field among bytes from..to-1 holds the text. Only the bytes that read as
+// its first character are tried, found in either case.
+bool FoundIn(std::string_view stored, size_t from, size_t to, std::string_view text) {
+    if (text.empty()) return true;
+    const std::string_view searched = stored.substr(0, to);
+    for (const char first : {text[0], LowerCase(text[0])}) {
+        for (size_t at = searched.find(first, from); at != std::string_view::npos;
+             at = searched.find(first, at + 1))
+            if (MatchesAt(stored, at, text)) return true;
+        if (LowerCase(text[0]) == text[0]) break;
+    }
     return false;
 }
 
-bool TextMatches(const customers::CustomerRecord& record, const SearchCriteria& criteria) {
-    if (criteria.choice == kAllFields) return AnyFieldContains(record, criteria.text);
-    if (criteria.choice < 1 || criteria.choice > customers::kFieldCount) return false;
-    return Contains(record.fields[criteria.choice], criteria.text);
+bool FieldFoundIn(std::string_view stored, int field, std::string_view text) {
+    const size_t from = customers::kFieldOffsets[field];
+    return FoundIn(stored, from, from + customers::kFieldWidths[field], text);
+}
+
+// A customer field's bytes read as exactly the text.
+bool ReadsAs(std::string_view bytes, std::string_view text) {
+    return std::equal(bytes.begin(), bytes.end(), text.begin(), text.end(),
+                      [](char stored, char wanted) { return core::UpperCase(stored) == wanted; });
 }
 
 // A progress line every 10 records in text mode; the date modes find few records
@@ -53,22 +97,24 @@ bool EscPressed() {
 
 }  // namespace
 
-bool RecordMatches(const customers::CustomerRecord& record, const SearchCriteria& criteria) {
-    const std::string_view date = record.fields[customers::kDate];
+bool RecordMatches(std::string_view stored, const SearchCriteria& criteria) {
+    const std::string_view date = customers::FieldOf(stored, customers::kDate);
     switch (criteria.mode) {
         case SearchMode::Month:
-            return date.substr(0, 2) == criteria.text;
+            return ReadsAs(date.substr(0, 2), criteria.text);
         case SearchMode::Year: {
             const std::string_view trimmed = TrimmedRight(date);
-            return trimmed.substr(trimmed.size() - std::min<size_t>(trimmed.size(), 2)) ==
-                   criteria.text;
+            return ReadsAs(trimmed.substr(trimmed.size() - std::min<size_t>(trimmed.size(), 2)),
+                           criteria.text);
         }
         case SearchMode::FullDate:
-            return Contains(date, criteria.text);
+            return FieldFoundIn(stored, customers::kDate, criteria.text);
         case SearchMode::Text:
             break;
     }
-    return TextMatches(record, criteria);
+    if (criteria.choice == kAllFields) return FoundIn(stored, 0, kSearchedLength, criteria.text);
+    if (criteria.choice < 1 || criteria.choice > customers::kFieldCount) return false;
+    return FieldFoundIn(stored, criteria.choice, criteria.text);
 }
 
 SearchCounts RunSearch(const SearchCriteria& criteria, bool cross) {
@@ -83,11 +129,11 @@ SearchCounts RunSearch(const SearchCriteria& criteria, bool cross) {
         return counts;
     }
     customers::OpenRecordFile();
+    int last = 0;  // the record examined last
     for (int k = 1; k <= top; ++k) {
         if (cross && !IsMarked(k)) continue;
-        records.currentRecord = k;
-        customers::ReadRecord();
-        const bool found = RecordMatches(records.record, criteria);
+        last = k;
+        const bool found = RecordMatches(customers::ReadStoredRecord(k), criteria);
         SetMark(k, found);
         ++counts.examined;
         if (found) ++counts.found;
@@ -98,6 +144,7 @@ SearchCounts RunSearch(const SearchCriteria& criteria, bool cross) {
             break;
         }
     }
+    ReadLastScanned(last);
     customers::CloseRecordFile();
     return counts;
 }

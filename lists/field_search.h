@@ -3,6 +3,8 @@
 // and list the records found with their invoice figures and totals.
 #pragma once
 
+#include <string_view>
+
 #include "customers/record_file.h"
 #include "lists/last_search.h"
 #include "lists/record_report.h"
@@ -12,9 +14,10 @@ namespace lists {
 // Field choice 1..22: the screens, the search, the results prompt and the report.
 void FieldSearch(int choice);
 
-// Whether the record as ReadRecord leaves it meets the criteria. ALL FIELDS tests
-// customer fields 1..20 and the four slots without their sales tax, each on its own.
-bool RecordMatches(const customers::CustomerRecord& record, const SearchCriteria& criteria);
+// Whether the record, its bytes as the file holds them, meets the criteria; the fields
+// are tested as ReadRecord holds them. ALL FIELDS tests customer fields 1..20 and the
+// four slots without their sales tax, each on its own.
+bool RecordMatches(std::string_view stored, const SearchCriteria& criteria);
 
 struct SearchCounts {
     int found = 0;

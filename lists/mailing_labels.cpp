@@ -15,6 +15,7 @@
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
+#include "core/texts.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "lists/last_search.h"
@@ -43,11 +44,6 @@ struct Pass {
     int count = 0;
     bool printerFailed = false;
 };
-
-std::string_view Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view() : TrimmedRight(text.substr(first));
-}
 
 // The two initials and the first two bytes of the account as the index image stores
 // it (the low-order ones), compared as unsigned codes: one customer's records sit
@@ -80,7 +76,7 @@ std::vector<std::optional<Label>> ReadLabels() {
         Label& label = *labels[k];
         label.name = records.record.fields[customers::kName];
         for (size_t i = 0; i < kLabelFields.size(); ++i)
-            label.lines[i] = Trimmed(records.record.fields[kLabelFields[i]]);
+            label.lines[i] = core::Trimmed(records.record.fields[kLabelFields[i]]);
     }
     customers::CloseRecordFile();
     return labels;
@@ -110,7 +106,7 @@ bool AskAlignment(bool& noAccount) {
     console::Locate(16, 1);
     console::Print("      Press 'D' to delete account #'s on labels - any key to continue...");
     console::ShowCentred(" Press <Esc> for Main Menu ", 15, 18);
-    const int16_t code = UpperCaseKey(console::ReadTypedKey());
+    const int16_t code = console::UpperCaseKey(console::ReadTypedKey());
     if (code == key::Esc) return false;
     noAccount = code == 'D';
     return true;
@@ -129,7 +125,7 @@ bool StartPass() {
 
 // Read between labels only, so the label being printed is always complete.
 bool KeepPrinting() {
-    const int16_t code = UpperCaseKey(console::ReadTypedKeyNoWait());
+    const int16_t code = console::UpperCaseKey(console::ReadTypedKeyNoWait());
     if (code == key::Esc) return false;
     if (code == 'P') console::ReadTypedKey();
     return true;
@@ -149,7 +145,7 @@ Pass PrintLabels(bool noAccount) {
         const int number = entries[p].recordNumber;
         if (number < 1 || number >= static_cast<int>(labels.size()) || !labels[number]) continue;
         const Label& label = *labels[number];
-        if (label.name == previousName && !Trimmed(label.name).empty()) continue;
+        if (label.name == previousName && !core::Trimmed(label.name).empty()) continue;
         if (!printer || !printer->Write(LabelText(label, noAccount))) {
             pass.printerFailed = true;
             break;
@@ -170,7 +166,7 @@ bool AskAgain(const Pass& pass) {
     customers::Records().currentRecord = 0;
     console::PrintLine();
     console::Print("Print same label(s) again? (Y/N)");
-    return UpperCaseKey(console::ReadTypedKey()) == 'Y';
+    return console::UpperCaseKey(console::ReadTypedKey()) == 'Y';
 }
 
 }  // namespace

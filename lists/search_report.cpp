@@ -21,9 +21,32 @@ namespace key = console::key;
 using customers::CustomerRecord;
 using customers::SlotItem;
 
-double SlotAmount(const CustomerRecord& record, int slot, SlotItem item) {
-    return core::RoundTo(core::TextToNumber(record.summary[customers::SummaryIndex(slot, item)]),
-                         2);
+// The figures from the slots of a record's summary fields, summary(i) giving field i
+// of the working copy or of the file's bytes.
+template <typename Summary>
+RecordFigures FiguresFrom(const Summary& summary) {
+    auto amount = [&summary](int slot, SlotItem item) {
+        return core::AmountValue(summary(customers::SummaryIndex(slot, item)));
+    };
+    RecordFigures figures;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const double total = amount(slot, SlotItem::Total);
+        const double balance = amount(slot, SlotItem::Balance);
+        // Nothing invoiced and nothing due: no tax either.
+        if (total == 0 && balance == 0) continue;
+        const double tax = amount(slot, SlotItem::Tax);
+        // The tax share of the amount collected; a slot without a total counts it all.
+        const double ratio = total == 0 ? 1 : core::RoundTo(tax / total, 7);
+        figures.invoices += total;
+        figures.balance += balance;
+        figures.tax += core::RoundTo(ratio * (total - balance), 2);
+    }
+    figures.collected = figures.invoices - figures.balance;
+    return figures;
+}
+
+RecordFigures StoredFigures(std::string_view stored) {
+    return FiguresFrom([stored](int i) { return customers::SummaryOf(stored, i); });
 }
 
 std::string NameLine(const CustomerRecord& record) {
@@ -86,8 +109,8 @@ void PrintHeader(Listing& listing) {
 
 // The keys between records: pause, speed and abort.
 void ReadListingKey(Listing& listing) {
-    const int16_t code =
-        UpperCaseKey(listing.fast ? console::ReadTypedKeyNoWait() : console::ReadTypedKey());
+    const int16_t code = console::UpperCaseKey(listing.fast ? console::ReadTypedKeyNoWait()
+                                                            : console::ReadTypedKey());
     switch (code) {
         case key::Esc:
             listing.aborted = true;
@@ -111,7 +134,6 @@ void ReadListingKey(Listing& listing) {
 
 void ListRecords(Listing& listing) {
     customers::RecordFileState& records = customers::Records();
-    customers::OpenRecordFile();
     for (int k = 1; k <= records.topRecord && !listing.aborted; ++k) {
         if (!IsMarked(k)) continue;
         ++listing.count;
@@ -124,7 +146,18 @@ void ListRecords(Listing& listing) {
         if (listing.hardCopy) PrintRecord(listing, records.record, k, figures);
         if (!listing.aborted) ReadListingKey(listing);
     }
-    customers::CloseRecordFile();
+}
+
+// Calculate only: the figures come straight from the file's bytes.
+void CalculateRecords(Listing& listing) {
+    int last = 0;
+    for (int k = 1; k <= customers::Records().topRecord && !listing.aborted; ++k) {
+        if (!IsMarked(k)) continue;
+        ++listing.count;
+        last = k;
+        AddUp(listing.totals, StoredFigures(customers::ReadStoredRecord(k)));
+    }
+    ReadLastScanned(last);
 }
 
 void ShowEnd(const Listing& listing) {
@@ -138,19 +171,7 @@ void ShowEnd(const Listing& listing) {
 }  // namespace
 
 RecordFigures FiguresOf(const CustomerRecord& record) {
-    RecordFigures figures;
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        const double total = SlotAmount(record, slot, SlotItem::Total);
-        const double balance = SlotAmount(record, slot, SlotItem::Balance);
-        const double tax = SlotAmount(record, slot, SlotItem::Tax);
-        // The tax share of the amount collected; a slot without a total counts it all.
-        const double ratio = total == 0 ? 1 : core::RoundTo(tax / total, 7);
-        figures.invoices += total;
-        figures.balance += balance;
-        figures.tax += core::RoundTo(ratio * (total - balance), 2);
-    }
-    figures.collected = figures.invoices - figures.balance;
-    return figures;
+    return FiguresFrom([&record](int i) -> std::string_view { return record.summary[i]; });
 }
 
 void SearchReport(bool hardCopy) {
@@ -158,14 +179,20 @@ void SearchReport(bool hardCopy) {
     listing.hardCopy = hardCopy;
     console::ShowCentred(" Press (D)isplay and calculate / (C)alculate only. ",
                          console::CurrentColour(), 12);
-    listing.display = UpperCaseKey(console::ReadTypedKey()) != 'C';
+    listing.display = console::UpperCaseKey(console::ReadTypedKey()) != 'C';
     console::ShowCentred(" Press 'P' Pause / 'F' Fast / 'S' Slow / <Esc> Abort search. ",
                          console::CurrentColour(), 24);
     console::SetTextWindow(1, 23);
     for (int i = 0; i < 16; ++i) console::PrintLine();
     listing.fast = hardCopy;
     if (hardCopy) PrintHeader(listing);
-    ListRecords(listing);
+    customers::OpenRecordFile();
+    if (listing.display) {
+        ListRecords(listing);
+    } else {
+        CalculateRecords(listing);
+    }
+    customers::CloseRecordFile();
     if (hardCopy && !listing.aborted) PrintEnd(listing, TotalsLine(listing.totals, true) + "    ");
     EndPrinting(listing);
     ShowEnd(listing);

@@ -9,7 +9,7 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
-#include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/field_headings.h"
 #include "invoicing/invoice.h"
 #include "shell/main_program.h"
@@ -34,7 +34,7 @@ SearchMode AskDateMode() {
     console::WriteTextAt(" y (year / yy)            ", 13, 26, Plain());
     console::WriteTextAt(" f (full date - mm-dd-yy) ", 14, 26, Plain());
     int row = 0, column = 0;
-    int16_t code = UpperCaseKey(KeyOrClick(row, column));
+    int16_t code = console::UpperCaseKey(KeyOrClick(row, column));
     if (IsClick(code)) code = row == 12 ? 'M' : row == 13 ? 'Y' : row == 14 ? 'F' : 0;
     switch (code) {
         case 'M':
@@ -86,9 +86,18 @@ bool ReadText(std::string& text) {
     return exitCode != console::kExitEsc;
 }
 
+// A count as a number is printed, " 12 ": counts are whole and stay far below the 7
+// digits of the exponent form.
+std::string PrintedCount(int count) {
+    return " " + std::to_string(count) + " ";
+}
+
 std::string CountLine(const SearchCounts& counts) {
-    return " Matches found: " + core::PrintedNumber(counts.found) + " out of " +
-           core::PrintedNumber(counts.examined);
+    std::string line;
+    line.reserve(48);  // one allocation: the line is redrawn every 10 records of a scan
+    line.append(" Matches found: ").append(PrintedCount(counts.found));
+    line.append(" out of ").append(PrintedCount(counts.examined));
+    return line;
 }
 
 }  // namespace
@@ -106,10 +115,6 @@ int16_t KeyOrClick(int& row, int& column) {
 
 bool IsClick(int16_t code) {
     return code >= key::LeftButton;
-}
-
-int16_t UpperCaseKey(int16_t code) {
-    return code >= 'a' && code <= 'z' ? static_cast<int16_t>(code - 'a' + 'A') : code;
 }
 
 std::string_view TrimmedRight(std::string_view text) {
@@ -133,7 +138,7 @@ bool AskSearchKind(bool& cross) {
     int row = 0, column = 0;
     const int16_t code = KeyOrClick(row, column);
     if (code == key::Esc || (IsClick(code) && row == 13)) return false;
-    cross = UpperCaseKey(code) == 'X' || (IsClick(code) && row == 12);
+    cross = console::UpperCaseKey(code) == 'X' || (IsClick(code) && row == 12);
     console::DrawScreenFrame();
     if (cross) console::WriteTextAt(" CROSS-SEARCH MODE HAS BEEN CHOSEN ... ", 23, 22, Inverse());
     return true;
@@ -147,7 +152,7 @@ bool AskCriteria(SearchCriteria& criteria) {
     const bool read =
         criteria.mode == SearchMode::FullDate ? ReadDate(criteria.text) : ReadText(criteria.text);
     if (!read) return false;
-    for (char& c : criteria.text) c = customers::UpperCase(c);
+    for (char& c : criteria.text) c = core::UpperCase(c);
     return true;
 }
 
@@ -184,7 +189,7 @@ bool AskReport(bool& hardCopy) {
     for (;;) {
         console::WriteTextAt("   Press a key for (D)isplay or (H)ardcopy / <ESC> Main Menu  ", 21,
                              9, Plain());
-        const int16_t code = UpperCaseKey(console::ReadTypedKey());
+        const int16_t code = console::UpperCaseKey(console::ReadTypedKey());
         if (code == key::Esc) return false;
         if (code == 'D' || code == 'H') {
             hardCopy = code == 'H';
@@ -213,6 +218,12 @@ void ForgetCurrentRecord() {
     invoicing::Invoice& invoice = invoicing::CurrentInvoice();
     invoice.number = 0;
     invoice.numberText.clear();
+}
+
+void ReadLastScanned(int recordNumber) {
+    if (recordNumber == 0) return;
+    customers::Records().currentRecord = recordNumber;
+    customers::ReadRecord();
 }
 
 std::string HeadingOf(int choice) {

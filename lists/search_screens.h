@@ -31,8 +31,9 @@ bool IsClick(int16_t code);
 
 // The scan has overwritten the working copy: no record and no invoice are current.
 void ForgetCurrentRecord();
-// Letters a-z of a key code upper-cased.
-int16_t UpperCaseKey(int16_t code);
+// A scan of the file's bytes leaves the working copy as reading each record into it
+// would: holding the record read last (0: none, the copy stays as it is).
+void ReadLastScanned(int recordNumber);
 // The text without its trailing blanks.
 std::string_view TrimmedRight(std::string_view text);
 

@@ -12,6 +12,8 @@
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
+#include "core/texts.h"
+#include "customers/record_file.h"
 #include "lists/last_search.h"
 #include "lists/search_screens.h"
 
@@ -74,7 +76,7 @@ bool AskSummaryHardCopy() {
                          kMessageColour, 9);
     int row = 0, column = 0;
     const int16_t code = KeyOrClick(row, column);
-    return IsClick(code) ? column >= 21 && column <= 37 : UpperCaseKey(code) == 'H';
+    return IsClick(code) ? column >= 21 && column <= 37 : console::UpperCaseKey(code) == 'H';
 }
 
 // The same lines on paper first, with hard copy, and then on the screen.
@@ -101,7 +103,7 @@ void PrintSummaryHeading(Listing& listing, int field) {
 
 // P pauses; A ends the summary, and false is returned.
 bool SummaryGoesOn() {
-    switch (UpperCaseKey(console::ReadTypedKeyNoWait())) {
+    switch (console::UpperCaseKey(console::ReadTypedKeyNoWait())) {
         case 'P':
             console::PrintLine("PAUSE...");
             console::PrintLine("Press any key to continue...");
@@ -168,7 +170,7 @@ bool AskFullReport(bool& hardCopy) {
     console::WriteTextAt("   Press (D)isplay or (H)ardcopy to continue... / <ESC> Main Menu  ", 24,
                          4, console::MakeAttribute(7, 0));
     int row = 0, column = 0;
-    int16_t code = UpperCaseKey(KeyOrClick(row, column));
+    int16_t code = console::UpperCaseKey(KeyOrClick(row, column));
     if (IsClick(code) && row == 24) {
         if (column >= 27 && column <= 39) code = 'H';
         if (column >= 53 && column <= 69) code = key::Esc;
@@ -193,20 +195,23 @@ SortTable CollectSortKeys(int field, bool lastSearchOnly) {
     table.restWidth = static_cast<size_t>(customers::kFieldWidths[field] - kSortKeyLength);
     table.rests.assign((static_cast<size_t>(last) + 1) * table.restWidth, ' ');
     table.entries.reserve(static_cast<size_t>(last));
-    customers::RecordFileState& records = Records();
     customers::OpenRecordFile();
+    int scanned = 0;
     for (int k = 1; k <= last; ++k) {
         if (lastSearchOnly && !IsMarked(k)) continue;
-        records.currentRecord = k;
-        customers::ReadRecord();
-        const char* text = records.record.fields[field].data();
+        // The field as ReadRecord holds it, upper case, straight from the file's bytes.
+        const std::string_view text = customers::FieldOf(customers::ReadStoredRecord(k), field);
         SortEntry entry;
         entry.recordNumber = static_cast<int16_t>(k);
-        std::copy_n(text, kSortKeyLength, entry.key.begin());
-        std::copy_n(text + kSortKeyLength, table.restWidth,
-                    table.rests.begin() + static_cast<ptrdiff_t>(k * table.restWidth));
+        std::transform(text.begin(), text.begin() + kSortKeyLength, entry.key.begin(),
+                       core::UpperCase);
+        std::transform(text.begin() + kSortKeyLength, text.end(),
+                       table.rests.begin() + static_cast<ptrdiff_t>(k * table.restWidth),
+                       core::UpperCase);
         table.entries.push_back(entry);
+        scanned = k;
     }
+    ReadLastScanned(scanned);
     customers::CloseRecordFile();
     return table;
 }

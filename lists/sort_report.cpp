@@ -1,6 +1,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/key_codes.h"
@@ -9,6 +10,7 @@
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
+#include "core/texts.h"
 #include "lists/record_report.h"
 #include "lists/search_screens.h"
 #include "lists/sort_listing.h"
@@ -21,10 +23,6 @@ namespace key = console::key;
 using customers::CustomerRecord;
 using customers::SlotItem;
 
-double SlotValue(const CustomerRecord& record, int slot, SlotItem item) {
-    return core::TextToNumber(record.summary[customers::SummaryIndex(slot, item)]);
-}
-
 // Tax over total in single precision; a slot without a total counts it all. A share
 // beyond the single range is infinite rather than undefined.
 float TaxShare(double tax, double total) {
@@ -34,13 +32,33 @@ float TaxShare(double tax, double total) {
     return static_cast<float>(share);
 }
 
+// The figures from the slots of a record's summary fields, summary(i) giving field i
+// of the working copy or of the file's bytes.
+template <typename Summary>
+RecordFigures UnroundedFiguresFrom(const Summary& summary) {
+    auto value = [&summary](int slot, SlotItem item) {
+        return core::TextToNumber(summary(customers::SummaryIndex(slot, item)));
+    };
+    RecordFigures figures;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const double total = value(slot, SlotItem::Total);
+        const double balance = value(slot, SlotItem::Balance);
+        const float share = TaxShare(value(slot, SlotItem::Tax), total);
+        figures.invoices += total;
+        figures.balance += balance;
+        figures.tax += share * (total - balance);
+    }
+    figures.collected = figures.invoices - figures.balance;
+    return figures;
+}
+
 bool AskCalculateOnly() {
     console::ClearScreen();
     console::ShowCentred(" Press (D)isplay and calculate / (C)alculate only. ",
                          console::CurrentColour(), 12);
     int row = 0, column = 0;
     const int16_t code = KeyOrClick(row, column);
-    return IsClick(code) ? column > 30 : UpperCaseKey(code) == 'C';
+    return IsClick(code) ? column > 30 : console::UpperCaseKey(code) == 'C';
 }
 
 void PrintHeading(Listing& listing, int field) {
@@ -53,7 +71,7 @@ void PrintHeading(Listing& listing, int field) {
 }
 
 std::string AccountText(const CustomerRecord& record) {
-    return " " + std::string(TrimmedRight(record.fields[customers::kAccount])) + " ";
+    return " " + std::string(core::TrimmedRight(record.fields[customers::kAccount])) + " ";
 }
 
 // Fields 3..20, the four slots and the figures, alike on the screen and the paper.
@@ -97,58 +115,47 @@ void PrintRecord(Listing& listing, const CustomerRecord& record, int recordNumbe
     Send(listing, layout.Take());
 }
 
-// The record numbers in the order the report reads them: the sorted order for display;
-// front to back for calculate only, which shows nothing per record.
-std::vector<int> ReadingOrder(const SortTable& table, bool display) {
-    std::vector<int> order;
-    order.reserve(table.entries.size());
-    if (display) {
-        for (const SortEntry& entry : table.entries) order.push_back(entry.recordNumber);
-        return order;
-    }
-    std::vector<bool> listed(customers::kMaxRecordCapacity + 1);
-    for (const SortEntry& entry : table.entries) listed[entry.recordNumber] = true;
-    for (int k = 1; k < static_cast<int>(listed.size()); ++k)
-        if (listed[k]) order.push_back(k);
-    return order;
-}
-
-// Front to back, the kept-open file reads each of its blocks once; in the sorted order
-// it would read a block for nearly every record, so each record is read on its own.
+// Display reads each record on its own: in the sorted order the kept-open file would
+// read a block for nearly every record.
 void ListRecords(Listing& listing, const SortTable& table) {
     customers::RecordFileState& records = customers::Records();
-    const bool frontToBack = !listing.display;
-    if (frontToBack) customers::OpenRecordFile();
-    for (const int k : ReadingOrder(table, listing.display)) {
+    for (const SortEntry& entry : table.entries) {
         ++listing.count;
-        records.currentRecord = k;
+        records.currentRecord = entry.recordNumber;
         customers::ReadRecord();
         const RecordFigures figures = UnroundedFiguresOf(records.record);
         AddUp(listing.totals, figures);
-        if (listing.display) {
-            ShowRecord(records.record, k, figures);
-            if (listing.hardCopy) PrintRecord(listing, records.record, k, figures);
-        }
+        ShowRecord(records.record, entry.recordNumber, figures);
+        if (listing.hardCopy) PrintRecord(listing, records.record, entry.recordNumber, figures);
         if (console::ReadTypedKeyNoWait() == key::Esc) listing.aborted = true;
         if (listing.aborted) break;
     }
-    if (frontToBack) customers::CloseRecordFile();
+}
+
+// Calculate only shows nothing per record: the records are taken front to back, their
+// figures straight from the file's bytes.
+void CalculateRecords(Listing& listing, const SortTable& table) {
+    std::vector<bool> listed(customers::kMaxRecordCapacity + 1);
+    for (const SortEntry& entry : table.entries) listed[entry.recordNumber] = true;
+    customers::OpenRecordFile();
+    int last = 0;
+    for (int k = 1; k < static_cast<int>(listed.size()) && !listing.aborted; ++k) {
+        if (!listed[k]) continue;
+        ++listing.count;
+        last = k;
+        const std::string_view stored = customers::ReadStoredRecord(k);
+        AddUp(listing.totals,
+              UnroundedFiguresFrom([stored](int i) { return customers::SummaryOf(stored, i); }));
+        if (console::ReadTypedKeyNoWait() == key::Esc) listing.aborted = true;
+    }
+    ReadLastScanned(last);
+    customers::CloseRecordFile();
 }
 
 }  // namespace
 
 RecordFigures UnroundedFiguresOf(const CustomerRecord& record) {
-    RecordFigures figures;
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        const double total = SlotValue(record, slot, SlotItem::Total);
-        const double balance = SlotValue(record, slot, SlotItem::Balance);
-        const float share = TaxShare(SlotValue(record, slot, SlotItem::Tax), total);
-        figures.invoices += total;
-        figures.balance += balance;
-        figures.tax += share * (total - balance);
-    }
-    figures.collected = figures.invoices - figures.balance;
-    return figures;
+    return UnroundedFiguresFrom([&record](int i) -> std::string_view { return record.summary[i]; });
 }
 
 void SortReport(const SortTable& table, bool hardCopy) {
@@ -158,7 +165,11 @@ void SortReport(const SortTable& table, bool hardCopy) {
     console::SetTextWindow(1, 23);
     for (int i = 0; i < 16; ++i) console::PrintLine();
     if (hardCopy) PrintHeading(listing, table.field);
-    ListRecords(listing, table);
+    if (listing.display) {
+        ListRecords(listing, table);
+    } else {
+        CalculateRecords(listing, table);
+    }
     const std::string totals = TotalsLine(listing.totals, false);
     if (hardCopy && !listing.aborted) PrintEnd(listing, totals);
     EndPrinting(listing);

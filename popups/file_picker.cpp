@@ -10,6 +10,7 @@
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "platform/text_display.h"
 
 namespace popups {
@@ -55,15 +56,6 @@ struct ScreenField {
     int Width() const { return static_cast<int>(cells.size()); }
 };
 
-char UpperCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), UpperCase);
-    return text;
-}
-
 bool IsNumberCharacter(char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e';
 }
@@ -88,7 +80,7 @@ void DeleteAtPosition(ScreenField& f) {
 // True when the character ends the field (typed into its last cell).
 bool TypeCharacter(ScreenField& f, char c) {
     if (f.numbersOnly && !IsNumberCharacter(c)) return false;
-    if (f.upperCase) c = UpperCase(c);
+    if (f.upperCase) c = core::UpperCase(c);
     if (f.insert) {
         f.cells.insert(f.position - 1, 1, c);
         f.cells.pop_back();
@@ -251,7 +243,7 @@ void EditScreenField(std::string& text, int& usedLength, int& exitKey, bool numb
     const platform::TextDisplay& display = platform::Display();
     const bool cursorVisible = display.cursorVisible, blockCursor = display.blockCursor;
     ScreenField f;
-    f.original = upperCase ? UpperCased(text) : text;
+    f.original = upperCase ? core::UpperCased(text) : text;
     f.cells = f.original;
     f.row = row;
     f.left = column;

@@ -15,6 +15,7 @@
 #include "console/screen_text.h"
 #include "core/durable_files.h"
 #include "core/items.h"
+#include "core/texts.h"
 #include "platform/text_display.h"
 #include "popups/file_picker.h"
 #include "popups/text_editor.h"
@@ -58,12 +59,6 @@ void PutBack(const Surroundings& s) {
     console::EscFlag() = s.escFlag;
 }
 
-std::string Trimmed(std::string_view s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::string();
-    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
-}
-
 // Up to the first "." and at most eight characters.
 std::string ShortName(std::string_view name) {
     return std::string(name.substr(0, std::min<size_t>(name.find('.'), kNameLength)));
@@ -74,13 +69,13 @@ std::string ShortName(std::string_view name) {
 // only in case are one file, as the file picker's matching has it.
 std::string NoteFileName(std::string_view typed) {
     typed.remove_prefix(std::min(typed.find_last_of('/') + 1, typed.size()));
-    std::string name = Trimmed(ShortName(typed));
+    std::string name(core::Trimmed(ShortName(typed)));
     if (name.empty() || name == "*") name = kDefaultName;
     name += kExtension;
     if (core::FileExists(name) || name.find_first_of("*?") != std::string::npos) return name;
     std::vector<std::string> found{name, std::string(kListedNameWidth, ' ')};
     console::ReadMatchingNames(found);
-    const std::string existing = Trimmed(found[1]);
+    const std::string existing(core::Trimmed(found[1]));
     return existing.empty() ? name : existing;
 }
 

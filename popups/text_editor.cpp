@@ -10,6 +10,7 @@
 #include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
+#include "core/texts.h"
 
 namespace popups {
 
@@ -78,16 +79,6 @@ std::string& CurrentLine(Editor& e) {
 }
 bool IsDelimiter(char c) {
     return kWordDelimiters.find(c) != std::string_view::npos;
-}
-
-std::string_view RightTrimmed(std::string_view s) {
-    const size_t end = s.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
-
-std::string_view WithoutLeadingBlanks(std::string_view s) {
-    const size_t start = s.find_first_not_of(' ');
-    return start == std::string_view::npos ? std::string_view() : s.substr(start);
 }
 
 void PadTo(std::string& s, int length) {
@@ -185,7 +176,7 @@ int WrapLines(Editor& e, int line) {
     for (;; ++line) {
         const std::optional<Break> at = FindBreak(e.text[line], wrap);
         if (!at) return line;
-        std::string kept(RightTrimmed(std::string_view(e.text[line]).substr(0, at->kept)));
+        std::string kept(core::TrimmedRight(std::string_view(e.text[line]).substr(0, at->kept)));
         if (e.text[line].find_first_not_of(' ', at->moved) == std::string::npos) {
             e.text[line] = std::move(kept);
             ChangedLine(e, line);
@@ -241,19 +232,19 @@ int PullUpParagraph(Editor& e, int start) {
         // A line with room for more than one word already ended its paragraph.
         if (line == start) {
             const size_t cut = CutForWrap(current, next, testWrap);
-            if (RightTrimmed(std::string_view(next).substr(0, cut)).find(' ') !=
+            if (core::TrimmedRight(std::string_view(next).substr(0, cut)).find(' ') !=
                 std::string_view::npos)
                 return line;
         }
         const size_t cut = CutForWrap(current, next, wrap);
-        const std::string_view part = RightTrimmed(std::string_view(next).substr(0, cut));
+        const std::string_view part = core::TrimmedRight(std::string_view(next).substr(0, cut));
         if (part.empty()) {
             ++line;
             continue;
         }
         current += Blanks(SentenceGap(current));
         current += part;
-        next = std::string(WithoutLeadingBlanks(std::string_view(next).substr(cut)));
+        next = std::string(core::TrimmedLeft(std::string_view(next).substr(cut)));
         ChangedLines(e);
         if (next.empty())
             DeleteLine(e, line + 1);  // the line goes on pulling from the one after
@@ -311,9 +302,9 @@ void SplitLine(Editor& e) {
     const int column = e.r.cursorColumn;
     if (Inserting(e) && e.r.linesInUse < e.last) {
         const size_t at = std::min<size_t>(column - 1, s.size());
-        std::string rest(RightTrimmed(std::string_view(s).substr(at)));
+        std::string rest(core::TrimmedRight(std::string_view(s).substr(at)));
         if (!rest.empty()) rest.insert(0, Blanks(std::min(indent, column - 1)));
-        s = std::string(RightTrimmed(std::string_view(s).substr(0, at)));
+        s = std::string(core::TrimmedRight(std::string_view(s).substr(0, at)));
         ChangedLine(e, line);
         InsertLine(e, line + 1, std::move(rest));
     }
@@ -371,7 +362,7 @@ void DeleteAtCursor(Editor& e) {
         return;
     }
     if (line == e.last) return;
-    const std::string_view next = WithoutLeadingBlanks(e.text[line + 1]);
+    const std::string_view next = core::TrimmedLeft(e.text[line + 1]);
     if (TooLongWithoutWrap(e, column - 1 + next.size())) return;
     PadTo(s, column - 1);
     s += next;
@@ -707,7 +698,7 @@ void TrimLineLeft(Editor& e) {
     if (line == 0 || line == e.r.cursorLine) return;
     state.lastEditedLine = 0;
     if (line > e.last || e.text[line].empty() || e.text[line].back() != ' ') return;
-    e.text[line].resize(RightTrimmed(e.text[line]).size());
+    e.text[line].resize(core::TrimmedRight(e.text[line]).size());
     RecountLines(e);
 }
 

@@ -117,7 +117,7 @@ bool PrintStatement(const std::string& date) {
 bool AnotherWanted() {
     console::ShowCentred(" Press (A)gain for another or <Esc> key for main menu...", 15, 24);
     for (;;) {
-        const int16_t code = lists::UpperCaseKey(console::ReadTypedKey());
+        const int16_t code = console::UpperCaseKey(console::ReadTypedKey());
         if (code == console::key::Esc) return false;
         if (code == 'A') return true;
     }

@@ -29,6 +29,8 @@ bool IsDigit(char c) {
 // non-taxable total (all of it for a customer without a tax rate), the sales tax in
 // proportion to the invoice's, the taxable part the rest. The ratios are single
 // precision, so that the shares come out as the ledger files of every shop hold them.
+// The taxable part is taken from the rounded amount and the two other rounded shares,
+// so that the three written add up to the amount.
 struct Shares {
     double nonTaxable = 0;
     double taxable = 0;
@@ -43,8 +45,9 @@ Shares SharesOf(double amount, const Invoice& invoice) {
     shares.nonTaxable = nonTaxableRatio * invoice.totals.nonTaxable;
     if (core::TextToNumber(Records().record.fields[customers::kTaxRate]) == 0)
         shares.nonTaxable = amount;
-    shares.salesTax = taxRatio * amount;
-    shares.taxable = amount - shares.salesTax - shares.nonTaxable;
+    shares.nonTaxable = core::RoundTo(shares.nonTaxable, 2);
+    shares.salesTax = core::RoundTo(taxRatio * amount, 2);
+    shares.taxable = core::RoundTo(amount, 2) - shares.salesTax - shares.nonTaxable;
     return shares;
 }
 
@@ -59,7 +62,7 @@ void AppendLine(std::string& text, std::string_view first, std::string_view seco
                            {core::ItemText(first), core::ItemText(second), core::ItemText(third)});
 }
 
-std::string LedgerEntryText(const Invoice& invoice, const AccountEntry& entry) {
+std::string EntryLines(const Invoice& invoice, const AccountEntry& entry) {
     const customers::RecordFileState& records = Records();
     const Shares shares = SharesOf(core::TextToNumber(entry.amount), invoice);
     std::string text;
@@ -79,9 +82,18 @@ std::optional<std::string> LedgerFileName(std::string_view date) {
     return (month < 10 ? "0" : "") + std::to_string(month) + std::string(year) + ".dat";
 }
 
+bool IsEntry(const Invoice& invoice, int entry) {
+    return entry >= 1 && entry <= std::min(invoice.entryCount, invoicing::kMaxEntries);
+}
+
+std::string LedgerEntryText(int entry) {
+    const Invoice& invoice = invoicing::CurrentInvoice();
+    return IsEntry(invoice, entry) ? EntryLines(invoice, invoice.entries[entry]) : "";
+}
+
 bool AppendLedgerEntry(int entry) {
     const Invoice& invoice = invoicing::CurrentInvoice();
-    if (entry < 1 || entry > std::min(invoice.entryCount, invoicing::kMaxEntries)) return false;
+    if (!IsEntry(invoice, entry)) return false;
     const AccountEntry& account = invoice.entries[entry];
     const std::optional<std::string> name = LedgerFileName(account.date);
     if (!name) {
@@ -89,7 +101,7 @@ bool AppendLedgerEntry(int entry) {
                     kMessageRow);
         return false;
     }
-    if (!core::AppendDurably(*name, LedgerEntryText(invoice, account))) {
+    if (!core::AppendDurably(*name, EntryLines(invoice, account))) {
         ShowFailure(" THE ENTRY COULD NOT BE WRITTEN TO THE LEDGER FILE " + *name + " ",
                     kMessageRow);
         return false;

@@ -21,5 +21,8 @@ std::optional<std::string> LedgerFileName(std::string_view date);
 // wait unless in batch mode), when the date names no month and year or the entry
 // could not be put on the disk.
 bool AppendLedgerEntry(int entry);
+// The three lines AppendLedgerEntry writes for the entry; empty when there is no such
+// entry.
+std::string LedgerEntryText(int entry);
 
 }  // namespace receivables

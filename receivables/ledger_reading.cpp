@@ -4,11 +4,11 @@
 #include <array>
 #include <climits>
 #include <fstream>
-#include <optional>
 #include <utility>
 
 #include "core/money.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/record_file.h"
 
 namespace receivables {
@@ -24,8 +24,8 @@ std::string WithoutTrailingBlanks(std::string bytes) {
 }
 
 std::string AccountText(std::string_view item) {
-    std::string account(item.substr(0, item.find_last_not_of(' ') + 1));
-    for (char& c : account) c = customers::UpperCase(c);
+    std::string account(core::TrimmedRight(item));
+    for (char& c : account) c = core::UpperCase(c);
     return account;
 }
 
@@ -33,34 +33,6 @@ std::string AccountText(std::string_view item) {
 long long RecordNumber(std::string_view item) {
     const long long number = core::RoundHalfEven(core::TextToNumber(item));
     return number > INT_MAX || number < INT_MIN ? 0 : number;
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The cents of an amount as the postings write them: an optional "-", up to 13 digits,
-// then at most "." and two digits. Its value divided by 100 is the double nearest to
-// the amount, which is what rounding its value to cents gives; other texts take the
-// long way.
-std::optional<long long> PlainCents(std::string_view text) {
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) text.remove_prefix(1);
-    const size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view cents =
-        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (whole.size() > 13 || cents.size() > 2 || whole.size() + cents.size() == 0) return {};
-    long long value = 0;
-    for (const char c : whole) {
-        if (!IsDigit(c)) return {};
-        value = value * 10 + (c - '0');
-    }
-    for (size_t i = 0; i < 2; ++i) {
-        if (i < cents.size() && !IsDigit(cents[i])) return {};
-        value = value * 10 + (i < cents.size() ? cents[i] - '0' : 0);
-    }
-    return negative ? -value : value;
 }
 
 }  // namespace
@@ -90,19 +62,13 @@ bool LedgerReader::Next(LedgerEntry& entry) {
     }
     entry.date = items[0];
     entry.account = AccountText(items[1]);
-    entry.amount = LedgerAmount(items[2]);
+    entry.amount = core::AmountValue(items[2]);
     entry.method = items[3];
     entry.invoice = items[4];
     entry.record = RecordNumber(items[5]);
-    entry.nonTaxable = LedgerAmount(items[6]);
-    entry.taxable = LedgerAmount(items[7]);
-    entry.salesTax = LedgerAmount(items[8]);
+    entry.nonTaxable = core::AmountValue(items[6]);
+    entry.taxable = core::AmountValue(items[7]);
+    entry.salesTax = core::AmountValue(items[8]);
     return true;
 }
-
-double LedgerAmount(std::string_view text) {
-    const std::optional<long long> cents = PlainCents(text);
-    return cents ? static_cast<double>(*cents) / 100 : core::RoundTo(core::TextToNumber(text), 2);
-}
-
 }  // namespace receivables

@@ -41,7 +41,4 @@ class LedgerReader {
     bool cutShort_ = false;
 };
 
-// A ledger amount text as the reports count it: its value rounded to cents.
-double LedgerAmount(std::string_view text);
-
 }  // namespace receivables

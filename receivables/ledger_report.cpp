@@ -14,6 +14,7 @@
 #include "core/items.h"
 #include "core/money.h"
 #include "core/print_zones.h"
+#include "core/texts.h"
 #include "customers/record_file.h"
 #include "platform/devices.h"
 #include "receivables/ledger_reading.h"
@@ -88,10 +89,6 @@ bool MonthFileExists(const Month& month) {
     return month.file.find_first_of("/\\") == std::string::npos && core::FileExists(month.file);
 }
 
-char UpperKey(int16_t code) {
-    return code > 0 && code < 256 ? customers::UpperCase(static_cast<char>(code)) : 0;
-}
-
 std::string Dashes(int count) {
     return std::string(count, '-');
 }
@@ -109,7 +106,7 @@ bool AskSource(bool& lastSearch) {
         console::ShowCentred("Press (L)ast search,  (A)ll files,  or  <Esc> to EXIT.", kWhite, 12);
         const int16_t code = console::ReadTypedKey();
         if (code == key::Esc) return false;
-        const char answer = UpperKey(code);
+        const int16_t answer = console::UpperCaseKey(code);
         if (answer == 'L' || answer == 'A') {
             lastSearch = answer == 'L';
             return true;
@@ -129,7 +126,7 @@ Answer AskAccount(std::string& account) {
                              14);
         const int16_t code = console::ReadTypedKey();
         if (code == key::Esc) return Answer::Leave;
-        const char answer = UpperKey(code);
+        const int16_t answer = console::UpperCaseKey(code);
         if (answer == 'A') return Answer::Given;
         if (answer == 'S') {
             console::ClearScreen();
@@ -137,7 +134,7 @@ Answer AskAccount(std::string& account) {
             console::Locate(12, 21);
             console::PrintLine("Type account number and press <Enter> ");
             std::string typed = console::ReadLine(std::string(19, ' '));
-            for (char& c : typed) c = customers::UpperCase(c);
+            for (char& c : typed) c = core::UpperCase(c);
             typed.erase(typed.find_last_not_of(' ') + 1);
             if (typed.empty()) return Answer::Again;
             account = typed;
@@ -173,7 +170,7 @@ std::optional<Period> AskPeriod() {
 
 bool AskPrinter() {
     console::ShowCentred("type `p` for print-out or <Enter> for display", kWhite, 15);
-    return UpperKey(console::ReadTypedKey()) == 'P';
+    return console::UpperCaseKey(console::ReadTypedKey()) == 'P';
 }
 
 void ShowMissing(const Month& month) {

@@ -28,7 +28,7 @@ bool AskHardCopy(StatementRun& run) {
     console::ClearScreen();
     console::ShowCentred(
         " SORT DONE... Press any key or (H)ard-copy to continue with statements...", 15, 9);
-    if (lists::UpperCaseKey(console::ReadTypedKey()) != 'H') return false;
+    if (console::UpperCaseKey(console::ReadTypedKey()) != 'H') return false;
     const core::CivilTime now = platform::Devices().clock->Now();
     PaperLine(run.paper, "Customer Statements Management Report - " + core::DateText10(now) +
                              " Time: " + core::TimeText(now));

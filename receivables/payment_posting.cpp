@@ -13,6 +13,7 @@
 #include "core/items.h"
 #include "core/money.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_screens.h"
@@ -86,10 +87,6 @@ void ShowInvoiceFull() {
     ShowFailure(" THIS INVOICE HOLDS 25 PAYMENTS AND DEBITS - NO MORE CAN BE POSTED ", 12);
 }
 
-char UpperKey(int16_t code) {
-    return code > 0 && code < 256 ? customers::UpperCase(static_cast<char>(code)) : 0;
-}
-
 // P or D; nothing for Esc.
 std::optional<Kind> AskKind() {
     for (;;) {
@@ -100,7 +97,7 @@ std::optional<Kind> AskKind() {
         console::Print("Type of transaction: (P)ayment or (D)ebit or <Esc> to cancel.");
         const int16_t code = console::ReadRawKey();
         if (code == key::Esc) return std::nullopt;
-        const char letter = UpperKey(code);
+        const int16_t letter = console::UpperCaseKey(code);
         if (letter == 'P') return Kind::Payment;
         if (letter == 'D') return Kind::Debit;
         console::ClearScreen();
@@ -150,7 +147,7 @@ bool Confirmed() {
     console::PrintLine();
     console::Print("IS INFORMATION CORRECT? y/n  ");
     for (;;) {
-        const char answer = UpperKey(console::ReadRawKey());
+        const int16_t answer = console::UpperCaseKey(console::ReadRawKey());
         if (answer == 'Y') return true;
         if (answer == 'N') return false;
         console::PlayTune(1);
@@ -159,32 +156,39 @@ bool Confirmed() {
     }
 }
 
-void SetEntryCount(Invoice& invoice, int count) {
-    invoice.entryCount = count;
-    invoice.entryCountText = std::to_string(count);
-}
-
-// The invoice first, then the record with the slot's new balance, then the ledger. The
-// entry stays in memory only when the invoice holds it on the disk.
-void StoreEntry(Invoice& invoice) {
+void StoreEntry() {
     console::SetColour(10, 0);
     console::ClearScreen();
-    invoicing::ShowInvoiceHeader();
-    if (!invoicing::StoreInvoice()) {
-        SetEntryCount(invoice, invoice.entryCount - 1);
-        return;
-    }
-    const bool recordWritten = customers::WriteRecord();
-    console::Locate(console::CursorRow(), 22);
-    console::Print(" Writing payment to accounts received. ");
-    AppendLedgerEntry(invoice.entryCount);
+    const PostingWrites writes = StorePostedEntry();
+    if (!writes.invoice) return;
+    AppendLedgerEntry(invoicing::CurrentInvoice().entryCount);
     // The invoice and the ledger hold the entry; the slot's balance is to be stored again.
-    if (!recordWritten)
+    if (!writes.record)
         ShowFailure(" THE CUSTOMER RECORD COULD NOT BE WRITTEN - ITS SLOT SHOWS THE OLD BALANCE ",
                     16);
 }
 
 }  // namespace
+
+void SetEntryCount(Invoice& invoice, int count) {
+    invoice.entryCount = count;
+    invoice.entryCountText = std::to_string(count);
+}
+
+PostingWrites StorePostedEntry() {
+    Invoice& invoice = invoicing::CurrentInvoice();
+    invoicing::ShowInvoiceHeader();
+    PostingWrites writes;
+    writes.invoice = invoicing::StoreInvoice();
+    if (!writes.invoice) {
+        SetEntryCount(invoice, invoice.entryCount - 1);
+        return writes;
+    }
+    writes.record = customers::WriteRecord();
+    console::Locate(console::CursorRow(), 22);
+    console::Print(" Writing payment to accounts received. ");
+    return writes;
+}
 
 void PostPaymentOrDebit() {
     Invoice& invoice = invoicing::CurrentInvoice();
@@ -217,7 +221,7 @@ void PostPaymentOrDebit() {
         if (Confirmed()) break;
         SetEntryCount(invoice, invoice.entryCount - 1);
     }
-    StoreEntry(invoice);
+    StoreEntry();
 }
 
 }  // namespace receivables

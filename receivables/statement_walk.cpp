@@ -54,7 +54,7 @@ void CloseGroup(const StatementReport& report, StatementRun& run) {
 
 // The printer gets what is laid out before the user stops to look at the paper.
 void ReadPauseOrAbort(StatementRun& run) {
-    const int16_t code = lists::UpperCaseKey(console::ReadTypedKeyNoWait());
+    const int16_t code = console::UpperCaseKey(console::ReadTypedKeyNoWait());
     if (code == 'P') {
         SendPaper(run);
         console::PrintLine();

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/keys.h"
+#include "core/texts.h"
 #include "platform/input.h"
 
 namespace repairtips {
@@ -239,10 +240,6 @@ char Letter(int16_t key) {
     return alt >= 'A' && alt <= 'Z' ? alt : 0;
 }
 
-char UpperCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 Outcome HandleKey(Menu& m, int16_t key) {
     const int columns = LastColumn(m) + 1;
     switch (key) {
@@ -267,7 +264,7 @@ Outcome HandleKey(Menu& m, int16_t key) {
     }
     const char letter = Letter(key);
     if (letter == 0 || letter == '-') return Outcome::Open;
-    const int found = FindHotLetter(m, UpperCase(letter));
+    const int found = FindHotLetter(m, core::UpperCase(letter));
     if (found == 0) return Outcome::Open;
     MoveTo(m, found);
     return Outcome::Chosen;

@@ -8,6 +8,7 @@
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "platform/devices.h"
 #include "platform/input.h"
 #include "repairtips/pull_down_menu.h"
@@ -40,23 +41,16 @@ struct Remedex {
     ~Remedex() { CloseAll(table); }
 };
 
-std::string UpperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
 // A typed answer as a field holds it: upper case, cut and padded to the width.
 std::string FieldValue(const std::string& answer, int width) {
-    std::string value = UpperCase(answer.substr(0, width));
+    std::string value = core::UpperCased(answer.substr(0, width));
     value.resize(width, ' ');
     return value;
 }
 
 MenuColours HotColours(const std::vector<std::string>& args) {
     std::string line;
-    for (const std::string& arg : args) line += UpperCase(arg) + " ";
+    for (const std::string& arg : args) line += core::UpperCased(arg) + " ";
     MenuColours colours;
     if (line.find("/NOHI") != std::string::npos) {
         const bool monochrome = line.find("/B") != std::string::npos;
@@ -198,11 +192,11 @@ void LookUp(Remedex& r, Column column) {
     console::Locate(12, 30);
     // The field holds no more than its width, so no more of the key can match.
     const std::string key =
-        UpperCase(console::ReadLine("Which " + std::string(info.indexName), true))
+        core::UpperCased(console::ReadLine("Which " + std::string(info.indexName), true))
             .substr(0, info.width);
     SeekAtLeast(r.table, key);
     while (Retrieve(r.table, r.record) &&
-           UpperCase(r.record.fields[column]).compare(0, key.size(), key) == 0) {
+           core::UpperCased(r.record.fields[column]).compare(0, key.size(), key) == 0) {
         ShowRecord(r.record);
         if (WaitForNextMatch() == key::Esc) return;
         MoveNext(r.table);

@@ -7,6 +7,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/items.h"
+#include "core/texts.h"
 #include "platform/devices.h"
 
 namespace settings {
@@ -24,7 +25,7 @@ constexpr int kGuardTicks = 19;
 std::string DialString(std::string_view number) {
     std::string dial;
     for (char c : number) {
-        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        const char upper = core::UpperCase(c);
         const bool dialChar = (upper >= '0' && upper <= '9') ||
                               std::string_view(" -(),*#WPT").find(upper) != std::string_view::npos;
         if (dialChar) dial += upper;

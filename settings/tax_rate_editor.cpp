@@ -8,6 +8,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "shell/settings_files.h"
 
 namespace settings {
@@ -21,9 +22,8 @@ constexpr int kRateLength = 6;
 // the field hands it back unchanged.
 bool IsRate(std::string_view text) {
     if (text.size() > kRateLength) return true;
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return true;
-    text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    text = core::Trimmed(text);
+    if (text.empty()) return true;
     return text.find_first_not_of("0123456789.") == std::string_view::npos &&
            std::count(text.begin(), text.end(), '.') <= 1 &&
            text.find_first_of("0123456789") != std::string_view::npos &&

@@ -28,6 +28,7 @@
 #include "lists/last_search.h"
 #include "lists/sort_listing.h"
 #include "platform/devices.h"
+#include "receivables/batch_payment.h"
 #include "receivables/ledger_report.h"
 #include "receivables/payment_posting.h"
 #include "receivables/statement_menu.h"
@@ -207,6 +208,7 @@ void StartUp(const std::vector<std::string>& args) {
     }
     customers::LoadFieldHeadings();
     ShowWelcomeScreen();
+    receivables::ShowUnfinishedBatch();
 }
 
 // --- the main screen ---
@@ -321,8 +323,8 @@ bool Dispatch(int column, int row) {
                 receivables::PostPaymentOrDebit();
             } else if (row == 2) {
                 receivables::LedgerReportUtility(lists::LastSearch().marks);
-            } else {
-                ShowNotYetImplemented();
+            } else if (row == 3) {
+                receivables::BatchPaymentByAccount();
             }
             break;
         case kUtil:

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "core/numbers.h"
+#include "support/case_names.h"
 
 namespace core {
 namespace {
@@ -148,6 +153,138 @@ TEST(RoundTo, RoundsHalfAwayFromZeroAsTyped) {
         EXPECT_EQ(RoundedText(c.value, c.places), c.text) << c.value << " " << c.places;
     }
 }
+
+// Values whose binary form lies just off a half, on its far side or on the 15th digit,
+// and values too large for their decimals: each as its decimal text rounds.
+TEST(RoundTo, RoundsTheFifteenDigitFormOfHardValues) {
+    const struct {
+        double value;
+        int places;
+        double rounded;
+    } cases[] = {
+        {0.5, 0, 1},
+        {1.5, 0, 2},
+        {-0.5, 0, -1},
+        {-1234.5, 0, -1235},
+        {0.49999999999999994, 0, 1},  // "0.500000000000000" in 15 digits
+        {0.005, 2, 0.01},
+        {0.015, 2, 0.02},  // stored as 0.01499...
+        {0.045, 2, 0.05},
+        {8.345, 2, 8.35},
+        {0.285, 2, 0.29},
+        {-0.015, 2, -0.02},
+        {-2.675, 2, -2.68},
+        {9.995, 2, 10},
+        {999999.995, 2, 1000000},
+        {0.994999999999999, 2, 0.99},
+        {0.0049999999999999, 2, 0},
+        {0.0050000000000001, 2, 0.01},
+        {4.35, 1, 4.4},
+        {0.05660377358490566, 7, 0.0566038},  // a tax share
+        {-0.12345675, 7, -0.1234568},
+        {4.999e-08, 7, 0},
+        {1.00000005, 7, 1.0000001},
+        {2.5e-8, 8, 3e-8},
+        {123456789012.345, 2, 123456789012.35},
+        {9007199254740993.0, 2, 9007199254740990},  // beyond 15 digits the rest is zeros
+        {123456789012345678.0, 2, 123456789012346000},
+        {1e20, 2, 1e20},
+        {DBL_MAX, 2, DBL_MAX},
+        {-INFINITY, 2, -DBL_MAX},
+        {5e-324, 2, 0},
+        {15.5, -1, 16},  // no decimals below 0
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundTo(c.value, c.places), c.rounded) << c.value << " " << c.places;
+    }
+}
+
+// Whatever the value, the rounded value is the one its rounded text reads as. Cents and
+// their halves, thousandths of both signs, and shares of a total to 7 places.
+TEST(RoundTo, GivesTheValueOfItsText) {
+    auto check = [](double value, int places) {
+        EXPECT_EQ(RoundTo(value, places), TextToNumber(RoundedText(value, places)))
+            << value << " " << places;
+    };
+    for (int k = -100000; k <= 100000; ++k) {
+        check(k / 1000.0, 2);
+        check(k * 0.005, 2);
+    }
+    for (int k = 1; k <= 20000; ++k) {
+        check(12.03 * k / (k + 212.5), 7);
+        check(k / 7.0 * (k % 3 == 0 ? -1 : 1), k % 9);
+    }
+}
+
+// Amounts as stored, and texts that only start like one, read as the general reading
+// rounded to cents reads them.
+TEST(AmountValue, ReadsAsTheNumberRoundedToCents) {
+    const std::vector<std::string> texts = {"",
+                                            "        ",
+                                            "106",
+                                            "106     ",
+                                            "  12.03 ",
+                                            "-12.5",
+                                            "+7",
+                                            ".5",
+                                            "-.05",
+                                            "5.",
+                                            "0",
+                                            "-0",
+                                            "-0.00",
+                                            ".",
+                                            "-",
+                                            "--5",
+                                            "- 5",
+                                            "abc",
+                                            "12abc",
+                                            "1.2.3",
+                                            "12,50",
+                                            "1 2",
+                                            "1.005",
+                                            "2.675",
+                                            "-0.125",
+                                            "1e3",
+                                            "1.5D2",
+                                            "1.e2",
+                                            "12E",
+                                            "-e5",
+                                            "999999999999999",
+                                            "9999999999999999",
+                                            "99999999.99",
+                                            "0000000000000001.5"};
+    for (const std::string& text : texts)
+        EXPECT_EQ(AmountValue(text), RoundTo(TextToNumber(text), 2)) << '"' << text << '"';
+    for (int k = -300000; k <= 300000; k += 7) {
+        for (const std::string& text :
+             {RoundedText(k / 100.0, 2), RoundedText(k / 1000.0, 3), std::to_string(k / 10)})
+            EXPECT_EQ(AmountValue(text), RoundTo(TextToNumber(text), 2)) << '"' << text << '"';
+    }
+}
+
+struct AmountCase {
+    const char* name;
+    const char* text;
+    double value;
+};
+
+class TypedAmounts : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(TypedAmounts, AreRoundedToCents) {
+    EXPECT_EQ(AmountValue(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TypedAmounts,
+                         ::testing::Values(AmountCase{"whole", "106", 106},
+                                           AmountCase{"cents", "12.34", 12.34},
+                                           AmountCase{"typed with blanks", " 7.5 ", 7.5},
+                                           AmountCase{"long binary form", "7.899999999999999", 7.9},
+                                           AmountCase{"half a cent up", "1.005", 1.01},
+                                           AmountCase{"half a cent of a debit", "-1.005", -1.01},
+                                           AmountCase{"no number", "abc", 0},
+                                           AmountCase{"number and text", "12.5x", 12.5},
+                                           AmountCase{"empty", "", 0}),
+                         headless::CaseName());
 
 }  // namespace
 }  // namespace core

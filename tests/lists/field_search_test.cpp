@@ -48,6 +48,40 @@ INSTANTIATE_TEST_SUITE_P(
                       AllFieldsCase{"company in lower case in the file", "acme", {1, 3}}),
     headless::CaseName());
 
+struct StoredCase {
+    const char* name;
+    int choice;
+    std::string text;  // upper case, as the search holds it
+    bool found;
+};
+
+class StoredRecord : public ::testing::TestWithParam<StoredCase> {};
+
+// The file's bytes tested as ReadRecord would hold them: the customer fields in upper
+// case, the slots as stored, every field on its own.
+TEST_P(StoredRecord, IsTestedAsReadRecordHoldsIt) {
+    const std::string stored =
+        RecordImage({{1, "07-01-26"}, {3, "smith,john"}, {4, "Acme"}, {20, ".06"}},
+                    {{1, "100007"}, {2, "ab-cd"}, {16, "99.5"}, {17, "6.36"}});
+    const StoredCase& c = GetParam();
+    EXPECT_EQ(RecordMatches(stored, {c.choice, SearchMode::Text, c.text}), c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StoredRecord,
+    ::testing::Values(
+        StoredCase{"lower case in the file, the first letter too", 3, "SMITH", true},
+        StoredCase{"the whole width of a field", 4, "ACME" + std::string(26, ' '), true},
+        StoredCase{"longer than the field", 4, "ACME" + std::string(27, ' '), false},
+        StoredCase{"another field", 4, "SMITH", false},
+        StoredCase{"all fields, lower case in a customer field", kAllFields, "JOHN", true},
+        StoredCase{"all fields, lower case in a slot", kAllFields, "AB-CD", false},
+        StoredCase{"all fields, the last slot balance", kAllFields, "99.5", true},
+        StoredCase{"all fields, a slot's sales tax", kAllFields, "6.36", false},
+        StoredCase{"all fields, the tax rate into slot A", kAllFields, ".06   100007", false},
+        StoredCase{"all fields, an empty text", kAllFields, "", true}),
+    headless::CaseName());
+
 // The second count is the number of records the cross-search examined: those found
 // by the search before it.
 TEST_F(SearchScreens, CrossSearchesNarrowTheLastResult) {

@@ -1,9 +1,11 @@
 // The posting as the main menu's Acct row 1 reaches it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "invoicing/invoice_screens.h"
+#include "receivables/batch_journal.h"
 #include "shell/main_program.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
@@ -54,6 +56,29 @@ TEST_F(AcctMenu, RowOneIsThePostingAndWantsAnInvoiceRead) {
     platform.Key(' ');
     ASSERT_TRUE(platform.WaitIdle());
     EXPECT_NE(platform.Row(23).find("To start the menu"), std::string::npos) << platform.Screen();
+    platform.Stop();
+}
+
+// A batch payment that stopped is told at the start and shown by row 3, which leaves
+// it for later on N.
+TEST_F(AcctMenu, RowThreeIsTheBatchPaymentAndAStoppedRunIsToldAtTheStart) {
+    const BatchJournal run{"07-04-26", "33001", "CASH", 500, {}, std::nullopt, std::nullopt};
+    folder.Write(std::string(kJournalFile), RunLine(run));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_TRUE(std::any_of(
+        platform.pauseScreens.begin(), platform.pauseScreens.end(), [](const std::string& s) {
+            return s.find(" A BATCH PAYMENT OF ACCT. # 33001 STOPPED BEFORE IT WAS COMPLETE ") !=
+                   std::string::npos;
+        }));
+    platform.AltKey('I');
+    platform.Keys({key::Right, key::Down, key::Down, key::Enter});
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_NE(platform.Screen().find(" Finish this payment now? (Y/N) "), std::string::npos)
+        << platform.Screen();
+    platform.Key('N');
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_NE(platform.Row(23).find("To start the menu"), std::string::npos) << platform.Screen();
+    EXPECT_EQ(folder.Read(std::string(kJournalFile)), RunLine(run));
     platform.Stop();
 }
 

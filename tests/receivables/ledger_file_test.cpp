@@ -63,9 +63,12 @@ struct ShareCase {
 
 const ShareCase kShareCases[] = {
     {"a payment splits as the invoice", "0.25", "60.00", 10, 10, "30", "\"5\"\"20\"\"5\""},
-    {"a debit's shares are all negative", "0.25", "60.00", 10, 10, "-25",
-     "\"-4.17\"\"-16.67\"\"-4.17\""},
-    {"shares are rounded to cents", "0.25", "60.00", 10, 10, "10", "\"1.67\"\"6.67\"\"1.67\""},
+    {"a debit's shares are all negative and add up", "0.25", "60.00", 10, 10, "-25",
+     "\"-4.17\"\"-16.66\"\"-4.17\""},
+    {"rounded shares add up to the amount", "0.25", "60.00", 10, 10, "10",
+     "\"1.67\"\"6.66\"\"1.67\""},
+    {"a tax-free debit's taxable share is 0, not -0", "", "60.00", 10, 0, "-30",
+     "\"-30\"\"0\"\"0\""},
     {"an invoice total of 0 books its non-taxable total", "0.25", "0.00", 7.5, 0, "20",
      "\"7.5\"\"12.5\"\"0\""},
     {"no tax rate books it all non-taxable", "", "60.00", 10, 0, "30", "\"30\"\"0\"\"0\""},

@@ -72,30 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"lines without quotes", "a,b,c\r\nd,e,f\r\ng,h,i\r\n", 1, false}),
     headless::CaseName());
 
-struct AmountCase {
-    const char* name;
-    const char* text;
-    double value;
-};
-
-class LedgerAmounts : public ::testing::TestWithParam<AmountCase> {};
-
-TEST_P(LedgerAmounts, AreRoundedToCents) {
-    EXPECT_EQ(LedgerAmount(GetParam().text), GetParam().value);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, LedgerAmounts,
-                         ::testing::Values(AmountCase{"whole", "106", 106},
-                                           AmountCase{"cents", "12.34", 12.34},
-                                           AmountCase{"typed with blanks", " 7.5 ", 7.5},
-                                           AmountCase{"long binary form", "7.899999999999999", 7.9},
-                                           AmountCase{"half a cent up", "1.005", 1.01},
-                                           AmountCase{"half a cent of a debit", "-1.005", -1.01},
-                                           AmountCase{"no number", "abc", 0},
-                                           AmountCase{"number and text", "12.5x", 12.5},
-                                           AmountCase{"empty", "", 0}),
-                         headless::CaseName());
-
 // A record number that is not a whole number of the range of record numbers names
 // none; rounding is to the even neighbour, as whole numbers are read.
 TEST(LedgerReading, ARecordNumberOutOfAnyRangeIsZero) {

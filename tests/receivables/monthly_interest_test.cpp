@@ -12,6 +12,7 @@
 
 #include "core/numbers.h"
 #include "core/print_zones.h"
+#include "core/texts.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
@@ -64,19 +65,10 @@ std::string Customer(const std::string& account, const std::string& name,
                                  summary);
 }
 
-std::string Trimmed(std::string_view text) {
-    const size_t end = text.find_last_not_of(' ');
-    return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
 // A field of a record as the file holds it; summary fields are numbered 21..40.
-std::string FieldOf(std::string_view record, int field) {
-    int offset = 0;
-    for (int i = 1; i < field; ++i)
-        offset += i <= 20 ? customers::kFieldWidths[i] : customers::kSummaryWidths[i - 20];
-    const int width =
-        field <= 20 ? customers::kFieldWidths[field] : customers::kSummaryWidths[field - 20];
-    return Trimmed(record.substr(offset, width));
+std::string StoredField(std::string_view record, int field) {
+    return std::string(core::TrimmedRight(field <= 20 ? customers::FieldOf(record, field)
+                                                      : customers::SummaryOf(record, field - 20)));
 }
 
 constexpr int kSlotANumber = 21, kSlotADate = 22, kSlotATotal = 23, kSlotABalance = 24;
@@ -180,19 +172,19 @@ TEST_F(MonthlyInterest, EachCustomerPastDueGetsAServiceChargeOnANewRecord) {
     EXPECT_EQ(folder.Read("toprec.dta"), "\"4\"\r\n\"100002\"\r\n");
 
     const std::string bill = Record(4);
-    EXPECT_EQ(FieldOf(bill, customers::kDate), "07-04-26");
-    EXPECT_EQ(FieldOf(bill, customers::kAccount), "33002");
-    EXPECT_EQ(FieldOf(bill, customers::kName), "BAKER,BOB");
-    EXPECT_EQ(FieldOf(bill, customers::kAddress), "9 ELM ST");
-    EXPECT_EQ(FieldOf(bill, 19), "service charge - over 30 days on record# 2");
-    EXPECT_EQ(FieldOf(bill, customers::kTaxRate), "0.00");
-    EXPECT_EQ(FieldOf(bill, kSlotANumber), "100002");
-    EXPECT_EQ(FieldOf(bill, kSlotADate), "07-04-26");
-    EXPECT_EQ(FieldOf(bill, kSlotATotal), ".68");
-    EXPECT_EQ(FieldOf(bill, kSlotABalance), ".68");
+    EXPECT_EQ(StoredField(bill, customers::kDate), "07-04-26");
+    EXPECT_EQ(StoredField(bill, customers::kAccount), "33002");
+    EXPECT_EQ(StoredField(bill, customers::kName), "BAKER,BOB");
+    EXPECT_EQ(StoredField(bill, customers::kAddress), "9 ELM ST");
+    EXPECT_EQ(StoredField(bill, 19), "service charge - over 30 days on record# 2");
+    EXPECT_EQ(StoredField(bill, customers::kTaxRate), "0.00");
+    EXPECT_EQ(StoredField(bill, kSlotANumber), "100002");
+    EXPECT_EQ(StoredField(bill, kSlotADate), "07-04-26");
+    EXPECT_EQ(StoredField(bill, kSlotATotal), ".68");
+    EXPECT_EQ(StoredField(bill, kSlotABalance), ".68");
     EXPECT_EQ(bill.substr(646, 90), std::string(90, ' ')) << "slots B to D stay empty";
-    EXPECT_EQ(FieldOf(bill, 37), "0.00") << "no tax at a rate of 0.00";
-    EXPECT_EQ(FieldOf(Record(3), kSlotABalance), "5.37");
+    EXPECT_EQ(StoredField(bill, 37), "0.00") << "no tax at a rate of 0.00";
+    EXPECT_EQ(StoredField(Record(3), kSlotABalance), "5.37");
     EXPECT_EQ(Record(2), Customer("33002", "BAKER,BOB", "BETA CO", {{k60Days, "45.00"}}))
         << "the customer's own record is left as it was";
 
@@ -253,7 +245,7 @@ TEST_P(MonthlyInterestBill, ChargesThePastDueSum) {
         return;
     }
     ASSERT_EQ(RecordCount(), 2);
-    EXPECT_EQ(core::TextToNumber(FieldOf(Record(2), kSlotABalance)),
+    EXPECT_EQ(core::TextToNumber(StoredField(Record(2), kSlotABalance)),
               core::TextToNumber(bill.charge));
     EXPECT_NE(folder.Read("invoice/100001").find("\"" + bill.charge + "*\"\r\n"),
               std::string::npos);
@@ -271,9 +263,9 @@ TEST_F(MonthlyInterest, TheRecordsOfOneCustomerAreBilledOnceOnTheirSum) {
     Answer();
     ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
     ASSERT_EQ(RecordCount(), 5);
-    EXPECT_EQ(FieldOf(Record(4), kSlotABalance), "6.00");
-    EXPECT_EQ(FieldOf(Record(4), customers::kAccount), "33001");
-    EXPECT_EQ(FieldOf(Record(5), kSlotABalance), ".60");
+    EXPECT_EQ(StoredField(Record(4), kSlotABalance), "6.00");
+    EXPECT_EQ(StoredField(Record(4), customers::kAccount), "33001");
+    EXPECT_EQ(StoredField(Record(5), kSlotABalance), ".60");
     EXPECT_TRUE(Printed("Interest: $ 6  on delinq. record #  1  added to new record #  4 ") ||
                 Printed("Interest: $ 6  on delinq. record #  3  added to new record #  4 "))
         << platform.printed;
@@ -304,8 +296,8 @@ TEST_F(MonthlyInterest, ACustomerIsBilledOnceAMonth) {
     Answer("08-01-26");
     ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
     ASSERT_EQ(RecordCount(), 6);
-    EXPECT_EQ(FieldOf(Record(5), customers::kDate), "08-01-26");
-    EXPECT_EQ(FieldOf(Record(6), kSlotABalance), ".68");
+    EXPECT_EQ(StoredField(Record(5), customers::kDate), "08-01-26");
+    EXPECT_EQ(StoredField(Record(6), kSlotABalance), ".68");
 }
 
 // The date of the run, typed in any form the date reading takes, is the report's, the
@@ -315,8 +307,8 @@ TEST_F(MonthlyInterest, TheTypedDateIsTheRunsAndABadOneIsAskedAgain) {
     Answer("13-45-26\r07/01/2026");
     ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
     EXPECT_TRUE(Printed("monthly batch interest report:  07-01-26\r\n"));
-    EXPECT_EQ(FieldOf(Record(2), customers::kDate), "07-01-26");
-    EXPECT_EQ(FieldOf(Record(2), kSlotADate), "07-01-26");
+    EXPECT_EQ(StoredField(Record(2), customers::kDate), "07-01-26");
+    EXPECT_EQ(StoredField(Record(2), kSlotADate), "07-01-26");
     EXPECT_NE(platform.tunes.size(), 0u) << "the refused date sounds the error";
 }
 
@@ -453,7 +445,7 @@ TEST_F(MonthlyInterest, StatementRowFourIsTheRun) {
     EXPECT_NE(platform.Row(23).find("To start the menu"), std::string::npos) << platform.Screen();
     platform.Stop();
     ASSERT_EQ(RecordCount(), 2);
-    EXPECT_EQ(FieldOf(Record(2), kSlotABalance), "5.37");
+    EXPECT_EQ(StoredField(Record(2), kSlotABalance), "5.37");
 }
 
 }  // namespace

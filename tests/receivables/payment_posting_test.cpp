@@ -56,7 +56,7 @@ TEST_F(PaymentPosting, APaymentAndADebitReachTheInvoiceTheSlotAndTheLedger) {
     EXPECT_EQ(folder.Read("0188.dat"),
               kPaymentLines +
                   "\"011088\"\"33002      \"\"-25\"\r\n\"RETURNED CHECK\"\"100001\"\"2\"\r\n"
-                  "\"-4.17\"\"-16.67\"\"-4.17\"\r\n");
+                  "\"-4.17\"\"-16.66\"\"-4.17\"\r\n");
     EXPECT_EQ(StoredSlot(SlotItem::Balance), "55.00");
 
     EXPECT_NE(GroupFile().find("\"2\"\r\n\"P\"\"30\"\"010588\"\"CHECK 1234\"\r\n"

@@ -35,6 +35,7 @@
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
 #include "invoicing/line_items.h"
+#include "receivables/batch_journal.h"
 #include "receivables/monthly_interest.h"
 #include "receivables/payment_posting.h"
 #include "shell/main_program.h"
@@ -498,6 +499,21 @@ std::string InvoiceGroup(const std::string& number, int record, const std::strin
 // service charge of its interest for each month.
 std::vector<std::string> InterestBilledOnce();
 
+// Acct row 3: 100.00 paid on account 33002 by check, printer prompt and N at the end.
+void BatchPayment(headless::Platform& p) {
+    p.AltKey('I');
+    p.Keys({key::Right, key::Down, key::Down, key::Enter});
+    p.Key(' ');
+    for (const char* line : {"07-04-26", "33002", "100.00", "CK 77"}) Line(p, line);
+    p.Keys({' ', 'N'});
+}
+
+// The stopped batch payment shown by Acct row 3, finished: Y, printer prompt, N.
+void FinishBatchPayment(headless::Platform& p) {
+    p.AltKey('I');
+    p.Keys({key::Right, key::Down, key::Down, key::Enter, 'Y', ' ', 'N'});
+}
+
 // --- Scenarios ---
 
 struct Scenario {
@@ -511,6 +527,9 @@ struct Scenario {
     std::vector<std::string> codes = {};
     // What the scenario's own rule finds lost on the folder a stop left.
     std::function<std::vector<std::string>()> afterStop = {};
+    // The keys that finish an act its run journal names as stopped: the restarted
+    // program must then leave the files the act leaves when it is not stopped.
+    Keys finish = {};
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* out) {
@@ -583,6 +602,12 @@ const Scenario kScenarios[] = {
      .files = {{kStock.name, ""}, {"invoice/100011", InvoiceGroup("100011", 1, "357.75")}},
      .acts = {kJulyInterest, kAugustInterest},
      .afterStop = InterestBilledOnce},
+    // Two invoices of 40 paid by 100.00: two postings and 20 to "Credit.act".
+    {.name = "batch payment",
+     .records = kFiveRecords,
+     .files = {{kStock.name, ""}, {"Credit.act", "\r\r\nOLD ENTRY\r\r\n"}},
+     .acts = {StoreNewInvoice(2), StoreNewInvoice(2), BatchPayment},
+     .finish = FinishBatchPayment},
 };
 
 // --- Running the program in a child process ---
@@ -812,7 +837,11 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
         const size_t confirmed =
             std::upper_bound(actEnds_.begin(), actEnds_.end(), done) - actEnds_.begin();
         const size_t next = std::min(confirmed + 1, actEnds_.size());
-        std::vector<std::string> losses = Damage(ReadFolder(), states_[confirmed], states_[next]);
+        const Folder disk = ReadFolder();
+        std::vector<std::string> losses =
+            scenario_.finish && JournalOpen(disk)
+                ? FinishLosses(disk, states_[confirmed], states_[next])
+                : Damage(disk, states_[confirmed], states_[next]);
         for (const std::string& loss : losses) ADD_FAILURE() << where << ": " << loss;
         return static_cast<int>(losses.size());
     }
@@ -852,6 +881,32 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
         if (scenario_.afterStop) {
             const std::vector<std::string> own = scenario_.afterStop();
             losses.insert(losses.end(), own.begin(), own.end());
+        }
+        return losses;
+    }
+
+    static bool JournalOpen(const Folder& disk) {
+        return !FileIn(disk, std::string(receivables::kJournalFile)).value_or("").empty();
+    }
+
+    // A stop within an act that keeps a run journal: the restart reaches its menu as
+    // ever, and the finished act leaves every file as the act run whole leaves it.
+    std::vector<std::string> FinishLosses(const Folder& disk, const Folder& confirmed,
+                                          const Folder& next) const {
+        std::vector<std::string> losses = RestartLosses(disk, confirmed);
+        const ChildRun run = RunInChild([&] {
+            headless::Platform platform;
+            RunProgram(platform, {scenario_.finish});
+            return std::string();
+        });
+        if (run.status != 0) losses.push_back("the finish did not run to its end");
+        const Folder finished = ReadFolder();
+        std::set<std::string> names;
+        for (const Folder* folder : {&finished, &next})
+            for (const auto& file : *folder) names.insert(file.first);
+        for (const std::string& name : names) {
+            if (!name.ends_with(".tmp") && FileIn(finished, name) != FileIn(next, name))
+                losses.push_back(name + " is not as the act leaves it, once the run is finished");
         }
         return losses;
     }

@@ -16,6 +16,7 @@
 #include "customers/record_screens_fixture.h"
 #include "inventory/stock_file.h"
 #include "inventory/stock_maintenance.h"
+#include "receivables/aging.h"
 #include "repairtips/remedex_program.h"
 #include "shop_generator/shop_generator.h"
 
@@ -97,11 +98,6 @@ class SampleShop : public customers::RecordScreens {
     }
 };
 
-// The age classes of the statements: over 120, 90, 60, 30 days, and current.
-int AgeClass(int days) {
-    return days > 120 ? 5 : days > 90 ? 4 : days > 60 ? 3 : days > 30 ? 2 : 1;
-}
-
 TEST_F(SampleShop, TheAgingCustomerOwesInEveryAgeClassOverTwoRecords) {
     const int today = console::DateToDayNumberWindowed("07-04-26");
     std::set<int> classes;
@@ -112,7 +108,7 @@ TEST_F(SampleShop, TheAgingCustomerOwesInEveryAgeClassOverTwoRecords) {
             const std::string date = SlotOnDisk(record, slot, SlotItem::Date);
             if (date.empty()) continue;
             EXPECT_GT(core::TextToNumber(SlotOnDisk(record, slot, SlotItem::Balance)), 0.01);
-            classes.insert(AgeClass(today - console::DateToDayNumberWindowed(date)));
+            classes.insert(receivables::AgeClass(today - console::DateToDayNumberWindowed(date)));
         }
     }
     EXPECT_EQ(classes, (std::set<int>{1, 2, 3, 4, 5}));
@@ -140,6 +136,32 @@ TEST_F(SampleShop, ANameLookUpFindsTheCustomerAndItsInvoiceOfSlotAReadsBack) {
     std::string shown;
     std::istringstream(screen.substr(balance + 13, 12)) >> shown;
     EXPECT_EQ(shown, SlotOnDisk(kAgingCustomerRecord + 1, 1, SlotItem::Balance));
+}
+
+TEST_F(SampleShop, TheAgingCustomersStatementShowsEveryAgeClassUnderOneHeading) {
+    Start();
+    Menu('T', 3);  // Print Customer Statement.(individual)
+    Keys("07-04-26");
+    Key(headless::key::Enter);
+    Key(headless::key::Enter);  // any key to print
+    Keys("32151");
+    Key(headless::key::Enter);
+    ASSERT_TRUE(Shows(" Press (A)gain for another or <Esc> key for main menu..."))
+        << platform.Screen();
+    const std::string& printed = platform.printed;
+    size_t statements = 0;
+    for (size_t at = printed.find("STATEMENT:"); at != std::string::npos;
+         at = printed.find("STATEMENT:", at + 1))
+        ++statements;
+    EXPECT_EQ(statements, 1u) << "two records, one customer: " << printed;
+    EXPECT_NE(printed.find(kAgingCustomerName), std::string::npos) << printed;
+    for (int ageClass = 1; ageClass <= 5; ++ageClass)
+        EXPECT_NE(printed.find(std::string(receivables::AgeLabel(ageClass)) + "\r\n"),
+                  std::string::npos)
+            << receivables::AgeLabel(ageClass) << printed;
+    EXPECT_NE(printed.find("PLEASE PAY >>>   Net Balance Due: $"), std::string::npos);
+    Key(headless::key::Esc);
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
 }
 
 TEST_F(SampleShop, TheReorderReportListsTheItemsAtOrBelowTheirReorderPoint) {
