@@ -105,8 +105,7 @@ void BlankCells(int row, int64_t from, int64_t to) {
 // Each cell takes the content of the cell rowShift rows below and columnShift
 // columns to the right of it; cells whose source lies outside the rectangle are
 // blanked with their attributes kept. The rows are moved in place, in the order that
-// reads each row before it is written over: a text window scrolls once per line
-// printed at its foot.
+// reads each row before it is written over.
 void Scroll(int top, int left, int bottom, int right, int64_t rowShift, int64_t columnShift,
             int page) {
     if (!IsShownPage(page)) return;
