@@ -9,9 +9,15 @@ namespace platform {
 
 namespace {
 
+// A look at the keyboard without waiting (a long run checks for P or Esc between its
+// records) shows the display at most this often; a wait always shows it.
+constexpr int64_t kLookShowMs = 40;
+
 KeyboardBuffer keyboard;
 MouseDriver mouse;
 uint32_t burst = 0;
+int64_t lastShown = 0;
+bool shownOnce = false;
 
 int ButtonSlot(int button) {
     return button == 1 ? 0 : button == 2 ? 1 : 2;
@@ -34,6 +40,15 @@ void FileMouse(const InputEvent& event) {
     } else if (event.kind == InputEvent::Kind::MouseRelease) {
         mouse.buttons &= ~event.button;
     }
+}
+
+void ShowDisplay(Terminal& terminal, int timeoutMs) {
+    Clock* clock = Devices().clock;
+    const int64_t now = clock ? clock->Milliseconds() : 0;
+    if (timeoutMs == 0 && clock && shownOnce && now - lastShown < kLookShowMs) return;
+    terminal.Show(Display());
+    lastShown = now;
+    shownOnce = true;
 }
 
 }  // namespace
@@ -61,7 +76,7 @@ void FileEvent(const InputEvent& event) {
 bool PumpInput(int timeoutMs, WaitKind kind) {
     Terminal* terminal = Devices().terminal;
     if (!terminal) return false;
-    terminal->Show(Display());
+    ShowDisplay(*terminal, timeoutMs);
     std::vector<InputEvent> events;
     if (!terminal->ReadInput(timeoutMs, kind, events)) return false;
     ++burst;
@@ -89,6 +104,7 @@ bool AltHeld() {
 void ResetInput() {
     keyboard = KeyboardBuffer{};
     mouse = MouseDriver{};
+    shownOnce = false;
 }
 
 }  // namespace platform

@@ -39,7 +39,8 @@ MouseDriver& Mouse();
 
 // Shows the display, then waits up to timeoutMs (0: only what is there, -1: until
 // something arrives) for terminal input and files it into the keyboard buffer and
-// the mouse state. Returns true when anything arrived.
+// the mouse state. Returns true when anything arrived. A look (timeoutMs 0) shows the
+// display only when the last showing is 40 ms old.
 bool PumpInput(int timeoutMs, WaitKind kind);
 
 // Waits a timed pause of ms milliseconds on the clock; a key ends it early (the key
