@@ -62,8 +62,9 @@ void ReadAt(std::fstream& file, int64_t offset, char* bytes, size_t count) {
 
 struct KeptChannel {
     std::fstream file;
-    std::vector<char> block;  // records first .. first + kBlockRecords - 1
+    std::vector<char> block;  // records first .. first + blockRecords - 1
     int first = 0;            // 0 while no block is read
+    int blockRecords = kBlockRecords;
 };
 
 KeptChannel& Kept() {
@@ -74,10 +75,10 @@ KeptChannel& Kept() {
 // The record's bytes in the block holding it, reading that block when needed.
 const char* ReadKept(int recordNumber) {
     KeptChannel& kept = Kept();
-    if (kept.first == 0 || recordNumber < kept.first ||
-        recordNumber >= kept.first + kBlockRecords) {
-        kept.first = (recordNumber - 1) / kBlockRecords * kBlockRecords + 1;
-        kept.block.resize(size_t{kBlockRecords} * kRecordLength);
+    const int count = kept.blockRecords;
+    if (kept.first == 0 || recordNumber < kept.first || recordNumber >= kept.first + count) {
+        kept.first = (recordNumber - 1) / count * count + 1;
+        kept.block.resize(size_t(count) * kRecordLength);
         ReadAt(kept.file, RecordOffset(kept.first), kept.block.data(), kept.block.size());
     }
     return kept.block.data() + RecordOffset(recordNumber - kept.first + 1);
@@ -218,12 +219,14 @@ bool WriteRecord() {
     return true;
 }
 
-void OpenRecordFile() {
+void OpenRecordFile(Reading reading) {
     KeptChannel& kept = Kept();
     kept.file.close();
     kept.file.clear();
     OpenChannel(kept.file);
     kept.first = 0;
+    kept.blockRecords = reading == Reading::WholeFile ? std::max(Records().topRecord, kBlockRecords)
+                                                      : kBlockRecords;
     Records().keepOpen = true;
 }
 

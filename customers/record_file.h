@@ -102,8 +102,11 @@ IndexFields ReadIndexFields(int recordNumber);
 bool WriteRecord();
 
 // The keep-open window for reading many records in a row: ReadRecord then reads
-// through the one open channel, a large block at a time.
-void OpenRecordFile();
+// through the one open channel, a large block at a time. A run that visits every
+// record in no order of the file (the index's sorted order) reads the whole file at
+// once instead: by blocks it would read a block again for nearly every record.
+enum class Reading { ByBlock, WholeFile };
+void OpenRecordFile(Reading reading = Reading::ByBlock);
 void CloseRecordFile();
 
 // Whole records in "record.dta" (0 when the file is missing).

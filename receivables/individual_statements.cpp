@@ -76,6 +76,7 @@ void LayOutTotals(StatementRun& run) {
 StatementReport IndividualStatement(const std::string& date, WantedAccount wanted) {
     StatementReport report;
     report.selects = [wanted](int position) { return IsWanted(wanted, position); };
+    report.reading = customers::Reading::ByBlock;  // the few records of one account
     report.continues = [wanted](int position) {
         return ContinuesGroup(position) && IsWanted(wanted, position + 1);
     };

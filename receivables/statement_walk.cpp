@@ -74,7 +74,7 @@ void WalkStatements(const StatementReport& report, StatementRun& run) {
     const std::vector<customers::IndexEntry>& entries = customers::Index().entries;
     bool leftOpen = false;
     run.today = TodayNumber();
-    customers::OpenRecordFile();
+    customers::OpenRecordFile(report.reading);
     for (int k = 1; k <= records.topRecord && !run.aborted; ++k) {
         if (!report.selects(k)) continue;
         // An entry naming no record (a damaged index) has nothing to list.

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/print_zones.h"
+#include "customers/record_file.h"
 
 namespace receivables {
 
@@ -40,6 +41,8 @@ struct StatementReport {
     std::function<void(StatementRun&, int slot, double balance)> listSlot;
     std::function<bool(const StatementRun&)> closesGroup;  // the test for its totals
     std::function<void(StatementRun&)> totals;
+    // A report that selects every position reads the whole file at once.
+    customers::Reading reading = customers::Reading::WholeFile;
 };
 
 // Every position selected, in index order, until the end or an abort. A group closed
