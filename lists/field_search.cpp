@@ -103,7 +103,7 @@ bool RecordMatches(std::string_view stored, const SearchCriteria& criteria) {
         case SearchMode::Month:
             return ReadsAs(date.substr(0, 2), criteria.text);
         case SearchMode::Year: {
-            const std::string_view trimmed = TrimmedRight(date);
+            const std::string_view trimmed = core::TrimmedRight(date);
             return ReadsAs(trimmed.substr(trimmed.size() - std::min<size_t>(trimmed.size(), 2)),
                            criteria.text);
         }

@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/money.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "lists/search_screens.h"
 #include "platform/devices.h"
 #include "shell/printing.h"
@@ -60,7 +61,7 @@ void LayOutFields(core::PrintLayout& layout, const CustomerRecord& record, int f
                   bool fullWidth) {
     for (int i = firstField; i <= customers::kFieldCount; ++i) {
         const std::string_view field = record.fields[i];
-        layout.Text(fullWidth ? field : TrimmedRight(field));
+        layout.Text(fullWidth ? field : core::TrimmedRight(field));
         layout.Text("  ");
         layout.NextZone();
     }

@@ -9,6 +9,7 @@
 #include "core/money.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
+#include "core/texts.h"
 #include "lists/field_search.h"
 #include "lists/record_report.h"
 #include "lists/search_screens.h"
@@ -50,7 +51,7 @@ RecordFigures StoredFigures(std::string_view stored) {
 }
 
 std::string NameLine(const CustomerRecord& record) {
-    return std::string(TrimmedRight(record.fields[customers::kName])) + " / " +
+    return std::string(core::TrimmedRight(record.fields[customers::kName])) + " / " +
            record.fields[customers::kAccount];
 }
 

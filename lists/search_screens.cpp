@@ -117,11 +117,6 @@ bool IsClick(int16_t code) {
     return code >= key::LeftButton;
 }
 
-std::string_view TrimmedRight(std::string_view text) {
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 void ShowSearchScreen() {
     console::SetColour(Monochrome() ? 0 : 7, Monochrome() ? 7 : 0);
     console::ClearScreen();

@@ -34,8 +34,6 @@ void ForgetCurrentRecord();
 // A scan of the file's bytes leaves the working copy as reading each record into it
 // would: holding the record read last (0: none, the copy stays as it is).
 void ReadLastScanned(int recordNumber);
-// The text without its trailing blanks.
-std::string_view TrimmedRight(std::string_view text);
 
 // The field's heading as the search names it.
 std::string HeadingOf(int choice);

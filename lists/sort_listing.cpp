@@ -130,7 +130,7 @@ void PrintSummaryLines(Listing& listing, const SortTable& table) {
         core::PrintLayout layout;
         layout.Number(entry.recordNumber);
         layout.NextZone();
-        Line(layout, TrimmedRight(FieldOf(table, entry)));
+        Line(layout, core::TrimmedRight(FieldOf(table, entry)));
         PrintAndShow(listing, layout.Take());
         if (listing.printerFailed || !SummaryGoesOn()) break;
     }

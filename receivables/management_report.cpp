@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "core/money.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "lists/search_screens.h"
@@ -43,8 +44,8 @@ std::string NameLine() {
     const customers::RecordFileState& records = customers::Records();
     const customers::CustomerRecord& record = records.record;
     core::PrintLayout layout;
-    layout.Text("Name: " + std::string(lists::TrimmedRight(record.fields[customers::kName])) + " " +
-                std::string(lists::TrimmedRight(record.fields[customers::kAccount])));
+    layout.Text("Name: " + std::string(core::TrimmedRight(record.fields[customers::kName])) + " " +
+                std::string(core::TrimmedRight(record.fields[customers::kAccount])));
     layout.NextZone();
     layout.Text(" Record# ");
     layout.Number(records.currentRecord);
@@ -52,7 +53,7 @@ std::string NameLine() {
 }
 
 bool HasCompany() {
-    return !lists::TrimmedRight(customers::Records().record.fields[customers::kCompany]).empty();
+    return !core::TrimmedRight(customers::Records().record.fields[customers::kCompany]).empty();
 }
 
 StatementReport ManagementReport(bool hardCopy) {
