@@ -9,112 +9,71 @@
 #include <string>
 #include <vector>
 
+#include "customer_database.h"
 #include "customers/customer_index.h"
-#include "customers/field_headings.h"
-#include "customers/record_file.h"
-#include "platform/devices.h"
 #include "receivables/batch_statements.h"
 #include "receivables/individual_statements.h"
 #include "receivables/management_report.h"
-#include "sequential_read.h"
-#include "shell/settings_files.h"
-#include "support/data_folder.h"
-#include "support/headless.h"
 
 namespace {
 
-constexpr int kRecords = customers::kMaxRecordCapacity;
 // 07-04-2026 is the platform's day: 14, 45, 75, 106 and 165 days old.
 const char* const kDates[] = {"06-20-26", "05-20-26", "04-20-26", "03-20-26", "01-20-26"};
-
-class NullPrinter : public platform::Printer {
-  public:
-    bool Ready() override { return true; }
-    bool Write(std::string_view bytes) override {
-        benchmark::DoNotOptimize(bytes.data());
-        written += bytes.size();
-        return true;
-    }
-    void EndJob() override {}
-    size_t written = 0;
-};
 
 // Records 10n+1 and 10n+2 are one customer.
 int CustomerOf(int r) {
     return r % 10 == 2 ? r - 1 : r;
 }
 
-std::string RecordBytes(int r) {
+void Shape(int r, customers::CustomerRecord& record) {
     const int c = CustomerOf(r);
     const unsigned spread = static_cast<unsigned>(c) * 2654435761u;
-    const std::string name =
+    record.fields[customers::kAccount] = std::to_string(32000 + c);
+    record.fields[customers::kName] =
         std::string(1, static_cast<char>('A' + spread % 26)) + "CUSTOMER," + std::to_string(c);
-    const std::string company = std::string(1, static_cast<char>('A' + spread / 26 % 26)) + " CO";
-    headless::Fields slots;
+    record.fields[customers::kCompany] =
+        std::string(1, static_cast<char>('A' + spread / 26 % 26)) + " CO";
     for (int slot = 1; slot <= 4; ++slot) {
-        const int first = 4 * slot - 3;
-        slots[first] = std::to_string(100000 + 4 * r + slot);
-        slots[first + 1] = kDates[(r + slot) % 5];
-        slots[first + 2] = "125.5";
-        slots[first + 3] = slot == 4 ? "-12.25" : "37.75";
+        using customers::SlotItem;
+        auto item = [&](SlotItem i) -> std::string& {
+            return record.summary[customers::SummaryIndex(slot, i)];
+        };
+        item(SlotItem::Number) = std::to_string(100000 + 4 * r + slot);
+        item(SlotItem::Date) = kDates[(r + slot) % 5];
+        item(SlotItem::Total) = "125.5";
+        item(SlotItem::Balance) = slot == 4 ? "-12.25" : "37.75";
     }
-    return headless::RecordImage({{1, "07-04-26"},
-                                  {2, std::to_string(32000 + c)},
-                                  {3, name},
-                                  {4, company},
-                                  {5, "12 MAIN ST"},
-                                  {6, "PEORIA IL 61602"}},
-                                 slots);
 }
 
-struct Database {
-    Database() {
-        std::string records;
-        records.reserve(size_t{kRecords} * customers::kRecordLength);
-        for (int r = 1; r <= kRecords; ++r) records += RecordBytes(r);
-        folder.Write(std::string(customers::kRecordFile), records);
-        customers::ResetCustomers(kRecords);
-        customers::Records().topRecord = kRecords;
-        customers::LoadFieldHeadings();
-        shell::ResetSettings();
+struct Statements : CustomerDatabase {
+    Statements() : CustomerDatabase(Shape) {
         customers::RebuildIndex();
         unsorted = customers::Index().entries;
-        platform::DeviceSet devices = platform::Devices();
-        devices.printer = &printer;
-        platform::Install(devices);
     }
     // Every run sorts the index as the user finds it.
     void Unsort() { customers::Index().entries = unsorted; }
-
-    headless::WorkFolder folder;
-    headless::Platform platform;
-    NullPrinter printer;
     std::vector<customers::IndexEntry> unsorted;
 };
 
-Database& TheDatabase() {
-    static Database database;
-    return database;
+Statements& TheStatements() {
+    static Statements statements;
+    return statements;
 }
 
 void BM_SequentialRead(benchmark::State& state) {
-    TheDatabase();
-    for (auto _ : state) {
-        const size_t total = ReadSequentially(std::string(customers::kRecordFile));
-        if (total != size_t{kRecords} * customers::kRecordLength) state.SkipWithError("short read");
-    }
-    state.SetBytesProcessed(state.iterations() * int64_t{kRecords} * customers::kRecordLength);
+    TheStatements();
+    ReadRecordFile(state);
 }
 BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
 
 // The report runs until its closing key wait, where the script ends.
 template <typename Keys>
 void Run(benchmark::State& state, void (*report)(), Keys keys) {
-    Database& database = TheDatabase();
+    Statements& statements = TheStatements();
     for (auto _ : state) {
         state.PauseTiming();
-        database.Unsort();
-        keys(database.platform);
+        statements.Unsort();
+        keys(statements.platform);
         state.ResumeTiming();
         try {
             report();
@@ -122,9 +81,9 @@ void Run(benchmark::State& state, void (*report)(), Keys keys) {
         }
     }
     state.counters["printed_MB"] =
-        benchmark::Counter(static_cast<double>(database.printer.written) / 1e6 /
+        benchmark::Counter(static_cast<double>(statements.printer.bytes) / 1e6 /
                            static_cast<double>(state.iterations()));
-    database.printer.written = 0;
+    statements.printer.bytes = 0;
 }
 
 void BM_ManagementReportHardCopy(benchmark::State& state) {
