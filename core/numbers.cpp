@@ -117,6 +117,11 @@ std::string NumberText(double value, Precision precision) {
     int significant = single ? 7 : 16;
     double shown = single ? static_cast<float>(Finite(value, FLT_MAX)) : Finite(value, DBL_MAX);
     if (shown == 0) return "0";
+    // A whole number within the significant digits is its digits: the form every
+    // record and invoice number takes, without the long way round.
+    const double limit = single ? 1e7 : 1e16;
+    if (std::fabs(shown) < limit && shown == std::trunc(shown))
+        return std::to_string(static_cast<long long>(shown));
     DecimalDigits decimal = SignificantDigits(std::fabs(shown), significant);
     size_t last = decimal.digits.find_last_not_of('0');
     decimal.digits.resize(last + 1);
