@@ -8,21 +8,14 @@
 #include "shell/settings_files.h"
 #include "stock_fixture.h"
 #include "support/case_names.h"
+#include "support/printed_lines.h"
 
 namespace inventory {
 namespace {
 
-namespace key = headless::key;
+using headless::LineAt;
 
-// One printed line: each text at its print column, CR LF behind.
-std::string At(const std::vector<std::pair<int, std::string>>& texts) {
-    std::string line;
-    for (const auto& [column, text] : texts) {
-        line.resize(column - 1, ' ');
-        line += text;
-    }
-    return line + "\r\n";
-}
+namespace key = headless::key;
 
 const std::string kCrLine = "\r\r\n";
 const std::string kDashes = std::string(80, '-') + "\r\n";
@@ -48,16 +41,16 @@ std::string ReportFile() {
 
 // The company header of the fixture, each line centred, then an empty line.
 std::string Header() {
-    return At({{35, "ACME REPAIR"}}) + At({{37, "1 MAIN ST"}}) + At({{39, "TOWN"}}) +
-           At({{39, "555"}}) + "\r\n";
+    return LineAt({{35, "ACME REPAIR"}}) + LineAt({{37, "1 MAIN ST"}}) + LineAt({{39, "TOWN"}}) +
+           LineAt({{39, "555"}}) + "\r\n";
 }
 
 std::string Heads(const std::string& quantity) {
-    return At({{5, "Description"},
-               {38, "Location"},
-               {50, "Reorder-Pt."},
-               {64, "Unit Price"},
-               {76, quantity}}) +
+    return LineAt({{5, "Description"},
+                   {38, "Location"},
+                   {50, "Reorder-Pt."},
+                   {64, "Unit Price"},
+                   {76, quantity}}) +
            kDashes + kCrLine;
 }
 
@@ -65,16 +58,16 @@ std::string StockLines(const std::string& code, const std::string& description,
                        const std::string& reorder, const std::string& price,
                        const std::string& quantity) {
     return "Item Number>>>  " + Padded(code, 14) + "\r\n" +
-           At({{1, Padded(description, 25)},
-               {38, "SHELF 1   "},
-               {50, reorder},
-               {63, price},
-               {74, quantity}});
+           LineAt({{1, Padded(description, 25)},
+                   {38, "SHELF 1   "},
+                   {50, reorder},
+                   {63, price},
+                   {74, quantity}});
 }
 
 std::string CostLine(const std::string& code, const std::string& cost, const std::string& quantity,
                      const std::string& extension) {
-    return At({{1, Padded(code, 14)}, {20, cost}, {40, quantity}, {50, extension}});
+    return LineAt({{1, Padded(code, 14)}, {20, cost}, {40, quantity}, {50, extension}});
 }
 
 struct ReportCase {
@@ -111,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "          DIAL            FUSE            KNOB          \r\n" +
                        "  LABOR           WIRE          \r\n"},
         ReportCase{"A lists every item with its details", "a",
-                   Header() + kCrLine + At({{18, "Current Stock Items On-Hand:  07-04-2026"}}) +
+                   Header() + kCrLine + LineAt({{18, "Current Stock Items On-Hand:  07-04-2026"}}) +
                        kCrLine + Heads("Qty") +
                        StockLines("BOLT", "HEX BOLT", " 5 ", " $    0.50", " 100 ") +
                        StockLines("CAP", "CAPACITOR", " 5 ", " $    5.00", " 4 ") +
@@ -121,18 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
                        StockLines("LABOR", "BENCH LABOR", " 0 ", " $   40.00", " 0 ") +
                        StockLines("WIRE", "HOOKUP WIRE", " 2 ", " $    0.20", " 3 ")},
         ReportCase{"R lists stock at or below its reorder point, no service code", "r",
-                   Header() + kCrLine + At({{17, "Re-order the following stock items:"}}) +
+                   Header() + kCrLine + LineAt({{17, "Re-order the following stock items:"}}) +
                        kCrLine + kCrLine + Heads("Qty.") +
                        StockLines("CAP", "CAPACITOR", " 5 ", " $    5.00", " 4 ") +
                        StockLines("DIAL", "DIAL", " 0 ", " $    2.00", "-2 ") +
                        StockLines("FUSE", "FUSE 2A", " 5 ", " $    1.00", " 5 ")},
         ReportCase{"C totals the printed extensions of the stock items", "c",
-                   Header() + kCrLine + At({{15, "Cost analysis of stock items.:    07-04-2026"}}) +
-                       kCrLine + kCrLine +
-                       At({{3, "Description"},
-                           {20, "Unit cost"},
-                           {40, "Qty."},
-                           {52, "Unit cost extension"}}) +
+                   Header() + kCrLine +
+                       LineAt({{15, "Cost analysis of stock items.:    07-04-2026"}}) + kCrLine +
+                       kCrLine +
+                       LineAt({{3, "Description"},
+                               {20, "Unit cost"},
+                               {40, "Qty."},
+                               {52, "Unit cost extension"}}) +
                        kDashes + kCrLine + CostLine("BOLT", " $    0.25", " 100 ", "$     25.00") +
                        CostLine("CAP", " $    2.50", " 4 ", "$     10.00") +
                        CostLine("DIAL", " $    1.00", "-2 ", "$     -2.00") +

@@ -6,9 +6,12 @@
 #include "lists/field_search.h"
 #include "search_fixture.h"
 #include "support/case_names.h"
+#include "support/printed_lines.h"
 
 namespace lists {
 namespace {
+
+using headless::At;
 
 namespace key = headless::key;
 
@@ -46,16 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
     headless::CaseName());
 
 const std::string kDashes = std::string(80, '-') + "\r\n";
-
-// A line of the printer: its texts at their print columns.
-std::string At(const std::vector<std::pair<int, std::string>>& texts) {
-    std::string line;
-    for (const auto& [column, text] : texts) {
-        line.resize(column - 1, ' ');
-        line += text;
-    }
-    return line;
-}
 
 std::string Header(const std::string& heading, const std::string& criteria) {
     return "\x1b"

@@ -9,9 +9,12 @@
 #include "lists/sort_listing.h"
 #include "search_fixture.h"
 #include "support/case_names.h"
+#include "support/printed_lines.h"
 
 namespace lists {
 namespace {
+
+using headless::At;
 
 namespace key = headless::key;
 
@@ -47,16 +50,6 @@ const std::string kFormLength =
     "\x1b"
     "C"
     "\x42";  // 66 lines
-
-// A printed line: its texts at their print columns.
-std::string At(const std::vector<std::pair<int, std::string>>& texts) {
-    std::string line;
-    for (const auto& [column, text] : texts) {
-        line.resize(column - 1, ' ');
-        line += text;
-    }
-    return line;
-}
 
 // A slot's number, date, total and balance in their print zones.
 std::string SlotLine(const std::string& number = "", const std::string& date = "",

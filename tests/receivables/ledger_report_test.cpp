@@ -14,9 +14,12 @@
 #include "customers/record_screens_fixture.h"
 #include "support/case_names.h"
 #include "support/headless.h"
+#include "support/printed_lines.h"
 
 namespace receivables {
 namespace {
+
+using headless::At;
 
 namespace key = headless::key;
 
@@ -34,16 +37,6 @@ std::string Entry(const std::string& date, const std::string& account, const std
 std::string Payment(const std::string& date, const std::string& account = "33002      ",
                     const std::string& record = "2") {
     return Entry(date, account, "106", record, "40", "60", "6");
-}
-
-// A line of the printer or the screen: its texts at their columns.
-std::string At(const std::vector<std::pair<int, std::string>>& texts) {
-    std::string line;
-    for (const auto& [column, text] : texts) {
-        line.resize(column - 1, ' ');
-        line += text;
-    }
-    return line;
 }
 
 const std::string kDashes = std::string(80, '-') + "\r\n";

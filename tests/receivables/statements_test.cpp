@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "customers/record_screens_fixture.h"
+#include "support/printed_lines.h"
 
 namespace receivables {
 namespace {
+
+using headless::LineAt;
 
 namespace key = headless::key;
 using headless::RecordImage;
@@ -65,16 +68,6 @@ std::vector<std::string> Shop() {
             headless::DeletedRecord()};
 }
 
-// A line of the printer: its texts at their print columns, and the line end.
-std::string At(const std::vector<std::pair<int, std::string>>& texts) {
-    std::string line;
-    for (const auto& [column, text] : texts) {
-        line.resize(column - 1, ' ');
-        line += text;
-    }
-    return line + "\r\n";
-}
-
 const std::string kCompanyHeader = std::string(34, ' ') + "ACME REPAIR\r\n" + std::string(36, ' ') +
                                    "1 MAIN ST\r\n" + std::string(38, ' ') + "TOWN\r\n" +
                                    std::string(38, ' ') + "555\r\n\r\n";
@@ -122,14 +115,14 @@ class Statements : public customers::RecordScreens {
     }
 };
 
-const std::string kBatchColumnHeads = At({{2, "Date"},
-                                          {11, "INVOICE"},
-                                          {21, "Amount"},
-                                          {31, "PAST 120"},
-                                          {41, "PAST 90"},
-                                          {51, "PAST 60"},
-                                          {61, "PAST 30"},
-                                          {71, "CURRENT"}}) +
+const std::string kBatchColumnHeads = LineAt({{2, "Date"},
+                                              {11, "INVOICE"},
+                                              {21, "Amount"},
+                                              {31, "PAST 120"},
+                                              {41, "PAST 90"},
+                                              {51, "PAST 60"},
+                                              {61, "PAST 30"},
+                                              {71, "CURRENT"}}) +
                                       "\r\n";
 
 std::string BatchHeading(const std::string& account, const std::string& name,
@@ -152,38 +145,38 @@ TEST_F(Statements, BatchPrintsOneStatementPerCustomerGroupWithItsAging) {
 
     const std::string jones =
         BatchHeading("501", "JONES,AL", "XRAY SHOP") +
-        At({{2, "06-20-26"}, {10, " 100011 "}, {20, "$   50.00"}, {71, "$   12.50"}}) +
-        At({{2, "05-01-26"}, {10, " 100012 "}, {20, "$   30.00"}, {51, "$   -5.00 (CREDIT)"}}) +
+        LineAt({{2, "06-20-26"}, {10, " 100011 "}, {20, "$   50.00"}, {71, "$   12.50"}}) +
+        LineAt({{2, "05-01-26"}, {10, " 100012 "}, {20, "$   30.00"}, {51, "$   -5.00 (CREDIT)"}}) +
         "\r\r\n" +
-        At({{2, "TOTALS >>> "},
-            {20, "    80.00"},
-            {31, "     0.00"},
-            {41, "     0.00"},
-            {51, "    -5.00"},
-            {61, "     0.00"},
-            {71, "    12.50"}}) +
+        LineAt({{2, "TOTALS >>> "},
+                {20, "    80.00"},
+                {31, "     0.00"},
+                {41, "     0.00"},
+                {51, "    -5.00"},
+                {61, "     0.00"},
+                {71, "    12.50"}}) +
         "\r\n" + kDots + "PLEASE PAY >>> Net Balance Due: $     7.50\f\r\n";
     EXPECT_NE(printed.find(jones), std::string::npos) << printed;
 
     // One heading over both of Smith's records, one net balance of both.
     EXPECT_EQ(Count(printed, "SMITH,JO"), 1u);
-    EXPECT_NE(
-        printed.find(At({{2, "06-20-26"}, {10, " 100001 "}, {20, "$   40.00"}, {71, "$   40.00"}})),
-        std::string::npos);
-    EXPECT_NE(
-        printed.find(At({{2, "02-01-26"}, {10, " 100002 "}, {20, "$   80.00"}, {31, "$   80.00"}})),
-        std::string::npos);
+    EXPECT_NE(printed.find(LineAt(
+                  {{2, "06-20-26"}, {10, " 100001 "}, {20, "$   40.00"}, {71, "$   40.00"}})),
+              std::string::npos);
+    EXPECT_NE(printed.find(LineAt(
+                  {{2, "02-01-26"}, {10, " 100002 "}, {20, "$   80.00"}, {31, "$   80.00"}})),
+              std::string::npos);
     EXPECT_NE(printed.find("Net Balance Due: $   120.00\f\r\n"), std::string::npos);
 
     // A zero net still closes its group: its totals, then the next sheet.
     const std::string zed = "\r\r\n" +
-                            At({{2, "TOTALS >>> "},
-                                {20, "    20.00"},
-                                {31, "     0.00"},
-                                {41, "     0.00"},
-                                {51, "     0.00"},
-                                {61, "     0.00"},
-                                {71, "     0.00"}}) +
+                            LineAt({{2, "TOTALS >>> "},
+                                    {20, "    20.00"},
+                                    {31, "     0.00"},
+                                    {41, "     0.00"},
+                                    {51, "     0.00"},
+                                    {61, "     0.00"},
+                                    {71, "     0.00"}}) +
                             "\r\n" + kDots + "PLEASE PAY >>> Net Balance Due: $     0.00\f\r\n";
     EXPECT_NE(printed.find(zed), std::string::npos) << printed;
     EXPECT_EQ(Count(printed, "PLEASE PAY"), 5u);
