@@ -2,11 +2,14 @@
 // with invoices in some slots, driven key by key.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "customers/record_screens_fixture.h"
 #include "lists/last_search.h"
+#include "lists/record_report.h"
 
 namespace lists {
 
@@ -99,6 +102,24 @@ inline std::string CountsText(int found, int outOf) {
         " Matches found: " + core::PrintedNumber(found) + " out of " + core::PrintedNumber(outOf);
     text.resize(40, ' ');
     return text;
+}
+
+// A record's figures as a report computes them from the summary fields of slot A.
+struct FiguresCase {
+    const char* name;
+    Fields slot;  // summary fields of slot A: 1 number, 3 total, 4 balance, 17 tax
+    RecordFigures figures;
+};
+
+inline void ExpectFigures(RecordFigures (*figuresOf)(const customers::CustomerRecord&),
+                          const FiguresCase& c) {
+    customers::CustomerRecord record;
+    for (const auto& [field, text] : c.slot) record.summary[field] = text;
+    const RecordFigures figures = figuresOf(record);
+    EXPECT_DOUBLE_EQ(figures.invoices, c.figures.invoices);
+    EXPECT_DOUBLE_EQ(figures.balance, c.figures.balance);
+    EXPECT_DOUBLE_EQ(figures.collected, c.figures.collected);
+    EXPECT_DOUBLE_EQ(figures.tax, c.figures.tax);
 }
 
 }  // namespace lists

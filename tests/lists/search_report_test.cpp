@@ -15,23 +15,10 @@ using headless::At;
 
 namespace key = headless::key;
 
-struct FiguresCase {
-    const char* name;
-    Fields slot;  // summary fields of slot A: 1 number, 3 total, 4 balance, 17 tax
-    RecordFigures figures;
-};
-
 class Figures : public ::testing::TestWithParam<FiguresCase> {};
 
 TEST_P(Figures, ComeFromTheFourSlots) {
-    customers::CustomerRecord record;
-    for (const auto& [field, text] : GetParam().slot) record.summary[field] = text;
-    const RecordFigures figures = FiguresOf(record);
-    const RecordFigures& expected = GetParam().figures;
-    EXPECT_DOUBLE_EQ(figures.invoices, expected.invoices);
-    EXPECT_DOUBLE_EQ(figures.balance, expected.balance);
-    EXPECT_DOUBLE_EQ(figures.collected, expected.collected);
-    EXPECT_DOUBLE_EQ(figures.tax, expected.tax);
+    ExpectFigures(FiguresOf, GetParam());
 }
 
 // The tax share is the slot's tax over its total rounded to 7 places: 12.03 / 212.5

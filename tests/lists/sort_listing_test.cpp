@@ -313,23 +313,10 @@ INSTANTIATE_TEST_SUITE_P(Sorts, NothingToSort,
                                            NothingCase{"empty database, all records", false, '2'}),
                          headless::CaseName());
 
-struct FiguresCase {
-    const char* name;
-    Fields slot;  // summary fields of slot A: 1 number, 3 total, 4 balance, 17 tax
-    RecordFigures figures;
-};
-
 class UnroundedFigures : public ::testing::TestWithParam<FiguresCase> {};
 
 TEST_P(UnroundedFigures, ComeFromTheFourSlots) {
-    customers::CustomerRecord record;
-    for (const auto& [field, text] : GetParam().slot) record.summary[field] = text;
-    const RecordFigures figures = UnroundedFiguresOf(record);
-    const RecordFigures& expected = GetParam().figures;
-    EXPECT_DOUBLE_EQ(figures.invoices, expected.invoices);
-    EXPECT_DOUBLE_EQ(figures.balance, expected.balance);
-    EXPECT_DOUBLE_EQ(figures.collected, expected.collected);
-    EXPECT_DOUBLE_EQ(figures.tax, expected.tax);
+    ExpectFigures(UnroundedFiguresOf, GetParam());
 }
 
 // 12.03 / 212.5 in single precision is .056611765176..., which the 200 collected
