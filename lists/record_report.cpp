@@ -68,9 +68,10 @@ void LayOutFields(core::PrintLayout& layout, const CustomerRecord& record, int f
     layout.EndLine();
 }
 
-void LayOutSlots(core::PrintLayout& layout, const CustomerRecord& record, bool freeSlotsToo) {
+void LayOutSlots(core::PrintLayout& layout, const CustomerRecord& record, bool everySlot) {
     for (int slot = 1; slot <= kSlots; ++slot) {
-        if (!freeSlotsToo && customers::SlotIsFree(record, slot)) continue;
+        const std::string& number = record.summary[customers::SummaryIndex(slot, SlotItem::Number)];
+        if (!everySlot && core::TextToNumber(number) <= 0) continue;
         for (SlotItem item :
              {SlotItem::Number, SlotItem::Date, SlotItem::Total, SlotItem::Balance}) {
             layout.Text(record.summary[customers::SummaryIndex(slot, item)]);

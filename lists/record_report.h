@@ -50,9 +50,10 @@ void LayOutCompilationDate(core::PrintLayout& layout);
 // zone, then the line end.
 void LayOutFields(core::PrintLayout& layout, const customers::CustomerRecord& record,
                   int firstField, bool fullWidth);
-// Invoice number, date, total and balance, a slot to a line.
+// Invoice number, date, total and balance, a slot to a line: every slot, or only
+// those whose invoice number is above 0.
 void LayOutSlots(core::PrintLayout& layout, const customers::CustomerRecord& record,
-                 bool freeSlotsToo);
+                 bool everySlot);
 // The invoice amount and the amount collected, then the balance and the tax; extraGap
 // puts four more blanks before the tax.
 void LayOutFigures(core::PrintLayout& layout, const RecordFigures& figures, bool extraGap);

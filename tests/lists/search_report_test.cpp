@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lists/field_search.h"
@@ -36,6 +38,21 @@ INSTANTIATE_TEST_SUITE_P(
     headless::CaseName());
 
 const std::string kDashes = std::string(80, '-') + "\r\n";
+
+// On paper the search report lists only the slots whose invoice number is above 0.
+TEST(SlotLines, OnPaperOnlySlotsNumberedAbove0) {
+    customers::CustomerRecord record;
+    for (const auto& [slot, number] :
+         std::vector<std::pair<int, std::string>>{{1, "-5"}, {2, "100007"}, {3, "0"}, {4, "abc"}})
+        record.summary[customers::SummaryIndex(slot, customers::SlotItem::Number)] = number;
+    core::PrintLayout every, numbered;
+    LayOutSlots(every, record, true);
+    LayOutSlots(numbered, record, false);
+    const std::string listed = numbered.Take(), all = every.Take();
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 1) << listed;
+    EXPECT_EQ(listed.substr(0, 6), "100007") << listed;
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4) << all;
+}
 
 std::string Header(const std::string& heading, const std::string& criteria) {
     return "\x1b"
