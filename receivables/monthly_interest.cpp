@@ -46,6 +46,7 @@ constexpr int kOverdueDays = 30;
 // The TAX EXEMPT # field: a service-charge record is marked there.
 constexpr int kTaxExempt = 19;
 constexpr std::string_view kServiceMark = "SERVICE";
+constexpr int kCodeLength = 20;
 
 // A customer as the sorted index groups it: the key and the account of its entries.
 using Customer = std::tuple<char, char, float>;
@@ -96,9 +97,14 @@ bool CodeAccepted() {
     console::PrintLine("monthly interest as service charges to all accounts overdue past 30 days.");
     console::PrintLine();
     console::PrintLine("Enter Security Code and press <Enter> to continue...<Esc> to Abort.");
-    const std::string typed = console::ReadSecretLine();
+    // A field of its own, typed invisibly: unlike a line it can be left with Esc.
+    std::string typed;
+    int exitCode = console::kExitForward;
+    console::HoldHotKeys(true);
+    console::EditField(typed, kCodeLength, false, false, exitCode, console::MakeAttribute(0, 0));
+    console::HoldHotKeys(false);
     console::ClearScreen();
-    return shell::SecurityCodeMatches(typed);
+    return exitCode != console::kExitEsc && shell::SecurityCodeMatches(typed);
 }
 
 // False for Esc.

@@ -401,6 +401,7 @@ struct Refusal {
 
 const Refusal kRefusals[] = {
     {"a wrong security code", "483\r"},
+    {"Esc at the security code", "48\x1b"},
     {"the code with a blank behind it", "482 \r"},
     {"Esc after the sort", "482\r\x1b"},
     {"the printer not on-line, cancelled", "482\r\r\r18\rY\x1b ", false},
