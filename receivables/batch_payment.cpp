@@ -382,9 +382,10 @@ void ShowPostingHeader(const Invoice& invoice, double slotBalance) {
     console::Print("Current invoice# " + invoice.numberText + " from record# ");
     console::PrintNumber(Records().currentRecord);
     console::PrintLine();
-    console::PrintLine("Billing Name: " +
-                       std::string(core::Trimmed(Records().record.fields[customers::kAccount])) +
-                       "  " + "Invoice Date: " + invoice.form[1]);
+    console::PrintLine(
+        "Billing Name: " +
+        std::string(core::TrimmedRight(Records().record.fields[customers::kAccount])) + "  " +
+        "Invoice Date: " + invoice.form[1]);
     console::SetColour(0, 7);
     console::PrintLine(" Balance due  " + core::FormatUsing("$######.##", slotBalance));
     console::PrintLine();
