@@ -26,6 +26,11 @@ class PrintLayout {
     void NextZone();
     // Ends the line with CR LF.
     void EndLine();
+    // Text, then the line end.
+    void Line(std::string_view text = "") {
+        Text(text);
+        EndLine();
+    }
     // A line holding only a carriage return before its line end.
     void CrLine();
     // Character 12 followed by the line end.

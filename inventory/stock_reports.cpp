@@ -30,23 +30,18 @@ std::string Today() {
     return core::DateText10(platform::Devices().clock->Now());
 }
 
-void Line(core::PrintLayout& layout, std::string_view text) {
-    layout.Text(text);
-    layout.EndLine();
-}
-
 void Heads(core::PrintLayout& layout, std::string_view quantityHead) {
     layout.Tab(5), layout.Text("Description");
     layout.Tab(38), layout.Text("Location");
     layout.Tab(50), layout.Text("Reorder-Pt.");
     layout.Tab(64), layout.Text("Unit Price");
-    layout.Tab(76), Line(layout, quantityHead);
-    Line(layout, std::string(80, '-'));
+    layout.Tab(76), layout.Line(quantityHead);
+    layout.Line(std::string(80, '-'));
     layout.CrLine();
 }
 
 void StockLine(core::PrintLayout& layout, const StockRecord& item) {
-    Line(layout, "Item Number>>>  " + item.itemNumber);
+    layout.Line("Item Number>>>  " + item.itemNumber);
     layout.Text(item.description);
     layout.Tab(38), layout.Text(item.location);
     layout.Tab(50), layout.Number(item.reorderPoint);
@@ -57,12 +52,12 @@ void StockLine(core::PrintLayout& layout, const StockRecord& item) {
 
 void ItemNumberList(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
     layout.CrLine();
-    Line(layout, "Current Stock Items:  " + Today());
+    layout.Line("Current Stock Items:  " + Today());
     std::string line;
     for (size_t i = 0; i < items.size(); ++i) {
         line += "  " + items[i].itemNumber;
         if ((i + 1) % kNumbersPerLine == 0 || i + 1 == items.size()) {
-            Line(layout, line);
+            layout.Line(line);
             line.clear();
         }
     }
@@ -71,7 +66,7 @@ void ItemNumberList(core::PrintLayout& layout, const std::vector<StockRecord>& i
 void AllItemsReport(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
     shell::LayOutCompanyHeader(layout);
     layout.CrLine();
-    layout.Tab(18), Line(layout, "Current Stock Items On-Hand:  " + Today());
+    layout.Tab(18), layout.Line("Current Stock Items On-Hand:  " + Today());
     layout.CrLine();
     Heads(layout, "Qty");
     for (const StockRecord& item : items) StockLine(layout, item);
@@ -80,7 +75,7 @@ void AllItemsReport(core::PrintLayout& layout, const std::vector<StockRecord>& i
 void ReorderReport(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
     shell::LayOutCompanyHeader(layout);
     layout.CrLine();
-    layout.Tab(17), Line(layout, "Re-order the following stock items:");
+    layout.Tab(17), layout.Line("Re-order the following stock items:");
     layout.CrLine();
     layout.CrLine();
     Heads(layout, "Qty.");
@@ -103,7 +98,7 @@ void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents) 
     line.Tab(40), line.Number(item.quantity);
     line.Tab(50), line.Text(core::FormatUsing("$#######.##", cents / 100.0));
     const std::string text = line.Take();
-    Line(layout, text);
+    layout.Line(text);
     console::PrintLine(text);
 }
 
@@ -112,14 +107,14 @@ void CostAnalysis(core::PrintLayout& layout, const std::vector<StockRecord>& ite
     console::ClearScreen();
     console::PrintLine(" Cost analysis of stock items.:    " + Today());
     layout.CrLine();
-    layout.Tab(15), Line(layout, "Cost analysis of stock items.:    " + Today());
+    layout.Tab(15), layout.Line("Cost analysis of stock items.:    " + Today());
     layout.CrLine();
     layout.CrLine();
     layout.Tab(3), layout.Text("Description");
     layout.Tab(20), layout.Text("Unit cost");
     layout.Tab(40), layout.Text("Qty.");
-    layout.Tab(52), Line(layout, "Unit cost extension");
-    Line(layout, std::string(80, '-'));
+    layout.Tab(52), layout.Line("Unit cost extension");
+    layout.Line(std::string(80, '-'));
     layout.CrLine();
     double totalCents = 0;
     for (const StockRecord& item : items) {
@@ -131,7 +126,7 @@ void CostAnalysis(core::PrintLayout& layout, const std::vector<StockRecord>& ite
     layout.CrLine();
     const std::string total =
         "The total value of inventory is " + core::FormatUsing("$#######.##", totalCents / 100.0);
-    Line(layout, total);
+    layout.Line(total);
     console::PrintLine(total);
 }
 

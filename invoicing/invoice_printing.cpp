@@ -54,13 +54,8 @@ const std::string& Field(int field) {
     return customers::Records().record.fields[field];
 }
 
-void Line(core::PrintLayout& layout, std::string_view text) {
-    layout.Text(text);
-    layout.EndLine();
-}
-
 void DashLine(core::PrintLayout& layout) {
-    Line(layout, std::string(80, '-'));
+    layout.Line(std::string(80, '-'));
 }
 
 // --- the page header ---
@@ -74,20 +69,20 @@ void NumberLines(Printout& out) {
     layout.Text("Page ");
     layout.Number(out.page);
     layout.Spaces(3);
-    Line(layout, core::TimeText(platform::Devices().clock->Now()));
+    layout.Line(core::TimeText(platform::Devices().clock->Now()));
     layout.Spaces(5);
     layout.Text("Record # ");
     layout.Number(customers::Records().currentRecord);
     layout.Spaces(40);
     layout.Text("Date: ");
-    Line(layout, CurrentInvoice().form[1]);
+    layout.Line(CurrentInvoice().form[1]);
 }
 
 void AddressLine(core::PrintLayout& layout, std::string_view billing, std::string_view shipping) {
     layout.Tab(5);
     layout.Text(core::UpperCased(billing));
     layout.Tab(45);
-    Line(layout, core::UpperCased(shipping));
+    layout.Line(core::UpperCased(shipping));
 }
 
 // The customer's billing address beside the invoice's own; the street and the city
@@ -99,7 +94,7 @@ void AddressLines(core::PrintLayout& layout) {
     layout.Tab(15);
     layout.Text("Billing:");
     layout.Tab(50);
-    Line(layout, "Shpg./Other:");
+    layout.Line("Shpg./Other:");
     layout.EndLine();
     AddressLine(layout, core::Trimmed(Field(kCompany)), core::TrimmedRight(invoice.form[3]));
     AddressLine(layout,
@@ -136,7 +131,7 @@ void JobDetails(core::PrintLayout& layout) {
             layout.Text(core::UpperCased(core::Trimmed(Heading(second))));
             layout.Text("-");
         }
-        Line(layout, value);
+        layout.Line(value);
     }
     DashLine(layout);
 }
@@ -145,7 +140,7 @@ void JobDetails(core::PrintLayout& layout) {
 void Charges(core::PrintLayout& layout) {
     const Invoice& invoice = CurrentInvoice();
     layout.Spaces(29);
-    Line(layout, "DESCRIPTION / CHARGES:");
+    layout.Line("DESCRIPTION / CHARGES:");
     for (const int line : kDescriptionLines) {
         const std::string& description = invoice.form[line];
         if (console::IsBlankText(description)) continue;
@@ -156,8 +151,8 @@ void Charges(core::PrintLayout& layout) {
         layout.EndLine();
     }
     layout.CrLine();
-    Line(layout, "             Comments:");
-    for (const int line : kRemarkLines) Line(layout, invoice.form[line]);
+    layout.Line("             Comments:");
+    for (const int line : kRemarkLines) layout.Line(invoice.form[line]);
     layout.CrLine();
 }
 
@@ -170,7 +165,7 @@ void ItemHeads(core::PrintLayout& layout) {
     layout.Tab(55);
     layout.Text("Unit price");
     layout.Tab(69);
-    Line(layout, "Extension");
+    layout.Line("Extension");
     DashLine(layout);
 }
 
@@ -179,7 +174,7 @@ void PageBreak(Printout& out) {
     DashLine(layout);
     layout.CrLine();
     layout.Tab(35);
-    Line(layout, "SEE PAGE 2");
+    layout.Line("SEE PAGE 2");
     out.page = 2;
     layout.FormFeed();
     PageHeader(out);
@@ -207,7 +202,7 @@ double CodeItems(Printout& out) {
         layout.Tab(55);
         layout.Text(Amount(core::TextToNumber(item.price)));
         layout.Tab(68);
-        Line(layout, Amount(Extension(item)));
+        layout.Line(Amount(Extension(item)));
         total += Extension(item);
     }
     return total;
@@ -218,7 +213,7 @@ void AmountLine(core::PrintLayout& layout, const std::string& label, double valu
     layout.Spaces(65 - static_cast<int>(label.size()));
     layout.Text(label);
     layout.Text(": ");
-    Line(layout, Amount(value));
+    layout.Line(Amount(value));
 }
 
 void Totals(core::PrintLayout& layout, double codeItems) {
@@ -231,7 +226,7 @@ void Totals(core::PrintLayout& layout, double codeItems) {
     AmountLine(layout, "      Sub-Total", subtotal);
     AmountLine(layout, "      Sales Tax", totals.salesTax);
     layout.Tab(50);
-    Line(layout, std::string(28, '_'));
+    layout.Line(std::string(28, '_'));
     layout.EndLine();
     AmountLine(layout, "          TOTAL", subtotal + totals.salesTax);
 }

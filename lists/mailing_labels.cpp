@@ -88,8 +88,7 @@ std::string LabelText(const Label& label, bool noAccount) {
     int lines = 0;
     for (size_t i = noAccount ? 1 : 0; i < label.lines.size(); ++i) {
         if (label.lines[i].empty()) continue;
-        layout.Text(label.lines[i]);
-        layout.EndLine();
+        layout.Line(label.lines[i]);
         ++lines;
     }
     for (; lines < kLabelLines; ++lines) layout.EndLine();

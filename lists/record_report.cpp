@@ -24,11 +24,6 @@ void AddUp(RecordFigures& totals, const RecordFigures& figures) {
     totals.tax += figures.tax;
 }
 
-void Line(core::PrintLayout& layout, std::string_view text) {
-    layout.Text(text);
-    layout.EndLine();
-}
-
 void ShowLines(std::string_view bytes) {
     size_t start = 0;
     for (size_t end = bytes.find("\r\n"); end != std::string_view::npos;
@@ -54,7 +49,7 @@ void LayOutPrinterSetup(core::PrintLayout& layout) {
 }
 
 void LayOutCompilationDate(core::PrintLayout& layout) {
-    Line(layout, "Compilation date: " + core::DateText10(platform::Devices().clock->Now()));
+    layout.Line("Compilation date: " + core::DateText10(platform::Devices().clock->Now()));
 }
 
 void LayOutFields(core::PrintLayout& layout, const CustomerRecord& record, int firstField,
@@ -82,15 +77,15 @@ void LayOutSlots(core::PrintLayout& layout, const CustomerRecord& record, bool e
 }
 
 void LayOutFigures(core::PrintLayout& layout, const RecordFigures& figures, bool extraGap) {
-    Line(layout, "Invoice Amount: " + core::FormatUsing("$######.##", figures.invoices) +
-                     "  Amount Collected: " + core::FormatUsing("$######.##", figures.collected));
-    Line(layout, "Bal. Due " + core::FormatUsing("$######.##", figures.balance) +
-                     (extraGap ? "    " : "") +
-                     "    Sales Tax collected: " + core::FormatUsing("$####.##", figures.tax));
+    layout.Line("Invoice Amount: " + core::FormatUsing("$######.##", figures.invoices) +
+                "  Amount Collected: " + core::FormatUsing("$######.##", figures.collected));
+    layout.Line("Bal. Due " + core::FormatUsing("$######.##", figures.balance) +
+                (extraGap ? "    " : "") +
+                "    Sales Tax collected: " + core::FormatUsing("$####.##", figures.tax));
 }
 
 void LayOutDivider(core::PrintLayout& layout) {
-    Line(layout, std::string(80, '-'));
+    layout.Line(std::string(80, '-'));
 }
 
 std::string TotalsLine(const RecordFigures& totals, bool extraGap) {
@@ -129,10 +124,10 @@ void ShowTotals(std::string_view totalsLine, int foregroundAfter) {
 
 void PrintEnd(Listing& listing, std::string_view totalsLine) {
     core::PrintLayout layout;
-    Line(layout, core::PrintedNumber(listing.count) + " records were " +
-                     (listing.display ? "printed. " : "calculated."));
+    layout.Line(core::PrintedNumber(listing.count) + " records were " +
+                (listing.display ? "printed. " : "calculated."));
     layout.EndLine();
-    Line(layout, totalsLine);
+    layout.Line(totalsLine);
     layout.EndLine();
     layout.FormFeed();
     Send(listing, layout.Take());

@@ -33,7 +33,6 @@ struct Listing {
     RecordFigures totals;
 };
 
-void Line(core::PrintLayout& layout, std::string_view text);
 // Laid-out lines on the screen, each ended there.
 void ShowLines(std::string_view bytes);
 // Laid-out bytes to the printer. False, and the listing stops, when the printer did

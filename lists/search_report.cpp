@@ -97,11 +97,11 @@ void PrintHeader(Listing& listing) {
     LayOutPrinterSetup(layout);
     const SearchCriteria& criteria = LastSearch().criteria;
     layout.EndLine();
-    Line(layout, "DATA-BASE SEARCH REPORT");
+    layout.Line("DATA-BASE SEARCH REPORT");
     layout.EndLine();
     layout.Text("Field choice: " + HeadingOf(criteria.choice));
     layout.NextZone();
-    Line(layout, " Criteria: " + criteria.text);
+    layout.Line(" Criteria: " + criteria.text);
     LayOutCompilationDate(layout);
     LayOutDivider(layout);
     layout.EndLine();

@@ -95,7 +95,7 @@ void PrintSummaryHeading(Listing& listing, int field) {
     layout.EndLine();
     layout.Text("Rec.#");
     layout.NextZone();
-    Line(layout, HeadingOf(field));
+    layout.Line(HeadingOf(field));
     LayOutDivider(layout);
     layout.EndLine();
     PrintAndShow(listing, layout.Take());
@@ -130,7 +130,7 @@ void PrintSummaryLines(Listing& listing, const SortTable& table) {
         core::PrintLayout layout;
         layout.Number(entry.recordNumber);
         layout.NextZone();
-        Line(layout, core::TrimmedRight(FieldOf(table, entry)));
+        layout.Line(core::TrimmedRight(FieldOf(table, entry)));
         PrintAndShow(listing, layout.Take());
         if (listing.printerFailed || !SummaryGoesOn()) break;
     }
@@ -141,7 +141,7 @@ void PrintSummaryEnd(Listing& listing, size_t count) {
         core::PrintedNumber(static_cast<double>(count)) + " Records were sorted";
     if (listing.hardCopy && !listing.printerFailed) {
         core::PrintLayout layout;
-        Line(layout, sorted + ".");
+        layout.Line(sorted + ".");
         layout.FormFeed();
         Send(listing, layout.Take());
     }

@@ -64,7 +64,7 @@ bool AskCalculateOnly() {
 void PrintHeading(Listing& listing, int field) {
     core::PrintLayout layout;
     LayOutPrinterSetup(layout);
-    Line(layout, "Sorted report sorted on " + HeadingOf(field) + " field.");
+    layout.Line("Sorted report sorted on " + HeadingOf(field) + " field.");
     LayOutCompilationDate(layout);
     layout.EndLine();
     Send(listing, layout.Take());

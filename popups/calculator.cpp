@@ -158,8 +158,7 @@ void Send(Tape& tape) {
 void TapeEntry(Tape& tape, double entry) {
     if (!tape.on) return;
     tape.layout.Tab(kEntryTapeColumn);
-    tape.layout.Text(core::FormatUsing(kEntryPicture, entry));
-    tape.layout.EndLine();
+    tape.layout.Line(core::FormatUsing(kEntryPicture, entry));
     Send(tape);
 }
 
@@ -167,8 +166,7 @@ void TapeTotal(Tape& tape, std::string_view mark, const std::string& total) {
     if (!tape.on) return;
     tape.layout.Tab(kTotalTapeColumn);
     tape.layout.Text(mark);
-    tape.layout.Text(total);
-    tape.layout.EndLine();
+    tape.layout.Line(total);
     Send(tape);
 }
 

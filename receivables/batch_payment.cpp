@@ -97,15 +97,10 @@ bool HoldsAt(const std::string& name, int64_t offset, std::string_view bytes) {
 
 // --- the lines a run leaves on screen and paper ---
 
-void PaperLine(Payment& payment, std::string_view text) {
-    payment.paper.Text(text);
-    payment.paper.EndLine();
-}
-
 // A slot that cannot be paid: its money stays in what is left of the credit.
 void Skip(Payment& payment, const std::string& text) {
     ShowFailure(" " + text + " ", kMessageRow);
-    PaperLine(payment, text + " - not paid");
+    payment.paper.Line(text + " - not paid");
 }
 
 // A write that failed once a posting was begun: the run stops with its journal, and the
@@ -113,7 +108,7 @@ void Skip(Payment& payment, const std::string& text) {
 void Stop(Payment& payment, const std::string& text) {
     ShowFailure(" " + text + " ", kMessageRow + 2);
     ShowFailure(" THE PAYMENT STOPPED - THE NEXT BATCH PAYMENT FINISHES IT ", kMessageRow + 4);
-    PaperLine(payment, text + " - the payment stopped");
+    payment.paper.Line(text + " - the payment stopped");
     payment.stopped = true;
 }
 
@@ -466,11 +461,11 @@ void ShowOverpayment(Payment& payment) {
         core::FormatUsing("$#####.##", static_cast<double>(payment.remaining) / 100);
     console::PrintLine();
     console::PrintLine("OVERPAYMENT of " + amount);
-    PaperLine(payment, payment.account);
-    PaperLine(payment, payment.name);
-    PaperLine(payment, payment.run.date);
-    PaperLine(payment, "Account # " + payment.run.account);
-    PaperLine(payment, "OVERPAYMENT of Acct. by " + amount);
+    payment.paper.Line(payment.account);
+    payment.paper.Line(payment.name);
+    payment.paper.Line(payment.run.date);
+    payment.paper.Line("Account # " + payment.run.account);
+    payment.paper.Line("OVERPAYMENT of Acct. by " + amount);
 }
 
 // The size of "Credit.act" goes to the journal first, so that a run finished later

@@ -24,11 +24,11 @@ constexpr std::array<int, 6> kClassColumns = {0, 71, 61, 51, 41, 31};
 
 void LayOutHeading(core::PrintLayout& paper, const std::string& date) {
     shell::LayOutCompanyHeader(paper);
-    PaperLine(paper, std::string(80, '_'));
+    paper.Line(std::string(80, '_'));
     paper.EndLine();
     paper.EndLine();
-    PaperLine(paper, std::string(34, ' ') + "STATEMENT:");
-    PaperLine(paper, std::string(28, ' ') + "Date prepared: " + date + "   ");
+    paper.Line(std::string(34, ' ') + "STATEMENT:");
+    paper.Line(std::string(28, ' ') + "Date prepared: " + date + "   ");
     paper.EndLine();
     DottedRule(paper);
     LayOutAddress(paper);
@@ -88,8 +88,7 @@ void LayOutTotals(StatementRun& run) {
     DottedRule(paper);
     paper.Text("PLEASE PAY >>> Net Balance Due: " + core::FormatUsing("$######.##", group.net));
     if (IsCredit(group.net)) {
-        paper.Text(" (CREDIT)");
-        paper.EndLine();
+        paper.Line(" (CREDIT)");
     }
     paper.FormFeed();
 }
@@ -112,8 +111,8 @@ void CloseRun(StatementRun& run) {
         "Batch Total Balance Due: " + core::FormatUsing("$######.##", run.runTotal);
     const core::CivilTime now = platform::Devices().clock->Now();
     run.paper.FormFeed();
-    PaperLine(run.paper, total);
-    PaperLine(run.paper, core::DateText10(now) + " Time: " + core::TimeText(now));
+    run.paper.Line(total);
+    run.paper.Line(core::DateText10(now) + " Time: " + core::TimeText(now));
     run.paper.CrLine();
     run.paper.FormFeed();
     EndPrintJob(run);

@@ -40,10 +40,10 @@ bool IsWanted(const WantedAccount& wanted, int position) {
 void LayOutHeading(core::PrintLayout& paper, const std::string& date) {
     shell::LayOutCompanyHeader(paper);
     paper.CrLine();
-    PaperLine(paper, std::string(80, '_'));
+    paper.Line(std::string(80, '_'));
     paper.CrLine();
-    PaperLine(paper, std::string(34, ' ') + "STATEMENT:");
-    PaperLine(paper, std::string(28, ' ') + "Date prepared: " + date);
+    paper.Line(std::string(34, ' ') + "STATEMENT:");
+    paper.Line(std::string(28, ' ') + "Date prepared: " + date);
     paper.CrLine();
     DottedRule(paper);
     LayOutAddress(paper);
@@ -53,9 +53,9 @@ void LayOutSlot(StatementRun& run, int slot, double balance) {
     const std::string& date =
         customers::Records()
             .record.summary[customers::SummaryIndex(slot, customers::SlotItem::Date)];
-    PaperLine(run.paper, AgeLabel(AgeClass(DaysPastDue(date, run.today))));
-    PaperLine(run.paper, InvoiceLine(slot));
-    PaperLine(run.paper, BalanceText(balance) + (IsCredit(balance) ? " (CREDIT) " : ""));
+    run.paper.Line(AgeLabel(AgeClass(DaysPastDue(date, run.today))));
+    run.paper.Line(InvoiceLine(slot));
+    run.paper.Line(BalanceText(balance) + (IsCredit(balance) ? " (CREDIT) " : ""));
 }
 
 void LayOutTotals(StatementRun& run) {
@@ -65,8 +65,7 @@ void LayOutTotals(StatementRun& run) {
     paper.Text("PLEASE PAY >>>   Net Balance Due: " +
                core::FormatUsing("$######.##", run.group.net));
     if (IsCredit(run.group.net)) {
-        paper.Text(" (CREDIT) ");
-        paper.EndLine();
+        paper.Line(" (CREDIT) ");
     }
     paper.FormFeed();
 }

@@ -190,11 +190,6 @@ void SendPaper(Report& report) {
     if (!printer || !printer->Write(bytes)) report.printerFailed = true;
 }
 
-void Line(core::PrintLayout& layout, std::string_view text) {
-    layout.Text(text);
-    layout.EndLine();
-}
-
 bool Included(const Report& report, const LedgerEntry& entry) {
     if (report.lastSearch) {
         const bool inMarks = entry.record >= 1 && entry.record < std::ssize(report.marks);
@@ -277,8 +272,8 @@ void ShowYearlyTotals(const Totals& year) {
 void PrintHeader(core::PrintLayout& paper, const Month& month, const std::string& account) {
     paper.EndLine();
     paper.EndLine();
-    Line(paper, "Accounts received activity for " + month.label + "  " + account);
-    Line(paper, Dashes(80));
+    paper.Line("Accounts received activity for " + month.label + "  " + account);
+    paper.Line(Dashes(80));
     paper.Text("Non-taxable");
     paper.Tab(16);
     paper.Text("Taxable");
@@ -287,8 +282,7 @@ void PrintHeader(core::PrintLayout& paper, const Month& month, const std::string
     paper.Tab(40);
     paper.Text("Pymt.");
     paper.Tab(57);
-    paper.Text("Rec #");
-    paper.EndLine();
+    paper.Line("Rec #");
     paper.CrLine();
 }
 
@@ -312,27 +306,26 @@ void PrintEntry(core::PrintLayout& paper, const LedgerEntry& entry) {
     paper.EndLine();
     PrintFigures(paper, SharesOf(entry), kEntryForms);
     paper.Spaces(2);
-    paper.Text(entry.method);
-    paper.EndLine();
+    paper.Line(entry.method);
     paper.CrLine();
 }
 
 void PrintMonthTotals(core::PrintLayout& paper, const Totals& month) {
-    Line(paper, Dashes(75));
-    Line(paper, "   TOTALS:");
+    paper.Line(Dashes(75));
+    paper.Line("   TOTALS:");
     PrintFigures(paper, month, kMonthForms);
     paper.EndLine();
     for (int i = 0; i < 3; ++i) paper.CrLine();
 }
 
 void PrintYearlyTotals(core::PrintLayout& paper, const Totals& year) {
-    Line(paper, Dashes(80));
-    Line(paper, "Yearly totals:");
+    paper.Line(Dashes(80));
+    paper.Line("Yearly totals:");
     PrintFigures(paper, year, kYearForms);
     paper.Spaces(2);
     paper.Command("\r");
     paper.EndLine();
-    Line(paper, Dashes(80));
+    paper.Line(Dashes(80));
     paper.FormFeed();
 }
 
@@ -355,7 +348,7 @@ void ReportEntries(Report& report, const Month& month, Totals& totals) {
     }
     if (!reader.CutShort()) return;
     if (report.printer) {
-        Line(report.paper, CutShortNote(month));
+        report.paper.Line(CutShortNote(month));
     } else {
         console::PrintLine(CutShortNote(month));
     }

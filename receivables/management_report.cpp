@@ -31,9 +31,9 @@ bool AskHardCopy(StatementRun& run) {
         " SORT DONE... Press any key or (H)ard-copy to continue with statements...", 15, 9);
     if (console::UpperCaseKey(console::ReadTypedKey()) != 'H') return false;
     const core::CivilTime now = platform::Devices().clock->Now();
-    PaperLine(run.paper, "Customer Statements Management Report - " + core::DateText10(now) +
-                             " Time: " + core::TimeText(now));
-    PaperLine(run.paper, std::string(80, '-'));
+    run.paper.Line("Customer Statements Management Report - " + core::DateText10(now) +
+                   " Time: " + core::TimeText(now));
+    run.paper.Line(std::string(80, '-'));
     run.paper.EndLine();
     return true;
 }
@@ -66,8 +66,8 @@ StatementReport ManagementReport(bool hardCopy) {
         console::PrintLine(name);
         if (HasCompany()) console::PrintLine(company);
         if (!hardCopy) return;
-        PaperLine(run.paper, name);
-        if (HasCompany()) PaperLine(run.paper, company);
+        run.paper.Line(name);
+        if (HasCompany()) run.paper.Line(company);
     };
     report.listSlot = [hardCopy](StatementRun& run, int slot, double balance) {
         const std::string invoice = InvoiceLine(slot);
@@ -79,8 +79,8 @@ StatementReport ManagementReport(bool hardCopy) {
         console::PrintLine();
         if (!hardCopy) return;
         AgingLabel(&run.paper, slot, balance, run.today);
-        PaperLine(run.paper, invoice);
-        PaperLine(run.paper, due);
+        run.paper.Line(invoice);
+        run.paper.Line(due);
         run.paper.EndLine();
     };
     report.closesGroup = [](const StatementRun& run) {
@@ -92,7 +92,7 @@ StatementReport ManagementReport(bool hardCopy) {
         console::PrintLine(net);
         console::PrintLine();
         if (!hardCopy) return;
-        PaperLine(run.paper, net);
+        run.paper.Line(net);
         run.paper.EndLine();
     };
     return report;
@@ -112,7 +112,7 @@ void ShowManagementReport() {
     const std::string total =
         "Batch Total Balance Due: " + core::FormatUsing("$######.##", run.runTotal);
     if (hardCopy) {
-        PaperLine(run.paper, total);
+        run.paper.Line(total);
         run.paper.FormFeed();
         EndPrintJob(run);
     }

@@ -79,11 +79,6 @@ void Send(Run& run, core::PrintLayout& layout) {
     run.stopped = true;
 }
 
-void Line(core::PrintLayout& layout, std::string_view text = "") {
-    layout.Text(text);
-    layout.EndLine();
-}
-
 // --- The questions before the run ---
 
 bool CodeAccepted() {
@@ -291,7 +286,7 @@ bool StoreBill() {
 
 // The bill that could not be made ends the line on paper and the run.
 void StopRun(Run& run, core::PrintLayout& layout, std::string_view paper, std::string_view screen) {
-    Line(layout, paper);
+    layout.Line(paper);
     console::ClearScreen();
     console::PlayTune(1);
     console::ShowCentred(screen, 15, 12);
@@ -356,11 +351,11 @@ void StartReport(Run& run) {
     console::ShowCentred("Now adding interest to past due balances...", 15, 12);
     core::PrintLayout layout;
     shell::LayOutCompanyHeader(layout);
-    Line(layout);
-    Line(layout);
-    Line(layout, "Past due accounts - monthly batch interest report:  " + run.date);
-    Line(layout);
-    Line(layout, std::string(76, '-'));
+    layout.Line();
+    layout.Line();
+    layout.Line("Past due accounts - monthly batch interest report:  " + run.date);
+    layout.Line();
+    layout.Line(std::string(76, '-'));
     Send(run, layout);
 }
 

@@ -130,13 +130,8 @@ std::string BalanceText(double balance) {
     return text.append("   Bal. due.: ").append(core::FormatUsing("$#####.##", balance));
 }
 
-void PaperLine(core::PrintLayout& paper, std::string_view text) {
-    paper.Text(text);
-    paper.EndLine();
-}
-
 void DottedRule(core::PrintLayout& paper) {
-    PaperLine(paper, std::string(80, '.'));
+    paper.Line(std::string(80, '.'));
     paper.CrLine();
 }
 
@@ -144,7 +139,7 @@ void LayOutAddress(core::PrintLayout& paper) {
     const customers::CustomerRecord& record = customers::Records().record;
     for (int field : {customers::kAccount, customers::kName, customers::kCompany,
                       customers::kAddress, customers::kCityStateZip})
-        PaperLine(paper, std::string(28, ' ') + record.fields[field]);
+        paper.Line(std::string(28, ' ') + record.fields[field]);
     DottedRule(paper);
 }
 

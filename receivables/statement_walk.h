@@ -64,8 +64,6 @@ std::string InvoiceLine(int slot);
 // The balance of an open slot formed for the statements' listings.
 std::string BalanceText(double balance);
 
-// A line of text on the paper.
-void PaperLine(core::PrintLayout& paper, std::string_view text);
 // A line of 80 "." and a CR line: the rules of the statements' address block.
 void DottedRule(core::PrintLayout& paper);
 // ACCOUNT #, NAME, COMPANY NAME, ADDRESS and CITY,ST,ZIP of the working copy, each on

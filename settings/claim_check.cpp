@@ -44,15 +44,12 @@ void EmptyLines(core::PrintLayout& layout, int count) {
 
 void TitleBlock(core::PrintLayout& layout) {
     EmptyLines(layout, 2);
-    layout.Text(kDashes);
-    layout.EndLine();
+    layout.Line(kDashes);
     layout.EndLine();
     layout.Tab(29);
-    layout.Text("-Customer Claim Check-");
+    layout.Line("-Customer Claim Check-");
     layout.EndLine();
-    layout.EndLine();
-    layout.Text(kDashes);
-    layout.EndLine();
+    layout.Line(kDashes);
     EmptyLines(layout, 4);
 }
 
@@ -69,8 +66,7 @@ void RecordBlock(core::PrintLayout& layout) {
         layout.Tab(15);
         layout.Text(customers::FieldHeadings()[field]);
         layout.Text(" ");
-        layout.Text(value);
-        layout.EndLine();
+        layout.Line(value);
     }
 }
 
@@ -80,8 +76,7 @@ void StampBlock(core::PrintLayout& layout) {
     layout.Tab(20);
     layout.Text("Date: " + core::DateText10(now));
     layout.NextZone();
-    layout.Text("Time: " + core::TimeText(now));
-    layout.EndLine();
+    layout.Line("Time: " + core::TimeText(now));
     layout.FormFeed();
 }
 

@@ -32,8 +32,7 @@ void LayOutCompanyHeader(core::PrintLayout& layout) {
 // Half of an odd length rounds to the even neighbour: 21 characters get 30 blanks.
 void LayOutCentredLine(core::PrintLayout& layout, std::string_view text) {
     layout.Spaces(static_cast<int>(core::RoundHalfEven(40 - text.size() / 2.0)));
-    layout.Text(text);
-    layout.EndLine();
+    layout.Line(text);
 }
 
 void PrinterSetup() {
