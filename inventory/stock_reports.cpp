@@ -182,10 +182,8 @@ std::string Report(int16_t choice) {
 }
 
 bool SentToPrinter(const std::string& report) {
-    platform::Printer* printer = platform::Devices().printer;
-    if (!printer) return false;
-    const bool written = printer->Write(report);
-    printer->EndJob();
+    const bool written = shell::SendToPrinter(report);
+    shell::FinishPrintJob();
     return written;
 }
 

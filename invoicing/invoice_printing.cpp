@@ -280,10 +280,8 @@ bool PrintCopy() {
     console::ShowCentred(" NOW PRINTING ", 15, 12);
     console::PlayTune(1);
     const std::string copy = InvoiceCopy();
-    platform::Printer* printer = platform::Devices().printer;
-    if (!printer) return false;
-    const bool printed = printer->Write(copy);
-    printer->EndJob();
+    const bool printed = shell::SendToPrinter(copy);
+    shell::FinishPrintJob();
     return printed;
 }
 

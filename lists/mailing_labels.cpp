@@ -20,7 +20,7 @@
 #include "customers/record_file.h"
 #include "lists/last_search.h"
 #include "lists/search_screens.h"
-#include "platform/devices.h"
+#include "shell/printing.h"
 
 namespace lists {
 
@@ -137,7 +137,6 @@ Pass PrintLabels(bool noAccount) {
     console::PrintLine("Now printing labels...");
     const std::vector<std::optional<Label>> labels = ReadLabels();
     const std::vector<IndexEntry>& entries = customers::Index().entries;
-    platform::Printer* printer = platform::Devices().printer;
     Pass pass;
     std::string_view previousName;
     for (int p = 1; p < static_cast<int>(labels.size()) && KeepPrinting(); ++p) {
@@ -145,14 +144,14 @@ Pass PrintLabels(bool noAccount) {
         if (number < 1 || number >= static_cast<int>(labels.size()) || !labels[number]) continue;
         const Label& label = *labels[number];
         if (label.name == previousName && !core::Trimmed(label.name).empty()) continue;
-        if (!printer || !printer->Write(LabelText(label, noAccount))) {
+        if (!shell::SendToPrinter(LabelText(label, noAccount))) {
             pass.printerFailed = true;
             break;
         }
         ++pass.count;
         previousName = label.name;
     }
-    if (printer) printer->EndJob();
+    shell::FinishPrintJob();
     return pass;
 }
 

@@ -32,16 +32,14 @@ void ShowLines(std::string_view bytes) {
 }
 
 bool Send(Listing& listing, std::string_view bytes) {
-    platform::Printer* printer = platform::Devices().printer;
-    if (printer && printer->Write(bytes)) return true;
+    if (shell::SendToPrinter(bytes)) return true;
     listing.printerFailed = true;
     listing.aborted = true;
     return false;
 }
 
 void EndPrinting(const Listing& listing) {
-    if (platform::Printer* printer = platform::Devices().printer; listing.hardCopy && printer)
-        printer->EndJob();
+    if (listing.hardCopy) shell::FinishPrintJob();
 }
 
 void LayOutPrinterSetup(core::PrintLayout& layout) {

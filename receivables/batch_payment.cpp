@@ -27,13 +27,13 @@
 #include "invoicing/invoice_reading.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
-#include "platform/devices.h"
 #include "receivables/batch_journal.h"
 #include "receivables/credit_file.h"
 #include "receivables/customer_groups.h"
 #include "receivables/failures.h"
 #include "receivables/ledger_file.h"
 #include "receivables/payment_posting.h"
+#include "shell/printing.h"
 
 namespace receivables {
 
@@ -113,9 +113,7 @@ void Stop(Payment& payment, const std::string& text) {
 }
 
 void SendPaper(Payment& payment) {
-    const std::string bytes = payment.paper.Take();
-    platform::Printer* printer = platform::Devices().printer;
-    if (bytes.empty() || (printer && printer->Write(bytes))) return;
+    if (shell::SendToPrinter(payment.paper.Take())) return;
     ShowFailure(" THE PRINTER DID NOT TAKE THE LINES OF THIS PAYMENT ", kMessageRow);
 }
 
@@ -517,10 +515,8 @@ bool CreditAnother() {
 void EndPrintJob() {
     core::PrintLayout paper;
     paper.FormFeed();
-    if (platform::Printer* printer = platform::Devices().printer) {
-        printer->Write(paper.Take());
-        printer->EndJob();
-    }
+    shell::SendToPrinter(paper.Take());
+    shell::FinishPrintJob();
 }
 
 }  // namespace

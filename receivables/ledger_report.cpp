@@ -16,8 +16,8 @@
 #include "core/print_zones.h"
 #include "core/texts.h"
 #include "customers/record_file.h"
-#include "platform/devices.h"
 #include "receivables/ledger_reading.h"
+#include "shell/printing.h"
 
 namespace receivables {
 
@@ -185,9 +185,8 @@ void ShowMissing(const Month& month) {
 void SendPaper(Report& report) {
     const std::string bytes = report.paper.Take();
     if (report.printerFailed || bytes.empty()) return;
-    platform::Printer* printer = platform::Devices().printer;
     report.printed = true;
-    if (!printer || !printer->Write(bytes)) report.printerFailed = true;
+    if (!shell::SendToPrinter(bytes)) report.printerFailed = true;
 }
 
 bool Included(const Report& report, const LedgerEntry& entry) {
@@ -413,8 +412,7 @@ void RunPeriod(Report& report, const Period& period) {
         }
         console::PressAnyKey();
     }
-    platform::Printer* printer = platform::Devices().printer;
-    if (report.printed && printer) printer->EndJob();
+    if (report.printed) shell::FinishPrintJob();
     if (report.printerFailed) ShowPrinterFailure();
 }
 

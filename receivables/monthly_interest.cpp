@@ -72,9 +72,7 @@ std::string NumberText(int number) {
 
 // The run stops when the printer does not take the bytes.
 void Send(Run& run, core::PrintLayout& layout) {
-    const std::string bytes = layout.Take();
-    platform::Printer* printer = platform::Devices().printer;
-    if (printer && printer->Write(bytes)) return;
+    if (shell::SendToPrinter(layout.Take())) return;
     run.printerFailed = true;
     run.stopped = true;
 }
@@ -418,7 +416,7 @@ void MonthlyInterestBatch() {
     ReadRecords(run);
     WalkCustomers(run);
     if (!run.closed) EndReport(run);
-    if (platform::Printer* printer = platform::Devices().printer) printer->EndJob();
+    shell::FinishPrintJob();
 }
 
 }  // namespace receivables

@@ -13,7 +13,6 @@
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "lists/search_screens.h"
-#include "platform/devices.h"
 #include "receivables/aging.h"
 #include "shell/printing.h"
 #include "shell/settings_files.h"
@@ -97,16 +96,14 @@ double SlotBalance(int slot) {
 
 void SendPaper(StatementRun& run) {
     const std::string bytes = run.paper.Take();
-    if (bytes.empty() || run.printerFailed) return;
-    platform::Printer* printer = platform::Devices().printer;
-    if (printer && printer->Write(bytes)) return;
+    if (run.printerFailed || shell::SendToPrinter(bytes)) return;
     run.printerFailed = true;
     run.aborted = true;
 }
 
 void EndPrintJob(StatementRun& run) {
     SendPaper(run);
-    if (platform::Printer* printer = platform::Devices().printer) printer->EndJob();
+    shell::FinishPrintJob();
 }
 
 std::string InvoiceLine(int slot) {

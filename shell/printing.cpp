@@ -6,15 +6,16 @@
 
 namespace shell {
 
-namespace {
-
 // Nothing to send starts no print job.
-void SendToPrinter(const std::string& bytes) {
-    if (bytes.empty()) return;
-    if (platform::Printer* printer = platform::Devices().printer) printer->Write(bytes);
+bool SendToPrinter(std::string_view bytes) {
+    if (bytes.empty()) return true;
+    platform::Printer* printer = platform::Devices().printer;
+    return printer && printer->Write(bytes);
 }
 
-}  // namespace
+void FinishPrintJob() {
+    if (platform::Printer* printer = platform::Devices().printer) printer->EndJob();
+}
 
 void PrintCompanyHeader() {
     core::PrintLayout layout;

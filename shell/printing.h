@@ -17,6 +17,11 @@ void LayOutCompanyHeader(core::PrintLayout& layout);
 void LayOutCentredLine(core::PrintLayout& layout, std::string_view text);
 // The form-length command (Esc, "C", lines), unless an HP laser printer is set up.
 void PrinterSetup();
+// The bytes to the printer: false when there is none or it did not take them all.
+// No bytes are taken at once.
+bool SendToPrinter(std::string_view bytes);
+// The end of a print job (the spooler sends what it holds), when there is a printer.
+void FinishPrintJob();
 // The command's bytes for a length of lines; none for an HP laser printer, and none
 // for a length that its one byte cannot carry (the printer keeps the length it has).
 std::string FormLengthCommand(int lines);
