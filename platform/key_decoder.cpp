@@ -187,8 +187,8 @@ size_t Utf8(std::string_view in, std::vector<InputEvent>& events) {
 void KeyDecoder::Mouse(InputEvent::Kind kind, int button, int row, int column,
                        std::vector<InputEvent>& events) {
     // Like the pointer of a mouse driver, the report never leaves the screen.
-    row = std::clamp(row, 1, TextDisplay::kRows);
-    column = std::clamp(column, 1, TextDisplay::kColumns);
+    row = std::clamp(row - top, 1, TextDisplay::kRows);
+    column = std::clamp(column - left, 1, TextDisplay::kColumns);
     if (kind == InputEvent::Kind::MousePress) buttons |= button;
     if (kind == InputEvent::Kind::MouseRelease) buttons &= ~button;
     events.push_back({kind, 0, false, button, row, column});

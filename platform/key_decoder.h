@@ -17,6 +17,10 @@ struct KeyDecoder {
     std::string pending;      // the start of a sequence still waiting for its end
     int buttons = 0;          // mouse buttons held, for reports that do not name the button
     bool discarding = false;  // swallowing the rest of an overlong sequence
+    // The terminal's rows above and columns left of the screen, which a window larger
+    // than the screen centres: mouse reports count from the window's corner.
+    int top = 0;
+    int left = 0;
 
     // Decodes the bytes; an incomplete sequence at the end stays pending.
     void Feed(std::string_view bytes, std::vector<InputEvent>& events);

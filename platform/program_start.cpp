@@ -39,6 +39,16 @@ std::string WorkingDirectory() {
     return error ? std::string(".") : folder.string();
 }
 
+// Standard output gets the whole text, or the one line of why not on standard error.
+int Answer(std::string_view program, std::string_view text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    const int failure = errno;
+    if (written && std::fflush(stdout) == 0) return 0;
+    std::fprintf(stderr, "%.*s: write error: %s\n", int(program.size()), program.data(),
+                 std::strerror(written ? errno : failure));
+    return 1;
+}
+
 }  // namespace
 
 std::string_view Version() {
@@ -48,19 +58,14 @@ std::string_view Version() {
 std::optional<int> AnswerCommandLine(std::string_view program, std::string_view usage,
                                      const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
-        if (arg == "--help") {
-            std::fwrite(usage.data(), 1, usage.size(), stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::printf("%.*s %.*s\n", int(program.size()), program.data(), int(Version().size()),
-                        Version().data());
-            return 0;
-        }
-        if (arg.starts_with("--")) {
-            std::fprintf(stderr, "%.*s: unknown option %s\n", int(program.size()), program.data(),
-                         arg.c_str());
-            std::fwrite(usage.data(), 1, usage.size(), stderr);
+        if (arg == "-h" || arg == "--help") return Answer(program, usage);
+        if (arg == "-V" || arg == "--version")
+            return Answer(program, std::string(program) + " " + std::string(Version()) + "\n");
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr,
+                         "%.*s: unknown option '%s'\nTry '%.*s --help' for more information.\n",
+                         int(program.size()), program.data(), arg.c_str(), int(program.size()),
+                         program.data());
             return 2;
         }
     }

@@ -12,10 +12,12 @@ namespace platform {
 // The version of both programs, as the build names it.
 std::string_view Version();
 
-// "--help" prints the usage and "--version" the version on standard output and give
-// exit code 0; any other argument beginning with "--" prints the usage on standard
-// error and gives 2. Nothing (the program is to run) otherwise: the program's own
-// switches such as "/B" are left to it.
+// The questions of a Linux program, the first on the command line answered:
+// "-h" or "--help" prints the usage and "-V" or "--version" the version on standard
+// output, with exit code 0, or 1 and one line on standard error when standard output
+// does not take it; any other argument beginning with "-" is refused in two lines on
+// standard error with exit code 2. Nothing (the program is to run) otherwise: the
+// program's own switches such as "/B" are left to it.
 std::optional<int> AnswerCommandLine(std::string_view program, std::string_view usage,
                                      const std::vector<std::string>& args);
 

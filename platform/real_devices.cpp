@@ -114,6 +114,20 @@ bool IsProgramName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
 }
 
+// Why the terminal TERM names cannot show the screen; empty when it can.
+std::string UnfitTerminal() {
+    const std::string type = Setting("TERM", "");
+    switch (FitOfTerminal(STDOUT_FILENO, nullptr)) {
+        case TerminalFit::Fit:
+            return "";
+        case TerminalFit::NoCursorMoves:
+            return "TERM=" + type + " cannot";
+        case TerminalFit::Unknown:
+            break;
+    }
+    return type.empty() ? "TERM is not set" : "TERM=" + type + " is unknown";
+}
+
 }  // namespace
 
 // --- clock and speaker ---
@@ -272,11 +286,16 @@ void InstallRealDevices() {
     // in which the data files hold them.
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
+    if (const std::string unfit = UnfitTerminal(); !unfit.empty()) {
+        std::fprintf(stderr, "%s: needs a terminal that can move the cursor, and %s.\n",
+                     program_invocation_short_name, unfit.c_str());
+        std::exit(2);
+    }
     static NcursesTerminal terminal(stdout, stdin, nullptr);
     if (!terminal.Started()) {
-        std::fprintf(stderr, "This terminal cannot be used (TERM=%s).\n",
-                     Setting("TERM", "").c_str());
-        std::exit(1);
+        std::fprintf(stderr, "%s: the terminal TERM=%s cannot be used.\n",
+                     program_invocation_short_name, Setting("TERM", "").c_str());
+        std::exit(2);
     }
     terminal.GuardProcess();
     static SystemClock clock;

@@ -25,6 +25,7 @@
 #define NCURSES_WIDECHAR 1
 #endif
 #include <curses.h>
+#include <term.h>
 
 namespace platform {
 
@@ -247,6 +248,14 @@ void DrainWakePipe() {
 
 }  // namespace
 
+TerminalFit FitOfTerminal(int fd, const char* type) {
+    int error = 0;
+    if (setupterm(type, fd, &error) != OK) return TerminalFit::Unknown;
+    const bool movesCursor = Capability("cup") != nullptr;
+    del_curterm(cur_term);
+    return movesCursor ? TerminalFit::Fit : TerminalFit::NoCursorMoves;
+}
+
 struct NcursesTerminal::State {
     NcursesTerminal* owner = nullptr;
     SCREEN* screen = nullptr;
@@ -260,6 +269,8 @@ struct NcursesTerminal::State {
     bool mouse = false;
     bool suspended = false;
     bool repaintAll = true;
+    int top = 0;  // where a larger window shows the screen: centred
+    int left = 0;
     int cursorShown = -1;               // -1 unknown, 0 hidden, 1 underline, 2 block
     const char* cursorShape = nullptr;  // Ss (DECSCUSR) and its reset Se
     const char* cursorShapeReset = nullptr;
@@ -280,6 +291,7 @@ struct NcursesTerminal::State {
     void Update(const TextDisplay& display);
     void Resume();
     void SyncSize();
+    void PlaceScreen();
     void OnResize();
     void WaitUntilBigEnough();
     void ShowEnlargeRequest();
@@ -288,9 +300,16 @@ struct NcursesTerminal::State {
     std::string ResetBytes() const;
 };
 
+// NO_COLOR, set and not empty, asks every program for no colours at all.
+bool ColoursRefused() {
+    const char* refusal = std::getenv("NO_COLOR");
+    return refusal && *refusal;
+}
+
 void NcursesTerminal::State::SetUpColours() {
-    if (has_colors()) start_color();
-    colours = has_colors() && COLORS >= 8;
+    const bool wanted = has_colors() && !ColoursRefused();
+    if (wanted) start_color();
+    colours = wanted && COLORS >= 8;
     if (!colours) {
         // As on a monochrome adapter: a lit background is reverse video, a bright
         // foreground bold, blue on black (1) underlined.
@@ -364,7 +383,7 @@ void NcursesTerminal::State::Paint(const TextDisplay& display) {
                          cellPair[cell.attribute], nullptr);
                 shown.At(row, column) = cell;
             }
-            mvwadd_wchnstr(stdscr, row - 1, start - 1, run, length);
+            mvwadd_wchnstr(stdscr, top + row - 1, left + start - 1, run, length);
         }
     }
     shown.cursorRow = display.cursorRow;
@@ -383,8 +402,8 @@ void NcursesTerminal::State::PlaceCursor(const TextDisplay& display) {
     }
     leaveok(stdscr, shape == 0 ? TRUE : FALSE);
     if (shape) {
-        wmove(stdscr, std::clamp(display.cursorRow, 1, kRows) - 1,
-              std::clamp(display.cursorColumn, 1, kColumns) - 1);
+        wmove(stdscr, top + std::clamp(display.cursorRow, 1, kRows) - 1,
+              left + std::clamp(display.cursorColumn, 1, kColumns) - 1);
     }
 }
 
@@ -415,6 +434,14 @@ void NcursesTerminal::State::SyncSize() {
     winsize size{};
     if (ioctl(outFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
     if (size.ws_row != LINES || size.ws_col != COLS) resize_term(size.ws_row, size.ws_col);
+    PlaceScreen();
+}
+
+void NcursesTerminal::State::PlaceScreen() {
+    top = std::max(0, (LINES - kRows) / 2);
+    left = std::max(0, (COLS - kColumns) / 2);
+    decoder.top = top;
+    decoder.left = left;
 }
 
 void NcursesTerminal::State::OnResize() {
@@ -460,6 +487,7 @@ void NcursesTerminal::State::ReadBytes(std::vector<InputEvent>* events) {
     if (got <= 0) return;
     if (!events) {
         decoder = KeyDecoder{};
+        PlaceScreen();
         return;
     }
     decoder.Feed(std::string_view(bytes, size_t(got)), *events);

@@ -10,6 +10,11 @@
 
 namespace platform {
 
+// Whether the terminal type (nullptr means $TERM) is known and can move its cursor,
+// as a full screen needs; asked before anything is sent to the terminal on fd.
+enum class TerminalFit { Fit, Unknown, NoCursorMoves };
+TerminalFit FitOfTerminal(int fd, const char* type);
+
 // Shows the text memory on a terminal: it keeps a copy of what it showed last and
 // sends only the cells that changed, in one update per Show. Reads the keyboard and
 // the mouse as raw bytes through KeyDecoder.

@@ -8,14 +8,14 @@ namespace shell {
 constexpr std::string_view kProgramName = "q84mn";
 
 constexpr std::string_view kUsage = R"(Usage: q84mn [/B]
-       q84mn --help | --version
+       q84mn -h | --help | -V | --version
 Orvane, the customer records, invoices and accounts of a service and repair
 shop, full screen in a terminal of 80 x 25. The data folder is the working
 directory.
 
-  /B          monochrome colours on a colour terminal
-  --help      print this text and exit
-  --version   print the version and exit
+  /B              monochrome colours on a colour terminal
+  -h, --help      print this text and exit
+  -V, --version   print the version and exit
 
 Environment:
   ORVANE_PRINTER       the printer: a file the output is appended to, or
@@ -24,6 +24,8 @@ Environment:
   ORVANE_COM2          serial port com2: of the modem (default /dev/ttyS1)
   ORVANE_FREE_MEMORY   free memory in bytes; the record capacity is a 28th of it
   ORVANE_DEFAULT_CODE  the security code until one is set (default 482)
+  NO_COLOR             when set and not empty: monochrome colours, as /B
+  TERM                 the terminal type: one that can move the cursor
 
 Files in the data folder:
   record.dta, toprec.dta   customer records and the record counters

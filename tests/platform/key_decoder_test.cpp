@@ -327,5 +327,26 @@ TEST(KeyDecoder, MouseReports) {
     }
 }
 
+// A window larger than the screen shows it centred: the reports count from the
+// window's corner, the program's cells from the screen's.
+TEST(KeyDecoder, MouseReportsOfACentredScreen) {
+    const std::vector<MouseCase> cases = {
+        {"first cell", "\x1b[<0;11;8M", {Mouse(Kind::MousePress, 1, 1, 1)}},
+        {"last cell", "\x1b[<0;90;32M", {Mouse(Kind::MousePress, 1, 25, 80)}},
+        {"above and left of the screen", "\x1b[<0;3;2M", {Mouse(Kind::MousePress, 1, 1, 1)}},
+        {"below and right of the screen", X10(0, 100, 40), {Mouse(Kind::MousePress, 1, 25, 80)}},
+    };
+    for (const MouseCase& c : cases) {
+        KeyDecoder decoder;
+        decoder.top = 7;
+        decoder.left = 10;
+        std::vector<InputEvent> events;
+        decoder.Feed(c.bytes, events);
+        ASSERT_EQ(events.size(), 1u) << c.what;
+        EXPECT_EQ(events[0].row, c.events[0].row) << c.what;
+        EXPECT_EQ(events[0].column, c.events[0].column) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace platform

@@ -226,5 +226,31 @@ TEST_F(PtyTerminal, PlainTerminalHasNoColoursAndNoMouse) {
     EXPECT_FALSE(terminal.HasMouse());
 }
 
+// NO_COLOR set and not empty: a colour terminal is taken as a monochrome one, and
+// not one colour is sent to it.
+TEST_F(PtyTerminal, NoColourSetAndNotEmptyTakesTheColoursAway) {
+    const struct {
+        const char* setting;
+        bool colours;
+    } cases[] = {{"1", false}, {"", true}};
+    for (const auto& c : cases) {
+        setenv("NO_COLOR", c.setting, 1);
+        {
+            NcursesTerminal terminal(out_, in_, "xterm-256color");
+            ASSERT_TRUE(terminal.Started());
+            EXPECT_EQ(terminal.HasColours(), c.colours) << "NO_COLOR=" << c.setting;
+            TextDisplay display;
+            Put(display, "Title", 1, 1, 0x1e);  // yellow on blue
+            terminal.Show(display);
+            const std::string sent = Sent();
+            EXPECT_NE(sent.find("Title"), std::string::npos);
+            EXPECT_EQ(sent.find("\x1b[44m") != std::string::npos, c.colours)
+                << "NO_COLOR=" << c.setting;
+        }
+        Sent();
+    }
+    unsetenv("NO_COLOR");
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,4 +1,4 @@
-// The real remedex outside a terminal: its command line.
+// The real remedex outside a terminal and in terminals it cannot use: its command line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,5 +19,14 @@ TEST_P(RemedexCommandLine, AnsweredOrRefusedOutsideATerminal) {
 INSTANTIATE_TEST_SUITE_P(, RemedexCommandLine,
                          testing::ValuesIn(command_line::Cases("remedex", repairtips::kUsage)),
                          command_line::CaseName);
+
+class RemedexTerminal : public testing::TestWithParam<command_line::TerminalCase> {};
+
+TEST_P(RemedexTerminal, RefusedWhereItCannotDrawItsScreen) {
+    command_line::ExpectTerminalRefused(kProgram, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(, RemedexTerminal, testing::ValuesIn(command_line::TerminalCases()),
+                         command_line::TerminalCaseName);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The real q84mn outside a terminal: its command line, and a second q84mn started on a
-// data folder that one already runs on.
+// The real q84mn outside a terminal and in terminals it cannot use: its command line,
+// and a second q84mn started on a data folder that one already runs on.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -25,6 +25,15 @@ TEST_P(Q84mnCommandLine, AnsweredOrRefusedOutsideATerminal) {
 INSTANTIATE_TEST_SUITE_P(, Q84mnCommandLine,
                          testing::ValuesIn(command_line::Cases("q84mn", shell::kUsage)),
                          command_line::CaseName);
+
+class Q84mnTerminal : public testing::TestWithParam<command_line::TerminalCase> {};
+
+TEST_P(Q84mnTerminal, RefusedWhereItCannotDrawItsScreen) {
+    command_line::ExpectTerminalRefused(kProgram, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(, Q84mnTerminal, testing::ValuesIn(command_line::TerminalCases()),
+                         command_line::TerminalCaseName);
 
 int ExitCode(const tmux::Result& result) {
     return WIFEXITED(result.status) ? WEXITSTATUS(result.status) : -1;

@@ -13,16 +13,17 @@
 
 namespace headless {
 
-// Started in the session on the prepared folder through TerminalRunScript; the
-// environment lines run before it.
+// Started in the session on the prepared folder through TerminalRunScript, in a
+// window of the size; the environment lines run before it.
 inline ::testing::AssertionResult StartQ84mnInTerminal(tmux::Session& session,
                                                        const WorkFolder& folder,
-                                                       const std::string& environment = "") {
+                                                       const std::string& environment = "",
+                                                       int columns = 80, int rows = 25) {
     const std::string program = std::string(ORVANE_BUILD_DIR) + "/q84mn";
     if (!std::filesystem::exists(program))
         return ::testing::AssertionFailure() << program << " is not built";
     folder.Write("run.sh", environment + TerminalRunScript(program));
-    if (!session.Start("sh run.sh", folder.Path()))
+    if (!session.Start("sh run.sh", folder.Path(), columns, rows))
         return ::testing::AssertionFailure() << "the tmux session did not start";
     return ::testing::AssertionSuccess();
 }

@@ -63,7 +63,7 @@ Result RunProgram(const std::vector<std::string>& args, bool capture) {
     return result;
 }
 
-Result RunWithoutTerminal(const std::vector<std::string>& args) {
+Result RunWithoutTerminal(const std::vector<std::string>& args, bool fullDisk) {
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0) return {};
     if (pipe2(err, O_CLOEXEC) != 0) {
@@ -74,7 +74,10 @@ Result RunWithoutTerminal(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (fullDisk)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     Result result;
     pid_t pid = 0;
@@ -134,8 +137,9 @@ Session::~Session() {
     Tmux({"kill-server"}, false);
 }
 
-bool Session::Start(const std::string& command, const std::string& folder) {
-    return Tmux({"new-session", "-d", "-s", "main", "-x", "80", "-y", "25", "-c", folder, command},
+bool Session::Start(const std::string& command, const std::string& folder, int columns, int rows) {
+    return Tmux({"new-session", "-d", "-s", "main", "-x", std::to_string(columns), "-y",
+                 std::to_string(rows), "-c", folder, command},
                 false)
                .status == 0;
 }

@@ -20,8 +20,9 @@ struct Result {
 // Runs a program with LANG=C.UTF-8; its standard output is returned when asked for.
 Result RunProgram(const std::vector<std::string>& args, bool capture = true);
 // Runs a program as a script or a pipe would, with no terminal: standard input from
-// /dev/null, standard output and standard error both read back.
-Result RunWithoutTerminal(const std::vector<std::string>& args);
+// /dev/null, standard output and standard error both read back. With fullDisk,
+// standard output is /dev/full, on which every write fails as on a full disk.
+Result RunWithoutTerminal(const std::vector<std::string>& args, bool fullDisk = false);
 // Polls until the condition holds or the seconds have passed.
 bool WaitFor(const std::function<bool()>& condition, int seconds = 20);
 bool Available();
@@ -36,8 +37,9 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Runs a shell command in a new pane of 80 x 25 in the folder.
-    bool Start(const std::string& command, const std::string& folder);
+    // Runs a shell command in a new pane of 80 x 25 (or the size given) in the folder.
+    bool Start(const std::string& command, const std::string& folder, int columns = 80,
+               int rows = 25);
     Result Tmux(std::vector<std::string> args, bool capture = true);
     // Keys in tmux's names ("Up", "F10", "M-x", "Enter") or, after "-l", literal text.
     void SendKeys(const std::vector<std::string>& keys);
