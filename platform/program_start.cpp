@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,14 @@ std::optional<int> AnswerCommandLine(std::string_view program, std::string_view 
         }
     }
     return std::nullopt;
+}
+
+bool HasSwitch(const std::vector<std::string>& args, std::string_view name) {
+    for (std::string arg : args) {
+        for (char& c : arg) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (arg.find(name) != std::string::npos) return true;
+    }
+    return false;
 }
 
 bool LockDataFolder(std::string_view program) {

@@ -21,6 +21,10 @@ std::string_view Version();
 std::optional<int> AnswerCommandLine(std::string_view program, std::string_view usage,
                                      const std::vector<std::string>& args);
 
+// Whether a switch of old such as "/B" is on the command line, in any case and
+// anywhere within an argument, as the programs of old looked for it.
+bool HasSwitch(const std::vector<std::string>& args, std::string_view name);
+
 // Takes an exclusive advisory lock on the file program + ".lck" in the working
 // directory, held until the process ends and kept across the exec of the other
 // program, so that a program started again in this process by exec takes it again.

@@ -11,6 +11,7 @@
 #include "core/texts.h"
 #include "platform/devices.h"
 #include "platform/input.h"
+#include "platform/program_start.h"
 #include "repairtips/pull_down_menu.h"
 #include "repairtips/tips_table.h"
 
@@ -49,11 +50,9 @@ std::string FieldValue(const std::string& answer, int width) {
 }
 
 MenuColours HotColours(const std::vector<std::string>& args) {
-    std::string line;
-    for (const std::string& arg : args) line += core::UpperCased(arg) + " ";
     MenuColours colours;
-    if (line.find("/NOHI") != std::string::npos) {
-        const bool monochrome = line.find("/B") != std::string::npos;
+    if (platform::HasSwitch(args, "/NOHI")) {
+        const bool monochrome = platform::HasSwitch(args, "/B");
         colours.hot = monochrome ? 7 : 116;
         colours.hotHighlight = monochrome ? 112 : 2;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -28,6 +27,7 @@
 #include "lists/last_search.h"
 #include "lists/sort_listing.h"
 #include "platform/devices.h"
+#include "platform/program_start.h"
 #include "receivables/batch_payment.h"
 #include "receivables/ledger_report.h"
 #include "receivables/payment_posting.h"
@@ -92,15 +92,6 @@ console::MenuColours MenuColoursOf(const MenuColourSet& set) {
     return {set.numbers[0], set.numbers[1], set.numbers[2], set.numbers[3], set.numbers[4]};
 }
 
-bool HasMonochromeSwitch(const std::vector<std::string>& args) {
-    for (std::string arg : args) {
-        std::transform(arg.begin(), arg.end(), arg.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        if (arg.find("/B") != std::string::npos) return true;
-    }
-    return false;
-}
-
 void PrintAt(int row, int column, std::string_view text) {
     console::Locate(row, column);
     console::Print(text);
@@ -132,7 +123,7 @@ void ChooseColours(const std::vector<std::string>& args) {
     state.videoMode = console::VideoMode();
     console::MouseReset(state.mousePresent);
     const int display = console::DetectDisplay();
-    state.colour = console::IsColourDisplay(display) && !HasMonochromeSwitch(args);
+    state.colour = console::IsColourDisplay(display) && !platform::HasSwitch(args, "/B");
     const int eighth = (display == 3 || display == 4 || display == 5) ? 7 : 12;
     state.menuColours = state.colour ? MenuColourSet{{48, 49, 48, 52, 31, 64, 30, eighth}}
                                      : MenuColourSet{{112, 112, 112, 112, 15, 80, 7, eighth}};

@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/headless.h"
 
@@ -27,6 +30,26 @@ int DescriptorsOn(const std::string& path) {
         }
     }
     return count;
+}
+
+// "/B" and "/NOHI" as the programs of old found them: in any case, anywhere in an
+// argument.
+TEST(HasSwitch, FoundInAnyCaseAnywhereInAnArgument) {
+    const struct {
+        std::vector<std::string> args;
+        std::string_view name;
+        bool found;
+    } cases[] = {
+        {{"/B"}, "/B", true},       {{"x", "/b"}, "/B", true},
+        {{"/nohi/b"}, "/B", true},  {{"/NoHi"}, "/NOHI", true},
+        {{}, "/B", false},          {{"B", "/"}, "/B", false},
+        {{"/NOH"}, "/NOHI", false}, {{"-b", "--b"}, "/B", false},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) shown += "'" + arg + "' ";
+        EXPECT_EQ(HasSwitch(c.args, c.name), c.found) << c.name << " in " << shown;
+    }
 }
 
 // The program started again by exec in the same process takes the lock again on the
