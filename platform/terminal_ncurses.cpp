@@ -246,6 +246,12 @@ void DrainWakePipe() {
     }
 }
 
+// NO_COLOR, set and not empty, asks every program for no colours at all.
+bool ColoursRefused() {
+    const char* refusal = std::getenv("NO_COLOR");
+    return refusal && *refusal;
+}
+
 }  // namespace
 
 TerminalFit FitOfTerminal(int fd, const char* type) {
@@ -299,12 +305,6 @@ struct NcursesTerminal::State {
     void ReadBytes(std::vector<InputEvent>* events);
     std::string ResetBytes() const;
 };
-
-// NO_COLOR, set and not empty, asks every program for no colours at all.
-bool ColoursRefused() {
-    const char* refusal = std::getenv("NO_COLOR");
-    return refusal && *refusal;
-}
 
 void NcursesTerminal::State::SetUpColours() {
     const bool wanted = has_colors() && !ColoursRefused();
