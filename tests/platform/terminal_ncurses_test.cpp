@@ -226,6 +226,14 @@ TEST_F(PtyTerminal, PlainTerminalHasNoColoursAndNoMouse) {
     EXPECT_FALSE(terminal.HasMouse());
 }
 
+TEST_F(PtyTerminal, OnlyAKnownTerminalThatMovesTheCursorIsFit) {
+    EXPECT_EQ(FitOfTerminal(fileno(out_), "xterm-256color"), TerminalFit::Fit);
+    EXPECT_EQ(FitOfTerminal(fileno(out_), "vt100"), TerminalFit::Fit);
+    EXPECT_EQ(FitOfTerminal(fileno(out_), "dumb"), TerminalFit::NoCursorMoves);
+    EXPECT_EQ(FitOfTerminal(fileno(out_), "orvane-no-such-terminal"), TerminalFit::Unknown);
+    EXPECT_EQ(Sent(), "");  // asked, not told
+}
+
 // NO_COLOR set and not empty: a colour terminal is taken as a monochrome one, and
 // not one colour is sent to it.
 TEST_F(PtyTerminal, NoColourSetAndNotEmptyTakesTheColoursAway) {
