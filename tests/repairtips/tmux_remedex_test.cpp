@@ -23,8 +23,8 @@ class TmuxRemedex : public ::testing::Test {
         if (!tmux::Available()) GTEST_SKIP() << "tmux is not installed";
         ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is not built";
         WriteNumberedTips(3);
-        // 512 bytes (ulimit -f counts blocks of 512 bytes): the tips can be read, and
-        // the mark of a close written, but not a page of the journal of an insert.
+        // 512 bytes (ulimit -f counts blocks of 512 bytes): the tips are read, but no
+        // page of an insert's journal can be written.
         folder_.Write("run.sh", "ulimit -f 1\n" + headless::TerminalRunScript(kProgram));
         ASSERT_TRUE(session_.Start("sh run.sh", folder_.Path()));
     }
