@@ -1,10 +1,12 @@
 // The repair-tips table at 100,000 tips: a look-up (seek and 20 records) on each
 // index beside SQLite reading the same rows by one statement, one durable insert, the
-// record count, the open from 10,000 to 1,000,000 tips, and the file size per 1,000
-// tips.
+// record count, the open from 10,000 to 1,000,000 tips and after another program's
+// write, and the file size per 1,000 tips.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -140,6 +142,41 @@ void BM_OpenTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The open after another program wrote to the file, at 10,000 and 100,000 tips: the
+// start that follows the one which checked the file through and then ended without a
+// close, as when its terminal was closed.
+void BM_OpenAfterAnotherProgramsWrite(benchmark::State& state) {
+    Fixture& tips = Tips(int(state.range(0)));
+    CloseAll(tips.table);
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3* db = nullptr;
+        sqlite3_open(tips.file.c_str(), &db);
+        sqlite3_exec(db, "UPDATE Equips SET Model = Model || 'X' WHERE rowid = 1", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(db);
+        const pid_t run = fork();
+        if (run == 0) {
+            TipsTable table;
+            _exit(OpenTable(table, tips.file) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(run, &status, 0);
+        if (status != 0) state.SkipWithError("the first open failed");
+        state.ResumeTiming();
+        if (!OpenTable(tips.table, tips.file)) state.SkipWithError("open failed");
+        state.PauseTiming();
+        CloseAll(tips.table);
+        state.ResumeTiming();
+    }
+    OpenTable(tips.table, tips.file);
+}
+BENCHMARK(BM_OpenAfterAnotherProgramsWrite)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The size of the file, everything in it, per 1,000 of the tips it holds then.
 void BM_FileSize(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -68,19 +69,57 @@ struct OpenedFile {
 
 OpenedFile OpenForWriting(const std::string& path, int flags) {
     OpenedFile file;
-    file.fd = open(path.c_str(), flags | O_WRONLY | O_CLOEXEC);
+    file.fd = open(path.c_str(), flags | O_RDWR | O_CLOEXEC);
     if (file.fd < 0 && errno == ENOENT) {
-        file.fd = open(path.c_str(), flags | O_WRONLY | O_CLOEXEC | O_CREAT | O_EXCL, kNewFileMode);
+        file.fd = open(path.c_str(), flags | O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, kNewFileMode);
         file.created = file.fd >= 0;
     }
     return file;
 }
 
+// What a write is to change, kept so that a write cut short (a full disk, the file-size
+// limit) can be undone: the file's size and the bytes the write would overwrite.
+struct Overwritten {
+    off_t size = 0;
+    off_t at = 0;
+    std::string bytes;
+};
+
+bool ReadOverwritten(int fd, int64_t offset, size_t length, Overwritten& old) {
+    struct stat file;
+    if (fstat(fd, &file) != 0) return false;
+    old.size = file.st_size;
+    old.at = offset < 0 ? file.st_size : offset;
+    if (old.at >= old.size) return true;
+    old.bytes.resize(std::min<size_t>(length, size_t(old.size - old.at)));
+    return pread(fd, old.bytes.data(), old.bytes.size(), old.at) == ssize_t(old.bytes.size());
+}
+
+// Done directly, not as a file step of platform::Files(): undoing is not a step that a
+// test stops at or fails.
+void PutBack(const std::string& path, const OpenedFile& opened, const Overwritten& old) {
+    const int failure = errno;
+    if (opened.created) {
+        unlink(path.c_str());
+    } else {
+        if (!old.bytes.empty()) {
+            [[maybe_unused]] const ssize_t ignored =
+                pwrite(opened.fd, old.bytes.data(), old.bytes.size(), old.at);
+        }
+        [[maybe_unused]] const int cut = ftruncate(opened.fd, old.size);
+    }
+    errno = failure;
+}
+
 bool WriteAndSync(const std::string& path, int flags, int64_t offset, std::string_view bytes) {
     const OpenedFile opened = OpenForWriting(path, flags);
     Descriptor file(opened.fd);
-    if (!file.Open()) return false;
-    if (!platform::Files().Write(file.Get(), bytes, offset)) return false;
+    Overwritten old;
+    if (!file.Open() || !ReadOverwritten(file.Get(), offset, bytes.size(), old)) return false;
+    if (!platform::Files().Write(file.Get(), bytes, offset)) {
+        PutBack(path, opened, old);
+        return false;
+    }
     if (!platform::Files().Sync(file.Get()) || !file.Close()) return false;
     return !opened.created || SyncFolder(path);
 }

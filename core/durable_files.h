@@ -1,7 +1,7 @@
 // The durable writes: every file the programs write goes through one of these. Each
 // returns true only when the bytes are on the disk; false leaves what the disk held
-// before (a failed append or record write may leave its bytes unsynced, never a
-// shortened file).
+// before: a write cut short by a full disk or the file-size limit is undone, and only
+// a failed sync may leave the bytes of an append or record write, unsynced.
 #pragma once
 
 #include <cstdint>

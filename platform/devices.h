@@ -107,6 +107,8 @@ void Install(const DeviceSet& devices);
 
 // The real devices of this machine (ncurses terminal, system clock, spool printer...).
 // Installs them, and puts the terminal back in order on exit and on fatal signals.
+// SIGXFSZ is ignored from here on: a write past the file-size limit fails as any
+// failed write does.
 // Without a terminal on standard input and output it says so and exits with 2.
 void InstallRealDevices();
 

@@ -275,6 +275,9 @@ bool LinuxMachine::StartProgram(std::string_view name, const std::vector<std::st
 // --- installation ---
 
 void InstallRealDevices() {
+    // A write past the file-size limit (ulimit -f) fails with EFBIG, as on a full disk,
+    // and is told as a failed save instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Decided before the terminal is set up: it would write its escape sequences into
     // whatever standard output is.
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

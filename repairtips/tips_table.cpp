@@ -266,6 +266,13 @@ std::optional<int64_t> CountAtCleanClose(const std::string& file, const std::str
     return count;
 }
 
+// The mark written when it differs from what "<file>-closed" holds.
+void KeepMark(TipsTable& table, const std::string& mark) {
+    if (mark != table.closedMark && core::ReplaceFile(ClosedMarkPath(table.file), mark)) {
+        table.closedMark = mark;
+    }
+}
+
 // --- the cursor ---
 
 // Every result of the store passes here: damage is kept, and writes stop for good.
@@ -376,6 +383,9 @@ bool OpenTable(TipsTable& table, const std::string& fileName) {
         return false;
     }
     table.file = fileName;
+    // Marked at once: a file last written by another program is checked through at
+    // this start only, also when this run ends without a close.
+    if (!cleanCount) KeepMark(table, ClosedMark(fileName, table.count));
     return true;
 }
 
@@ -469,8 +479,7 @@ void CloseAll(TipsTable& table) {
     const bool closed = sqlite3_close(table.db) == SQLITE_OK;
     if (closed && !table.file.empty()) {
         // Damage empties the mark, so that the next open checks the file through.
-        const std::string mark = table.damaged ? "" : ClosedMark(table.file, table.count);
-        if (mark != table.closedMark) core::ReplaceFile(ClosedMarkPath(table.file), mark);
+        KeepMark(table, table.damaged ? "" : ClosedMark(table.file, table.count));
     }
     table = TipsTable();
 }

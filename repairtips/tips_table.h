@@ -67,7 +67,7 @@ struct TipsTable {
     int64_t count = 0;
     bool damaged = false;    // SQLite found the file damaged
     std::string file;        // set once the open proved the file sound
-    std::string closedMark;  // what "<file>-closed" held at the open
+    std::string closedMark;  // what "<file>-closed" holds
 };
 
 // Opens "Equips" in fileName, creating the file when it does not exist and the table
@@ -76,10 +76,10 @@ struct TipsTable {
 // or holds an "Equips" without these columns or with an index of its names on another.
 // The whole file is checked only when the last run may not have closed it cleanly:
 // "<fileName>-closed" holds the file's header, size and record count as CloseAll left
-// them, and a file that differs, or has a journal beside it, is checked through.
-// Otherwise only the schema and the first and last entry of the table and each index
-// are read. An "Equips" of BLOB columns, from an earlier build, is turned into TEXT
-// columns once, in one transaction.
+// them, and a file that differs, or has a journal beside it, is checked through and,
+// when it passes, marked so at once. Otherwise only the schema and the first and last
+// entry of the table and each index are read. An "Equips" of BLOB columns, from an
+// earlier build, is turned into TEXT columns once, in one transaction.
 bool OpenTable(TipsTable& table, const std::string& fileName = std::string(kDatabaseFile));
 // indexName must be one of kColumns' index names, on its own column. An index that
 // exists already is left as it is.

@@ -1,10 +1,16 @@
 #include "core/durable_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,13 +81,26 @@ TEST_F(DurableFiles, AFileThatMayOnlyBeReadIsNotReplaced) {
     EXPECT_FALSE(folder.Exists("dontread.dta.tmp"));
 }
 
+// What is not a file is made here, in the test's own folder: a folder, a FIFO reached
+// through a link, and a socket.
 TEST_F(DurableFiles, OnlyAFileIsReplaced) {
     fs::create_directory("folder.dta");
-    EXPECT_FALSE(ReplaceFile("folder.dta", "x"));
-    fs::create_symlink("/dev/null", "device.dta");
-    EXPECT_FALSE(ReplaceFile("device.dta", "x"));
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    ASSERT_EQ(mkfifo("pipe", 0666), 0);
+    fs::create_symlink("pipe", "pipe.dta");
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "socket.dta");
+    ASSERT_EQ(bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    for (const char* name : {"folder.dta", "pipe.dta", "socket.dta"}) {
+        EXPECT_FALSE(ReplaceFile(name, "x")) << name;
+    }
+    close(socket);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 4);
     EXPECT_TRUE(fs::is_directory("folder.dta"));
+    EXPECT_TRUE(fs::is_fifo("pipe"));
+    EXPECT_TRUE(fs::is_socket("socket.dta"));
     EXPECT_TRUE(files.Log().empty());
 }
 
@@ -93,6 +112,56 @@ TEST_F(DurableFiles, AppendAddsTheWholeEntryInOneWrite) {
     files.Arm(FaultyFiles::Fault::Fail, 1);
     EXPECT_FALSE(AppendDurably("0726.dat", "more"));
     EXPECT_EQ(folder.Read("0726.dat"), "\"first\"\r\n\"a\"\"b\"\"c\"\r\n");
+}
+
+// The file-size limit (ulimit -f) in this process for as long as it lives, with
+// SIGXFSZ ignored as the programs ignore it.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool Set() const { return set_; }
+
+  private:
+    void (*signal_)(int);
+    rlimit before_{};
+    bool set_ = false;
+};
+
+// A write that passes the limit, in part or from its first byte, fails as on a full
+// disk, and every file is as it was: a record straddling the limit is not left half
+// new, nor an append half made, nor a new file left empty.
+TEST_F(DurableFiles, AWritePastTheFileSizeLimitFailsAndChangesNothing) {
+    const std::string records = std::string(768, 'a') + std::string(768, 'b');
+    const std::string ledger(900, 'l');
+    folder.Write("record.dta", records);
+    folder.Write("0726.dat", ledger);
+    folder.Write("toprec.dta", "\"2\"\r\n\"0\"\r\n");
+    {
+        FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.Set());
+        EXPECT_FALSE(WriteAt("record.dta", 768, std::string(768, 'c')));
+        EXPECT_FALSE(WriteAt("record.dta", 1536, std::string(768, 'd')));
+        EXPECT_FALSE(AppendDurably("0726.dat", std::string(200, 'e')));
+        EXPECT_FALSE(AppendDurably("1126.dat", std::string(1200, 'f')));
+        EXPECT_FALSE(ReplaceFile("toprec.dta", std::string(1200, 'g')));
+        EXPECT_TRUE(WriteAt("record.dta", 0, std::string(768, 'h')));  // below the limit
+    }
+    EXPECT_EQ(folder.Read("record.dta"), std::string(768, 'h') + std::string(768, 'b'));
+    EXPECT_EQ(folder.Read("0726.dat"), ledger);
+    EXPECT_FALSE(folder.Exists("1126.dat"));
+    EXPECT_EQ(folder.Read("toprec.dta"), "\"2\"\r\n\"0\"\r\n");
+    EXPECT_FALSE(folder.Exists("toprec.dta.tmp"));
 }
 
 TEST_F(DurableFiles, WriteAtPlacesTheBytesAndSyncsANewFilesFolder) {

@@ -649,6 +649,47 @@ TEST_F(TipsTableTest, AFileNotClosedCleanlyIsCheckedThroughAtTheOpen) {
     }
 }
 
+// A file checked through is marked at once: after another program's write, or
+// without a mark, only the first start checks it through, also when that run ends
+// without a close. Damage made after that run is then met only by a walk.
+TEST_F(TipsTableTest, AFileCheckedThroughIsMarkedSoundAtOnce) {
+    const struct {
+        const char* what;
+        std::function<void()> before;
+    } cases[] = {
+        {"another program's write",
+         [] {
+             sqlite3* db = nullptr;
+             sqlite3_open("Remdb.dat", &db);
+             sqlite3_exec(db, "UPDATE Equips SET Model = 'X' WHERE rowid = 1", nullptr, nullptr,
+                          nullptr);
+             sqlite3_close(db);
+         }},
+        {"no mark of the close", [] { std::filesystem::remove("Remdb.dat-closed"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteNumberedTips(400);
+        c.before();
+        const pid_t child = fork();
+        if (child == 0) {
+            TipsTable table;
+            _exit(OpenTable(table, "Remdb.dat") ? 0 : 1);  // as a kill: no close
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        ASSERT_EQ(status, 0);
+        WriteFile("Remdb.dat", DamagedAtTip(ReadFile("Remdb.dat"), 200));
+        ASSERT_TRUE(OpenTable(table_, "Remdb.dat"));
+        EXPECT_EQ(RecordCount(table_), 400);
+        ASSERT_TRUE(SetIndex(table_, "Manuf"));
+        MoveFirst(table_);
+        WalkOn();
+        EXPECT_TRUE(Damaged(table_));
+        CloseAll(table_);
+    }
+}
+
 // The values stay the bytes they were, now text: the order of every index and of
 // equal keys is kept, and plain SQL compares them with texts as users expect.
 TEST_F(TipsTableTest, AFileWithBlobColumnsFromAnEarlierBuildIsReadAndTurnedIntoText) {

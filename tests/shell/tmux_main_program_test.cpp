@@ -1,9 +1,10 @@
 // The real q84mn in a real terminal: start-up, the menu by Alt+letter, arrows and a
-// mouse click, and the exit with its files.
+// mouse click, and the exit with its files; a save past the file-size limit.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/data_folder.h"
 #include "support/headless.h"
@@ -62,6 +63,67 @@ TEST_F(TmuxMainProgram, MenuByKeysAndMouseThenExit) {
     EXPECT_EQ(session_.Format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
     EXPECT_TRUE(session_.ScreenShows("You may now turn system off or enter Dos commands."))
         << "the exit message stays in the shell: " << session_.Screen();
+}
+
+// Under a file-size limit of 512 bytes (ulimit -f counts blocks of 512 bytes) on a
+// folder of 80 records: the program starts, as start-up only reads, but a new record
+// (at byte 61,440 of "record.dta") and the index of 640 bytes cannot be saved.
+class TmuxFileSizeLimit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+        for (int n = 1; n <= kRecords; ++n)
+            records_.push_back(headless::Customer(std::to_string(30000 + n), "CUSTOMER,NUMBER"));
+        headless::PrepareDataFolder(folder_, records_);
+        ASSERT_TRUE(headless::StartQ84mnInTerminal(session_, folder_, "ulimit -f 1\n"));
+    }
+
+    // Keys, then the text they lead to.
+    void Expect(const std::vector<std::string>& keys, const std::string& text) {
+        session_.SendKeys(keys);
+        ASSERT_TRUE(session_.ScreenShows(text)) << text << "\n" << session_.Screen();
+    }
+
+    static constexpr int kRecords = 80;
+    std::vector<std::string> records_;
+    tmux::Session session_;
+    headless::WorkFolder folder_;
+};
+
+TEST_F(TmuxFileSizeLimit, ASaveThatCannotBeMadeIsToldAndTheProgramGoesOn) {
+    ASSERT_TRUE(session_.ScreenShows("Press Any Key To Continue...")) << session_.Screen();
+    ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "Click on Happy Face Icon"));
+    ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "To start the menu"));
+
+    ASSERT_NO_FATAL_FAILURE(Expect({"M-c"}, "Write a customer data-base record."));
+    ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "rec # 81  / PRESS"));
+    for (const char* line : {"07-04-26", "33100", "PAST,LIMIT"}) {
+        session_.SendKeys({"-l", line});
+        session_.SendKeys({"Enter"});
+    }
+    ASSERT_TRUE(session_.ScreenShows("PAST,LIMIT")) << session_.Screen();
+    ASSERT_NO_FATAL_FAILURE(Expect({"Escape"}, "IS INFORMATION CORRECT? (Y/N) or <Esc> to Cancel"));
+    ASSERT_NO_FATAL_FAILURE(Expect({"y"}, "Select Option:"));
+    ASSERT_NO_FATAL_FAILURE(
+        Expect({"Escape"}, "RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED"));
+    ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "To start the menu"));
+    std::string file;
+    for (const std::string& record : records_) file += record;
+    EXPECT_EQ(folder_.Read("record.dta"), file);
+    EXPECT_EQ(folder_.Read("toprec.dta"), "\"80\"\r\n\"0\"\r\n");
+
+    // Exit stays, twice: nothing of the run is lost while the index cannot be saved.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_NO_FATAL_FAILURE(Expect({"M-e", "Enter"}, "(Y)es / (N)o"));
+        ASSERT_NO_FATAL_FAILURE(
+            Expect({"Y"}, "nameindx.dat could not be saved - the program did not end."));
+        ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "To start the menu"));
+    }
+    EXPECT_FALSE(folder_.Exists("nameindx.dat"));
+    EXPECT_FALSE(folder_.Exists("nameindx.dat.tmp"));
+    EXPECT_FALSE(folder_.Exists("status")) << folder_.Read("status");
+    EXPECT_EQ(session_.Format("#{alternate_on}"), "1") << "the program still holds its screen";
 }
 
 }  // namespace
