@@ -190,7 +190,7 @@ TEST_F(LineItems, CancelledItemsLeaveNoTraceAndNoTakesTypedTexts) {
     ASSERT_EQ(invoice.itemCount, 1);
     EXPECT_EQ(invoice.items[1].code, "FUSE1");
     EXPECT_EQ(invoice.items[1].price, "9.99");
-    EXPECT_EQ(invoice.items[1].description, "special 'fuse'");
+    EXPECT_EQ(invoice.items[1].description, "special \"fuse\"");
     EXPECT_EQ(invoice.items[2].code, "");
     EXPECT_EQ(OnFile(kFuse).quantity, 8);
 }
