@@ -105,15 +105,17 @@ std::optional<Kind> AskKind() {
     }
 }
 
-// Asked again until the entry's amount, a debit's with its "-", is a number that the
-// invoice's balance can take: an empty amount would post a payment of 0.
+// Asked again until the typed amount is one an amount field holds, the entry's (a
+// debit's with its "-") still reads as a number, and the invoice's balance can take
+// it: an empty amount would post a payment of 0.
 void AskAmount(Kind kind, AccountEntry& entry) {
     console::PrintLine();
     const std::string sign = kind == Kind::Debit ? "-" : "";
     console::AskAmountUntilTaken([] { return core::ItemText(console::ReadLine("Amount $ ")); },
                                  [&](const std::string& typed) {
                                      entry.amount = sign + typed;
-                                     return core::TypedAmount(entry.amount) &&
+                                     return core::TypedAmount(typed) &&
+                                            core::StartsWithNumber(entry.amount) &&
                                             invoicing::TotalsFitSlot();
                                  });
 }
