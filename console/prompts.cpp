@@ -584,15 +584,14 @@ void ClearErrorLine(ErrorLine& line) {
     line.shown = false;
 }
 
-std::string AskAmountUntilTaken(const std::function<std::string()>& ask,
-                                const std::function<bool(const std::string&)>& taken) {
+void AskAmountUntilTaken(const std::function<std::string()>& ask,
+                         const std::function<bool(const std::string&)>& taken) {
     const int row = CursorRow(), column = CursorColumn();
     ErrorLine error;
     for (;;) {
-        std::string answer = ask();
-        if (taken(answer)) {
+        if (taken(ask())) {
             ClearErrorLine(error);
-            return answer;
+            return;
         }
         ShowErrorLine(error, kImproperAmount);
         WriteTextAt(std::string(81 - column, ' '), row, column, CurrentColour());

@@ -80,11 +80,11 @@ struct ErrorLine {
 void ShowErrorLine(ErrorLine& line, std::string_view text);
 void ClearErrorLine(ErrorLine& line);
 
-// Asks at the cursor until taken accepts the answer: each refusal is told with
-// kImproperAmount, the question's row is blanked from its column and ask runs there
-// again. The error line goes once an answer is taken.
-std::string AskAmountUntilTaken(const std::function<std::string()>& ask,
-                                const std::function<bool(const std::string&)>& taken);
+// Asks at the cursor until taken accepts the answer (and keeps it): each refusal is
+// told with kImproperAmount, the question's row is blanked from its column and ask
+// runs there again. The error line goes once an answer is taken.
+void AskAmountUntilTaken(const std::function<std::string()>& ask,
+                         const std::function<bool(const std::string&)>& taken);
 
 // The text at the row, starting at column (80 - length) \ 2; the cursor stays there.
 void ShowCentred(std::string_view text, int colour, int row);
