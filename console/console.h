@@ -123,5 +123,9 @@ int DateToDayNumber(std::string_view date);
 // As DateToDayNumber, but a two-digit year 80-99 is 19yy and 00-79 is 20yy, so
 // ages and day differences hold in this century.
 int DateToDayNumberWindowed(std::string_view date);
+// Whether a typed date names a day: read as DateToDayNumberWindowed reads it, and its
+// day within its month, leap years counted (02-29-00 is one, 02-29-27 is not). Dates
+// already stored are read without it.
+bool IsRealDay(std::string_view date);
 
 }  // namespace console

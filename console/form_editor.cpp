@@ -43,6 +43,13 @@ std::string RightTrimmed(std::string text) {
     return text;
 }
 
+// A field is left with the text it arrived with, or with one its check takes.
+bool MayLeave(const FormContext& context, std::span<const std::string> fields,
+              std::span<const std::string> arrived, int field) {
+    return !context.fieldCheck || RightTrimmed(fields[field]) == RightTrimmed(arrived[field]) ||
+           context.fieldCheck(field, fields);
+}
+
 int MarkerColour(FormKind kind) {
     const bool monochrome = VideoMode() == 7;
     if (kind == FormKind::Invoice) return monochrome ? MakeAttribute(10, 0) : MakeAttribute(1, 10);
@@ -62,6 +69,7 @@ FormResult EditForm(int firstRow, int firstColumn, std::vector<std::string>& fie
     bool armed =
         context.recordCheckArmed && context.recordCheck && CurrentFormKind() == FormKind::Record;
     std::string sentBack;  // the account the check sent the cursor back to, if it did
+    const std::vector<std::string> arrived = fields;
     int r = firstRow, c = firstColumn;
     ShowCursor(true);
     for (;;) {
@@ -133,16 +141,20 @@ FormResult EditForm(int firstRow, int firstColumn, std::vector<std::string>& fie
                 break;
             case key::Enter:
             case key::Down:
-                r = r < lastRow ? r + 1 : firstRow;
+                if (MayLeave(context, fields, arrived, k)) r = r < lastRow ? r + 1 : firstRow;
                 c = firstColumn;
                 break;
             case key::Up:
                 if (r > firstRow) {
-                    --r;
+                    if (MayLeave(context, fields, arrived, k)) --r;
                     c = firstColumn;
                 }
                 break;
             case key::Esc:
+                if (!MayLeave(context, fields, arrived, k)) {
+                    c = firstColumn;
+                    break;
+                }
                 ShowCursor(false);
                 if (context.menuSound) PlayTune(1);
                 return FormResult::Escaped;

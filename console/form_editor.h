@@ -26,7 +26,11 @@ struct FormContext {
     // column) to another cell of the form; true reports a duplicate.
     std::function<bool(int& row, int& column)> recordCheck;
     bool recordCheckArmed = false;  // runs only on the record form
-    bool menuSound = true;          // Esc plays the refusal tune
+    // The check of a field the cursor leaves (Enter, Up, Down or Esc) with another text
+    // than the one it arrived with: false keeps the cursor in the field, at its start
+    // (the check has told why).
+    std::function<bool(int field, std::span<const std::string> fields)> fieldCheck;
+    bool menuSound = true;  // Esc plays the refusal tune
 };
 
 enum class FormResult { Escaped, Duplicate };

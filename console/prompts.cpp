@@ -18,6 +18,7 @@ namespace console {
 namespace {
 
 constexpr int kErrorSoundMs = 250;  // two sixteenth notes at the default tempo
+constexpr int kErrorLineRow = 24;
 
 int escFlag = 0;
 
@@ -565,6 +566,37 @@ void YesNoPrompt(int& result, bool escCancels) {
 void ShowCentred(std::string_view text, int colour, int row) {
     Locate(row, std::max((80 - static_cast<int>(text.size())) / 2, 1));
     WriteTextMouseSafe(text, colour);
+}
+
+void ShowErrorLine(ErrorLine& line, std::string_view text) {
+    const int row = CursorRow(), column = CursorColumn();
+    if (!line.shown) SaveRect(kErrorLineRow, 1, kErrorLineRow, 80, line.before);
+    line.shown = true;
+    ClearRect(kErrorLineRow, 1, kErrorLineRow, 80, CurrentColour());
+    PlayTune(1);
+    ShowCentred(text, 15, kErrorLineRow);
+    Locate(row, column);
+}
+
+void ClearErrorLine(ErrorLine& line) {
+    if (!line.shown) return;
+    RestoreRect(kErrorLineRow, 1, kErrorLineRow, 80, line.before);
+    line.shown = false;
+}
+
+void AskAmountUntilTaken(const std::function<std::string()>& ask,
+                         const std::function<bool(const std::string&)>& taken) {
+    const int row = CursorRow(), column = CursorColumn();
+    ErrorLine error;
+    for (;;) {
+        if (taken(ask())) {
+            ClearErrorLine(error);
+            return;
+        }
+        ShowErrorLine(error, kImproperAmount);
+        WriteTextAt(std::string(81 - column, ' '), row, column, CurrentColour());
+        Locate(row, column);
+    }
 }
 
 void DrawScreenFrame() {

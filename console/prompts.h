@@ -4,8 +4,11 @@
 // screen frame.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "console/console.h"
 
 namespace console {
 
@@ -62,6 +65,26 @@ void PressAnyKey();
 // kCancelAnswer.
 constexpr int kCancelAnswer = 27;
 void YesNoPrompt(int& result, bool escCancels = false);
+
+// The error line of a typed amount that cannot be taken, where a screen has none of
+// its own.
+inline constexpr std::string_view kImproperAmount = " Error - Improper amount...Try again... ";
+
+// A refused answer told on row 24 while it is asked again: tune 1 and the text
+// centred, the cursor left where it was. ClearErrorLine puts back what the row
+// showed before the first refusal.
+struct ErrorLine {
+    bool shown = false;
+    RectBuffer before;
+};
+void ShowErrorLine(ErrorLine& line, std::string_view text);
+void ClearErrorLine(ErrorLine& line);
+
+// Asks at the cursor until taken accepts the answer (and keeps it): each refusal is
+// told with kImproperAmount, the question's row is blanked from its column and ask
+// runs there again. The error line goes once an answer is taken.
+void AskAmountUntilTaken(const std::function<std::string()>& ask,
+                         const std::function<bool(const std::string&)>& taken);
 
 // The text at the row, starting at column (80 - length) \ 2; the cursor stays there.
 void ShowCentred(std::string_view text, int colour, int row);

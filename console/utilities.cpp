@@ -1,6 +1,7 @@
 // Text and array utilities: small tests on texts, the element moves of the text
 // editor's line arrays, the fixed-size record sort and the day numbers of dates.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -79,6 +80,7 @@ int CompareKeys(const unsigned char* a, const unsigned char* b, int keyType) {
 // --- DateToDayNumber ---
 
 constexpr int kNoDate = -32768;
+constexpr int kLastWindowedYear = 2099;
 constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 // The digits of a date text, each after one optional "/" or "-" and one optional ".".
@@ -104,20 +106,39 @@ class DateDigits {
     size_t at_ = 0;
 };
 
-// Day 1 is 01-01-1980; lastYear bounds what a 16-bit day number once held.
-int DayNumber(std::string_view date, int twoDigitCentury(int), int lastYear) {
+struct DateParts {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+// Month, day and year of a date text; nothing when it has none of them in range (any
+// month may have 31 days here). lastYear bounds what a 16-bit day number once held.
+std::optional<DateParts> ReadDate(std::string_view date, int twoDigitCentury(int), int lastYear) {
     DateDigits digits(date);
-    const int month = digits.Pair(), day = digits.Pair(), first = digits.Pair();
-    int year = -1;  // yyyy when more digits follow the first pair
+    DateParts parts;
+    parts.month = digits.Pair();
+    parts.day = digits.Pair();
+    const int first = digits.Pair();
+    parts.year = -1;  // yyyy when more digits follow the first pair
     if (first >= 0 && digits.AtEnd()) {
-        year = twoDigitCentury(first) + first;
+        parts.year = twoDigitCentury(first) + first;
     } else if (first >= 0) {
         const int second = digits.Pair();
-        if (second >= 0) year = first * 100 + second;
+        if (second >= 0) parts.year = first * 100 + second;
     }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1900 || year > lastYear)
-        return kNoDate;
-    const int y = year - 1900;
+    if (parts.month < 1 || parts.month > 12 || parts.day < 1 || parts.day > 31 ||
+        parts.year < 1900 || parts.year > lastYear)
+        return std::nullopt;
+    return parts;
+}
+
+// Day 1 is 01-01-1980.
+int DayNumber(std::string_view date, int twoDigitCentury(int), int lastYear) {
+    const std::optional<DateParts> parts = ReadDate(date, twoDigitCentury, lastYear);
+    if (!parts) return kNoDate;
+    const int month = parts->month, day = parts->day;
+    const int y = parts->year - 1900;
     const int q = y >= 80 ? (y - 77) / 4 : (y - 80) / 4;
     const int leapDay = y % 4 == 0 && month > 2 ? 1 : 0;
     return (y - 80) * 365 + q + kDaysBefore[month - 1] + day + leapDay;
@@ -208,7 +229,16 @@ int DateToDayNumber(std::string_view date) {
 }
 
 int DateToDayNumberWindowed(std::string_view date) {
-    return DayNumber(date, From1980To2079, 2099);
+    return DayNumber(date, From1980To2079, kLastWindowedYear);
+}
+
+bool IsRealDay(std::string_view date) {
+    const std::optional<DateParts> parts = ReadDate(date, From1980To2079, kLastWindowedYear);
+    if (!parts) return false;
+    const std::chrono::year_month_day day{std::chrono::year(parts->year),
+                                          std::chrono::month(static_cast<unsigned>(parts->month)),
+                                          std::chrono::day(static_cast<unsigned>(parts->day))};
+    return day.ok();
 }
 
 }  // namespace console

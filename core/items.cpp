@@ -33,12 +33,12 @@ void AppendQuotedLine(std::string& text, std::initializer_list<std::string_view>
     text.append(kLineEnd);
 }
 
-std::string ItemText(std::string_view typed) {
+std::string ItemText(std::string_view typed, DoubleQuote quote) {
     std::string text;
     for (const char c : typed) {
         const auto code = static_cast<unsigned char>(c);
         if (code < ' ' || code == 127 || code == 255) continue;
-        text += c == '"' ? '\'' : c;
+        text += c == '"' && quote == DoubleQuote::Apostrophe ? '\'' : c;
     }
     return text;
 }

@@ -17,10 +17,14 @@ std::string QuotedLine(const std::vector<std::string>& items);
 // The same line appended to text.
 void AppendQuotedLine(std::string& text, std::initializer_list<std::string_view> items);
 
-// A typed text made fit to be stored as an item: a double quote would end the item
-// early and shift every item behind it, so it becomes an apostrophe; control
+// What becomes of a typed double quote: an apostrophe, as a quote would end the item
+// early and shift every item behind it; or the quote itself, in the texts whose file
+// keeps it as another character (an invoice's form lines and descriptions).
+enum class DoubleQuote { Apostrophe, Kept };
+
+// A typed text made fit to be stored as an item: its double quotes as asked; control
 // characters (line ends among them), 127 and 255 (the invoice markers) are dropped.
-std::string ItemText(std::string_view typed);
+std::string ItemText(std::string_view typed, DoubleQuote quote = DoubleQuote::Apostrophe);
 
 // Reads items one by one from a whole file's bytes: leading blanks are skipped; a
 // quoted item is taken whole up to its closing quote (commas included; a missing

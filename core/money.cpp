@@ -253,4 +253,18 @@ double AmountValue(std::string_view text) {
     return negative ? -value : value;
 }
 
+bool FitsAmountField(double value) {
+    constexpr double kLeast = -9999.99, kGreatest = 99999.99;
+    if (!std::isfinite(value)) return false;
+    const double cents = RoundTo(value, 2);
+    return cents >= kLeast && cents <= kGreatest;
+}
+
+std::optional<double> TypedAmount(std::string_view text) {
+    if (!StartsWithNumber(text)) return std::nullopt;
+    const double value = TextToNumber(text);
+    if (!FitsAmountField(value)) return std::nullopt;
+    return value;
+}
+
 }  // namespace core

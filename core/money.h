@@ -1,6 +1,7 @@
 // Picture formats for money and numbers: "$######.##", "$$####.##", "######.##", ...
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,12 @@ std::string RoundedText(double value, int places);
 
 // An amount's text read to cents: RoundTo(TextToNumber(text), 2).
 double AmountValue(std::string_view text);
+
+// Whether the value, rounded to cents, is one that an 8-character amount field (a
+// slot's total or balance) holds: -9999.99 to 99999.99, nothing infinite or undefined.
+bool FitsAmountField(double value);
+// The value of a typed amount that can be taken: one that starts with a number and
+// fits an amount field. Nothing for any other text: it is asked again.
+std::optional<double> TypedAmount(std::string_view text);
 
 }  // namespace core

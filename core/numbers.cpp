@@ -152,6 +152,10 @@ double TextToNumber(std::string_view text) {
     return scan.negative ? -value : value;
 }
 
+bool StartsWithNumber(std::string_view text) {
+    return ScanNumber(text).hasDigits;
+}
+
 long long RoundHalfEven(double value) {
     if (std::isnan(value)) return 0;
     if (value >= 0x1p63) return LLONG_MAX;

@@ -22,6 +22,9 @@ std::string PrintedNumber(double value, Precision precision = Precision::Single)
 // Numeric value of a text: leading blanks skipped, the longest leading number read,
 // 0 when the text does not start with a number.
 double TextToNumber(std::string_view text);
+// Whether the text starts with a number, as TextToNumber reads one: "12", " -.5",
+// "3 PCS" do; "", "-", ".", "NAN", "INF" and "$5" do not.
+bool StartsWithNumber(std::string_view text);
 
 // Rounded to the nearest integer, halves to the even neighbour (as CINT does).
 long long RoundHalfEven(double value);

@@ -1,6 +1,7 @@
 #include "invoicing/invoice.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/money.h"
 #include "core/numbers.h"
@@ -85,6 +86,30 @@ void ComputeItemTotals() {
     for (int i = 1; i <= std::min(invoice.entryCount, kMaxEntries); ++i)
         totals.amountPaid += core::RoundTo(Value(invoice.entries[i].amount), 2);
     totals.balanceDue = core::RoundTo(totals.total - totals.amountPaid, 2);
+}
+
+bool IsAmountLine(int line) {
+    return line == kOtherChargesLine ||
+           std::find(kAmountLines.begin(), kAmountLines.end(), line) != kAmountLines.end();
+}
+
+double SlotSalesTax(double taxable) {
+    const float rate = std::fabs(
+        static_cast<float>(Value(customers::Records().record.fields[customers::kTaxRate])));
+    return core::RoundTo(rate * taxable, 2);
+}
+
+// The screens compute the form's part and the items' part at their own steps, so the
+// totals they hold are put back.
+bool TotalsFitSlot() {
+    InvoiceTotals& totals = CurrentInvoice().totals;
+    const InvoiceTotals held = totals;
+    ComputeInvoiceTotals();
+    const bool fit = core::FitsAmountField(totals.total) &&
+                     core::FitsAmountField(totals.balanceDue) &&
+                     core::FitsAmountField(SlotSalesTax(totals.taxable));
+    totals = held;
+    return fit;
 }
 
 int ItemsInUse(const Invoice& invoice) {

@@ -99,6 +99,17 @@ void ComputeFormTotals();
 // paid and balance due.
 void ComputeItemTotals();
 
+// Whether the form line holds an amount: OTHER CHGS AMT. or the amount of a charge.
+bool IsAmountLine(int line);
+
+// The sales tax kept in the slot: the record's TAX RATE taken positive, in single
+// precision, times the taxable amount, rounded to cents.
+double SlotSalesTax(double taxable);
+// Whether the invoice's total, balance due and slot sales tax, computed afresh from
+// its texts, each fit their 8-character slot field (core::FitsAmountField). The
+// totals the invoice holds stay as they were.
+bool TotalsFitSlot();
+
 // The code items counted in the totals: items 1..count up to the first whose code and
 // quantity are both empty.
 int ItemsInUse(const Invoice& invoice);

@@ -1,5 +1,6 @@
 #include "invoicing/invoice_entry.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "console/form_editor.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/money.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "customers/field_headings.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
@@ -65,19 +68,57 @@ void ShowFormScreen(const Invoice& invoice) {
     ShowInvoiceFormHeadings();
 }
 
+constexpr std::string_view kImproperDate = " Error - Improper date...Try again... ";
+
+// A date typed names a day; a "*" and the record's date that F9 copies are taken as
+// they stand.
+bool DateLineTaken(std::string_view line) {
+    const std::string_view date = core::Trimmed(line);
+    const std::string copied = core::UpperCased(Records().record.fields[customers::kDate]);
+    return date.empty() || date.starts_with('*') || date == core::Trimmed(copied) ||
+           console::IsRealDay(date);
+}
+
+// An amount is a number that the slot's total, balance and tax can still take with
+// the other lines as they stand; a line without one ("*" alone too) charges nothing.
+bool AmountLineTaken(Invoice& invoice, int line, std::span<const std::string> lines) {
+    if (lines[line].find_first_not_of(" *") == std::string::npos) return true;
+    if (!core::TypedAmount(lines[line])) return false;
+    for (int i = 1; i <= kFormLines; ++i) invoice.form[i] = lines[i];
+    return TotalsFitSlot();
+}
+
+// A changed line that the invoice cannot take keeps the cursor, told on row 24.
+bool FormLineTaken(Invoice& invoice, int line, std::span<const std::string> lines,
+                   console::ErrorLine& error) {
+    const bool date = line == 1;
+    if (!date && !IsAmountLine(line)) return true;
+    if (date ? DateLineTaken(lines[line]) : AmountLineTaken(invoice, line, lines)) {
+        console::ClearErrorLine(error);
+        return true;
+    }
+    console::ShowErrorLine(error, date ? kImproperDate : console::kImproperAmount);
+    return false;
+}
+
 // Step 8 on the form lines, each padded to its width; F9 on lines 1..5 copies the
 // record's DATE, NAME, COMPANY NAME, ADDRESS and CITY,ST,ZIP.
 void EditFormLines(Invoice& invoice) {
     const customers::CustomerRecord& record = Records().record;
     std::vector<std::string> lines(invoice.form.begin(), invoice.form.end());
     for (int i = 1; i <= kFormLines; ++i) lines[i].resize(kFormWidths[i], ' ');
+    console::ErrorLine error;
     console::FormContext context;
     context.widths.assign(kFormWidths.begin(), kFormWidths.end());
     context.copySource = {record.fields[customers::kDate], record.fields[customers::kName],
                           record.fields[customers::kCompany], record.fields[customers::kAddress],
                           record.fields[customers::kCityStateZip]};
+    context.fieldCheck = [&](int line, std::span<const std::string> fields) {
+        return FormLineTaken(invoice, line, fields, error);
+    };
     context.menuSound = shell::ProgramSettings().menuSound;
     console::EditForm(kFormRow, kFormColumn, lines, context);
+    console::ClearErrorLine(error);
     for (int i = 1; i <= kFormLines; ++i) invoice.form[i] = lines[i];
 }
 

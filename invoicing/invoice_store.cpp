@@ -137,9 +137,7 @@ void AdvanceCounter(Invoice& invoice, int32_t number) {
 
 // The sales tax of the slot is always the positive amount, even for a negative rate.
 std::string SlotTaxText(double taxable) {
-    const float rate = std::fabs(
-        static_cast<float>(core::TextToNumber(Records().record.fields[customers::kTaxRate])));
-    std::string text = core::RoundedText(rate * taxable, 2);
+    std::string text = core::RoundedText(SlotSalesTax(taxable), 2);
     if (text.find('.') == std::string::npos) text += ".00";
     return text;
 }

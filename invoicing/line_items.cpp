@@ -5,9 +5,11 @@
 #include "invoicing/line_items.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/key_codes.h"
@@ -64,6 +66,28 @@ std::string TypedField(std::string text, int width, bool upperCase) {
     return core::ItemText(text);
 }
 
+// A description keeps its double quotes: the group file holds them as 127.
+std::string DescriptionText(std::string_view typed) {
+    return core::ItemText(typed, core::DoubleQuote::Kept);
+}
+
+// The typed amount goes into the item's text when it is a number an amount field
+// holds and the invoice's total, balance and tax then still fit the slot; otherwise
+// the text stays as it was.
+bool TakeAmount(std::string& text, const std::string& typed) {
+    if (!core::TypedAmount(typed)) return false;
+    const std::string before = std::exchange(text, typed);
+    if (TotalsFitSlot()) return true;
+    text = before;
+    return false;
+}
+
+// An amount asked with ask at the cursor until the item takes it into its text.
+void AskItemAmount(std::string& text, const std::function<std::string()>& ask) {
+    console::AskAmountUntilTaken(ask,
+                                 [&](const std::string& typed) { return TakeAmount(text, typed); });
+}
+
 void ShowHeader(int32_t number) {
     console::ClearScreen();
     console::Print(" ADD INVOICE PARTS MODE: ");
@@ -105,8 +129,9 @@ Priced PriceFromStock(CodeItem& item, const inventory::StockRecord& record) {
         item.price = core::SignedNumberText(record.unitPrice);
         item.description = record.description;
     } else {
-        item.price = core::ItemText(console::ReadLine("     Amount >>   "));
-        item.description = core::ItemText(console::ReadLine("description >>   "));
+        AskItemAmount(item.price,
+                      [] { return core::ItemText(console::ReadLine("     Amount >>   ")); });
+        item.description = DescriptionText(console::ReadLine("description >>   "));
     }
     return Priced::Yes;
 }
@@ -120,21 +145,26 @@ Priced PriceAsTyped(CodeItem& item) {
         return Priced::Cancelled;
     }
     console::Print("Description >>   ");
-    item.description = core::ItemText(console::CheckedInput(
+    item.description = DescriptionText(console::CheckedInput(
         console::CursorRow(), console::CursorColumn(), kDescriptionWidth, false, false));
-    console::Print("      Amount >>  ");
-    item.price = TypedField("", kAmountWidth, false);
+    AskItemAmount(item.price, [] {
+        console::Print("      Amount >>  ");
+        return TypedField("", kAmountWidth, false);
+    });
     return Priced::Yes;
 }
 
-// The quantity, taken off the stock item at once; asked again while the stock on hand
-// cannot hold the change. False when the stock could not be written.
+// The quantity, taken off the stock item at once; asked again while it is no amount
+// the invoice can take or the stock on hand cannot hold the change. False when the
+// stock could not be written.
 bool TakeQuantity(CodeItem& item, std::optional<ItemStock>& stock) {
     const int row = console::CursorRow();
     for (;;) {
         console::Locate(row, 1);
-        console::Print("  Quantity  >>   ");
-        item.quantity = TypedField("", kQuantityWidth, false);
+        AskItemAmount(item.quantity, [] {
+            console::Print("  Quantity  >>   ");
+            return TypedField("", kQuantityWidth, false);
+        });
         const double quantity = Value(item.quantity);
         if (!stock) return true;
         const StockMove move = MoveStock(*stock, -quantity, quantity);
@@ -350,29 +380,34 @@ void ChangeQuantity(CodeItem& item, LineEdit& edit) {
     console::PrintLine("Current quantity: " + item.quantity);
     console::PrintLine();
     if (!Asked("Change quantity? ")) return;
-    const std::string quantity = core::ItemText(console::ReadLine("New quantity: "));
-    const double returned = Value(edit.oldQuantity) - Value(quantity);
+    const std::string old = item.quantity;
+    AskItemAmount(item.quantity,
+                  [] { return core::ItemText(console::ReadLine("New quantity: ")); });
+    const double returned = Value(edit.oldQuantity) - Value(item.quantity);
     std::optional<ItemStock> stock = FindItemStock(item.code);
     if (stock) {
-        if (MoveStock(*stock, returned, -returned) != StockMove::Moved) return;
+        if (MoveStock(*stock, returned, -returned) != StockMove::Moved) {
+            item.quantity = old;
+            return;
+        }
         console::PrintLine("Corrected qty. in inventory...");
     }
-    item.quantity = quantity;
-    edit.oldQuantity = quantity;
+    edit.oldQuantity = item.quantity;
 }
 
 void ChangeDescription(CodeItem& item) {
     console::PrintLine("Current description: " + item.description);
     console::PrintLine();
-    if (Asked("Change description? ")) item.description = TypedLine("New description: ");
+    if (Asked("Change description? "))
+        item.description = UpperCased(DescriptionText(console::ReadLine("New description: ")));
 }
 
 void ChangeUnitPrice(CodeItem& item) {
-    double price = Value(item.price);
-    console::PrintLine("Current unit price: " + core::FormatUsing(kPrice, price));
+    console::PrintLine("Current unit price: " + core::FormatUsing(kPrice, Value(item.price)));
     console::PrintLine();
-    if (Asked("Change unit price? ")) price = Value(console::InputNumber("Unit Price : "));
-    item.price = core::SignedNumberText(price, core::Precision::Double);
+    if (Asked("Change unit price? "))
+        AskItemAmount(item.price, [] { return console::InputNumber("Unit Price : "); });
+    item.price = core::SignedNumberText(Value(item.price), core::Precision::Double);
 }
 
 void EditLine(CodeItem& item) {

@@ -49,8 +49,6 @@ constexpr int kMessageRow = 14;
 // A slot owing the single-precision value of 0.05 or less is left alone.
 constexpr float kPayableAbove = 0.05f;
 constexpr int64_t kLeastOwed = 5;  // cents an invoice must owe above
-// Far above any payment, so that cents never overflow.
-constexpr double kLargestCredit = 1e9;
 
 const std::string kJournal(kJournalFile);
 
@@ -161,12 +159,13 @@ std::string AskDate() {
     for (;;) {
         const std::string date = core::ItemText(
             console::ReadLine("ENTER PAYMENT DATE (MM-DD-YY) or press F2 for auto-date. "));
-        if (console::DateToDayNumberWindowed(date) > 0 && LedgerFileName(date)) return date;
+        if (console::IsRealDay(date) && LedgerFileName(date)) return date;
         console::ErrorSound();
     }
 }
 
-// A plain decimal number of cents above 0: "100", "7.75", ".5".
+// A plain decimal number of cents above 0 that an amount field holds: "100", "7.75",
+// ".5". What is left of it is then always an overpayment the credit file can take.
 std::optional<int64_t> TypedCents(std::string_view typed) {
     const std::string text(core::Trimmed(typed));
     const auto digits =
@@ -174,9 +173,9 @@ std::optional<int64_t> TypedCents(std::string_view typed) {
     const auto points = std::count(text.begin(), text.end(), '.');
     if (digits == 0 || points > 1 || digits + points != static_cast<long>(text.size()))
         return std::nullopt;
-    const double value = core::TextToNumber(text);
-    if (value > kLargestCredit || CentsOf(value) < 1) return std::nullopt;
-    return CentsOf(value);
+    const std::optional<double> credit = core::TypedAmount(text);
+    if (!credit || CentsOf(*credit) < 1) return std::nullopt;
+    return CentsOf(*credit);
 }
 
 // --- the matching records ---

@@ -1,7 +1,6 @@
 #include "receivables/monthly_interest.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -43,6 +42,7 @@ using customers::SlotItem;
 // Balances count from one cent, the cent as a single float holds it.
 constexpr double kCent = 0.0099999998;
 constexpr int kOverdueDays = 30;
+constexpr double kGreatestRate = 100;  // per cent a year
 // The TAX EXEMPT # field: a service-charge record is marked there.
 constexpr int kTaxExempt = 19;
 constexpr std::string_view kServiceMark = "SERVICE";
@@ -115,7 +115,7 @@ bool GoAhead() {
 // year of the run are what find the bills it made before.
 std::optional<std::string> RunDate(std::string_view typed) {
     if (typed.empty()) return core::DateText8(platform::Devices().clock->Now());
-    if (console::DateToDayNumberWindowed(typed) < 1) return std::nullopt;
+    if (!console::IsRealDay(typed)) return std::nullopt;
     std::string digits;
     for (char c : typed)
         if (c >= '0' && c <= '9') digits += c;
@@ -138,23 +138,30 @@ std::string AskRunDate() {
     }
 }
 
-// Beyond the range of a float the rate is the largest float, not undefined.
-float SingleValue(std::string_view text) {
-    return static_cast<float>(std::clamp<double>(core::TextToNumber(text), -FLT_MAX, FLT_MAX));
+// A yearly rate in per cent, 0 to 100; nothing for a text that is no such number.
+std::optional<float> YearlyRate(std::string_view typed) {
+    if (!core::StartsWithNumber(typed)) return std::nullopt;
+    const double rate = core::TextToNumber(typed);
+    if (!(rate >= 0 && rate <= kGreatestRate)) return std::nullopt;
+    return static_cast<float>(rate);
 }
 
-// The monthly rate in per cent, confirmed; N asks again.
+// The monthly rate in per cent, confirmed; N asks again, and so does a rate that is
+// none, with the error sound.
 float AskMonthlyRate() {
     for (;;) {
         console::ClearScreen();
         console::Locate(10, 2);
-        const float yearly =
-            SingleValue(console::ReadLine("Enter yearly interest rate as a percent... eg. 18.5% "
-                                          "is 18.5 "));
-        const float monthly = yearly / 12;
+        const std::optional<float> yearly = YearlyRate(
+            console::ReadLine("Enter yearly interest rate as a percent... eg. 18.5% is 18.5 "));
+        if (!yearly) {
+            console::ErrorSound();
+            continue;
+        }
+        const float monthly = *yearly / 12;
         console::ClearScreen();
         console::Locate(12, 25);
-        console::Print(" Yearly interest rate is " + core::PrintedNumber(yearly) + "% ");
+        console::Print(" Yearly interest rate is " + core::PrintedNumber(*yearly) + "% ");
         console::Locate(14, 25);
         console::Print(" Monthly interest rate is " + core::PrintedNumber(monthly) + "% ");
         console::Locate(16, 28);

@@ -105,20 +105,22 @@ std::optional<Kind> AskKind() {
     }
 }
 
-bool HoldsDigit(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Asked again until it holds a digit: an empty amount would post a payment of 0.
-std::string AskAmount(Kind kind) {
+// Asked again until the typed amount is one an amount field holds, the entry's (a
+// debit's with its "-") still reads as a number, and the invoice's balance can take
+// it: an empty amount would post a payment of 0.
+void AskAmount(Kind kind, AccountEntry& entry) {
     console::PrintLine();
-    std::string amount;
-    do amount = core::ItemText(console::ReadLine("Amount $ "));
-    while (!HoldsDigit(amount));
-    return kind == Kind::Debit ? "-" + amount : amount;
+    const std::string sign = kind == Kind::Debit ? "-" : "";
+    console::AskAmountUntilTaken([] { return core::ItemText(console::ReadLine("Amount $ ")); },
+                                 [&](const std::string& typed) {
+                                     entry.amount = sign + typed;
+                                     return core::TypedAmount(typed) &&
+                                            core::StartsWithNumber(entry.amount) &&
+                                            invoicing::TotalsFitSlot();
+                                 });
 }
 
-// Asked again until the date names its ledger file: a blank date names none.
+// Asked again until the date names a day and its ledger file: a blank date names none.
 std::string AskDate(Kind kind) {
     console::PrintLine();
     console::Print(kind == Kind::Payment ? "Press F2 or Enter Payment date:  "
@@ -129,7 +131,7 @@ std::string AskDate(Kind kind) {
         int exitCode = 0;
         console::Locate(row, column);
         console::EditDate(date, exitCode, 112);
-        if (LedgerFileName(date)) return date;
+        if (console::IsRealDay(date) && LedgerFileName(date)) return date;
         console::ErrorSound();
     }
 }
@@ -214,7 +216,7 @@ void PostPaymentOrDebit() {
         SetEntryCount(invoice, std::max(count, 0) + 1);
         AccountEntry& entry = invoice.entries[invoice.entryCount];
         entry.type = *kind == Kind::Payment ? "P" : "D";
-        entry.amount = AskAmount(*kind);
+        AskAmount(*kind, entry);
         entry.date = AskDate(*kind);
         entry.method = AskMethod(*kind);
         invoice.keepNumber = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -228,6 +229,30 @@ struct HeadingCase {
     bool colours;
     int markerColour;  // -1: no marker
 };
+
+// The field check runs on a field left with a changed text only (the full line 7
+// arrives with one the check would refuse); a refusal keeps the cursor in the field
+// at its start, for Down and Esc alike.
+TEST_F(FormTest, AFieldCheckKeepsTheCursorInAFieldItRefuses) {
+    std::vector<int> checked;
+    context.fieldCheck = [&](int field, std::span<const std::string> texts) {
+        checked.push_back(field);
+        return texts[field].find_first_of("JX") == std::string::npos;
+    };
+    Repeat(platform, key::Down, 7);  // past line 7 as it arrived, on to line 1
+    platform.Type("X");
+    platform.Key(key::Down);  // refused
+    platform.Key(key::Up);    // the first row: nothing is left
+    platform.Key(key::Esc);   // refused
+    platform.Type("Y");       // over the X, at the start
+    platform.Key(key::Down);  // taken
+    platform.Type("Z");
+    platform.Key(key::Esc);
+    EXPECT_EQ(EditForm(3, 27, fields, context), FormResult::Escaped);
+    EXPECT_EQ(fields[1], "Y       ");
+    EXPECT_EQ(fields[2], Padded(2, "Z"));
+    EXPECT_EQ(checked, (std::vector<int>{1, 1, 1, 2}));
+}
 
 TEST_F(FormTest, ShowFormHeadingAndEndMarker) {
     const std::vector<HeadingCase> cases = {

@@ -189,5 +189,22 @@ TEST(DateToDayNumberTest, WindowedReadingPutsTwoDigitYearsBelow80InThisCentury) 
     EXPECT_EQ(DateToDayNumberWindowed("06-15-90"), DateToDayNumber("06-15-90"));
 }
 
+TEST(IsRealDayTest, ADayOfItsMonthWithLeapYearsCounted) {
+    const struct {
+        const char* date;
+        bool real;
+    } cases[] = {
+        {"02-28-27", true},    {"02-29-27", false},  {"02-30-27", false},  {"02-29-28", true},
+        {"02-29-00", true},    {"022928", true},     {"02/29/2028", true}, {"02-29-2100", false},
+        {"04-31-27", false},   {"04-30-27", true},   {"12-31-79", true},   {"01-31-80", true},
+        {"13-01-26", false},   {"00-10-26", false},  {"07-00-26", false},  {"07-01-26 ", false},
+        {"02-29-1900", false}, {"02-29-1996", true}, {"", false},          {"      ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        EXPECT_EQ(IsRealDay(c.date), c.real);
+    }
+}
+
 }  // namespace
 }  // namespace console

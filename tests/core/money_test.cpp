@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -285,6 +287,48 @@ INSTANTIATE_TEST_SUITE_P(Texts, TypedAmounts,
                                            AmountCase{"number and text", "12.5x", 12.5},
                                            AmountCase{"empty", "", 0}),
                          headless::CaseName());
+
+struct TakenCase {
+    const char* name;
+    const char* text;
+    std::optional<double> value;  // nothing: asked again
+};
+
+class TakenAmounts : public ::testing::TestWithParam<TakenCase> {};
+
+TEST_P(TakenAmounts, StartWithANumberAndFitAnAmountField) {
+    EXPECT_EQ(TypedAmount(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TakenAmounts,
+    ::testing::Values(TakenCase{"whole", "30", 30}, TakenCase{"with a blank before", " 7.5", 7.5},
+                      TakenCase{"number and text", "10*", 10},
+                      TakenCase{"the largest balance", "99999.99", 99999.99},
+                      TakenCase{"the smallest balance", "-9999.99", -9999.99},
+                      TakenCase{"rounded down to the largest", "99999.994", 99999.994},
+                      TakenCase{"rounded up past the largest", "99999.995", std::nullopt},
+                      TakenCase{"below the smallest", "-10000", std::nullopt},
+                      TakenCase{"a billion", "1e9", std::nullopt},
+                      TakenCase{"beyond a double", "1e400", std::nullopt},
+                      TakenCase{"below the smallest double", "1e-400", 0},
+                      TakenCase{"not a number", "nan", std::nullopt},
+                      TakenCase{"infinity", "inf", std::nullopt},
+                      TakenCase{"empty", "", std::nullopt},
+                      TakenCase{"a sign alone", "-", std::nullopt},
+                      TakenCase{"a point alone", ".", std::nullopt},
+                      TakenCase{"text before the number", "$5", std::nullopt}),
+    headless::CaseName());
+
+TEST(FitsAmountField, HoldsTheCentsOfAnEightCharacterField) {
+    EXPECT_TRUE(FitsAmountField(0));
+    EXPECT_TRUE(FitsAmountField(99999.99));
+    EXPECT_FALSE(FitsAmountField(100000));
+    EXPECT_FALSE(FitsAmountField(-9999.995));
+    EXPECT_FALSE(FitsAmountField(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(FitsAmountField(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(FitsAmountField(std::numeric_limits<double>::max()));
+}
 
 }  // namespace
 }  // namespace core

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/prompts.h"
 #include "invoice_menu_fixture.h"
 #include "invoicing/invoice.h"
 
@@ -211,6 +212,73 @@ TEST_F(InvoiceEntry, F3AfterANewRecordWritesItAndBillsIt) {
         << group;
     EXPECT_EQ(inventory::ReadStockRecord(kFuse).quantity, 8);
     EXPECT_EQ(CounterOnDisk(), "\"100003\"\r\n");
+}
+
+// A date that names no day and an amount the slot cannot hold keep the cursor in their
+// line, told on row 24; an amount and a quantity of a code item that are no numbers an
+// amount field holds are asked again. A double quote typed in a form line and in a
+// description is stored as character 127 and is a quote again when the invoice is read.
+TEST_F(InvoiceEntry, RefusedLinesKeepTheCursorAndDoubleQuotesComeBack) {
+    const std::string improperAmount(console::kImproperAmount);
+    LookUpRecord(1);
+    Menu('I', 2);
+    platform.tunes.clear();
+    TypeLines({"02-30-27"});
+    EXPECT_NE(platform.Row(24).find(" Error - Improper date...Try again... "), std::string::npos)
+        << platform.Screen();
+    EXPECT_EQ(platform.tunes, std::vector<int>{1});
+    TypeLines({"02-29-28"});  // over it, in the same line
+    EXPECT_EQ(platform.Text(3, 27, 8), "02-29-28");
+    EXPECT_EQ(platform.Row(24).find("Error"), std::string::npos) << "the error line is gone";
+    TypeLines({"BELT BUYER", "", "", "", "5000", "BELT 27\" TV"});
+    // Line 8, the amount of the charge: each refused, then typed over with blanks.
+    for (const std::string refused : {"1e400", "1e9", "nan", "inf", "99999"}) {
+        SCOPED_TRACE(refused);
+        TypeLines({refused});
+        EXPECT_NE(platform.Row(24).find(improperAmount), std::string::npos) << platform.Screen();
+        EXPECT_EQ(platform.Text(10, 27, refused.size()), refused);
+        platform.Type(std::string(8, ' '));
+        Key(Home);
+    }
+    TypeLines({"25"});
+    EXPECT_EQ(platform.Row(24).find("Error"), std::string::npos);
+    Key(Esc);
+    Key('Y');
+    // A service code not in stock, its amount and quantity each refused once.
+    platform.Type("n");
+    platform.Type("SVC9");
+    Key(Enter);
+    Key(Enter);
+    TypeLines({"KNOB 5\" DIA", "1e9"});
+    EXPECT_NE(platform.Row(24).find(improperAmount), std::string::npos) << platform.Screen();
+    TypeLines({"3", "nan"});
+    EXPECT_NE(platform.Row(24).find(improperAmount), std::string::npos) << platform.Screen();
+    TypeLines({"2"});
+    platform.Type("n");
+    Key(Enter);  // no further code: stored
+    Key(Enter);  // after the last item
+    Key(Enter);
+    Key('N');
+    Key('N');
+    ASSERT_TRUE(AtMainMenu()) << platform.Screen();
+
+    const std::string group = folder.Read("invoice/100001");
+    EXPECT_TRUE(
+        group.starts_with("\"\xff"
+                          "100003\"\r\n\"02-29-28\"\r\n\"BELT BUYER\"\r\n"))
+        << group;
+    EXPECT_NE(group.find("\"5000\"\r\n\"BELT 27\x7f TV\"\r\n\"25\"\r\n"), std::string::npos)
+        << group;
+    EXPECT_NE(group.find("\"1\"\r\n\"2\"\"SVC9\"\"KNOB 5\x7f DIA\"\"3\"\r\n"), std::string::npos)
+        << group;
+    EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Date), "02-29-28");
+
+    Menu('I', 1);
+    Key('A');
+    EXPECT_EQ(platform.Text(9, 27, 11), "BELT 27\" TV") << platform.Screen();
+    Key(Enter);  // at the access code
+    EXPECT_TRUE(Shows("KNOB 5\" DIA")) << platform.Screen();
+    EXPECT_EQ(CurrentInvoice().items[1].description, "KNOB 5\" DIA");
 }
 
 TEST_F(InvoiceEntry, NKeepsTheLinesAndTheNumberAndEscIssuesTheNumberAgain) {

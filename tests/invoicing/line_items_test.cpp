@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -190,7 +191,7 @@ TEST_F(LineItems, CancelledItemsLeaveNoTraceAndNoTakesTypedTexts) {
     ASSERT_EQ(invoice.itemCount, 1);
     EXPECT_EQ(invoice.items[1].code, "FUSE1");
     EXPECT_EQ(invoice.items[1].price, "9.99");
-    EXPECT_EQ(invoice.items[1].description, "special 'fuse'");
+    EXPECT_EQ(invoice.items[1].description, "special \"fuse\"");
     EXPECT_EQ(invoice.items[2].code, "");
     EXPECT_EQ(OnFile(kFuse).quantity, 8);
 }
@@ -240,6 +241,35 @@ TEST_F(LineItems, EditingKeepsTheStockInStep) {
     EXPECT_EQ(OnFile(kLabour).quantity, 0);
     EXPECT_EQ(OnFile(kLabour).usageQuantity, 0);
     EXPECT_NE(platform.Screen().find("Sorting - Please Wait..."), std::string::npos);
+}
+
+// A new quantity or unit price that is no number an amount field holds is asked again,
+// told with the error line, before the stock is touched; a new description keeps its
+// double quote.
+TEST_F(LineItems, EditingAsksAgainForAnAmountTheInvoiceCannotTake) {
+    ReadInvoice({{"3", "FUSE1", "FUSE 2A", " 1.25"}});
+    Line(kCode);
+    Line("1");
+    platform.Type("qy");
+    Line("1e9");
+    Line("5");
+    platform.Type("uy");
+    Line("nan");  // no number is left of it
+    Line("99999999");
+    Line("2l.5");
+    platform.Type("dy");
+    Line("belt 27\" tv");
+    platform.Key(key::Esc);
+    platform.Type("n");
+    EditCodeItems();
+
+    const CodeItem& item = CurrentInvoice().items[1];
+    EXPECT_EQ(item.quantity, "5");
+    EXPECT_EQ(item.price, " 21.5");
+    EXPECT_EQ(item.description, "BELT 27\" TV");
+    EXPECT_EQ(OnFile(kFuse).quantity, 8);
+    EXPECT_EQ(OnFile(kFuse).usageQuantity, 2);
+    EXPECT_EQ(std::count(platform.tunes.begin(), platform.tunes.end(), 1), 3);
 }
 
 TEST_F(LineItems, TheCodeChangeTakesThePriceOfTheNewItem) {

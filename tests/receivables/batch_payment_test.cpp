@@ -270,12 +270,13 @@ TEST_P(BatchAmounts, PayInCents) {
 INSTANTIATE_TEST_SUITE_P(Credits, BatchAmounts, ::testing::ValuesIn(kAmountCases),
                          headless::CaseName());
 
-// Typed input that names no ledger file or no amount is refused before anything is
+// Typed input that names no day, no ledger file or no amount is refused before anything is
 // written: the date is asked again, the credit gets its message.
 TEST_F(BatchPayment, RefusesADateOrCreditItCannotUse) {
     StoreInvoice("60");
     const Files before = ReadFiles();
-    for (const char* credit : {"abc", "0", "-5", "12abc", "0.001", "1.2.3", "$5"}) {
+    for (const char* credit :
+         {"abc", "0", "-5", "12abc", "0.001", "1.2.3", "$5", "1e400", "nan", "100000"}) {
         SCOPED_TRACE(credit);
         platform.tunes.clear();
         TypePayment({"07-04-26", "33002", credit});
@@ -290,11 +291,11 @@ TEST_F(BatchPayment, RefusesADateOrCreditItCannotUse) {
     EXPECT_EQ(platform.Text(12, 16, 46), "Error - Improper account number...Try again...");
 
     platform.tunes.clear();
-    TypePayment({"", "13-01-26", "07-04-2", "07-04-26", "33002", "10", "CK 12"});
+    TypePayment({"", "13-01-26", "07-04-2", "02-29-26", "07-04-26", "33002", "10", "CK 12"});
     platform.Keys({' ', 'N'});
     ASSERT_TRUE(Run()) << platform.Screen();
     EXPECT_EQ(std::count(platform.tunes.begin(), platform.tunes.end(), console::kErrorSoundTune),
-              3);
+              4);
     EXPECT_EQ(folder.Read(std::string(kLedger)), LedgerEntry("10", 100001));
 }
 

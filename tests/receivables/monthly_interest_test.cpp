@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/prompts.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
 #include "core/texts.h"
@@ -310,6 +312,21 @@ TEST_F(MonthlyInterest, TheTypedDateIsTheRunsAndABadOneIsAskedAgain) {
     EXPECT_EQ(StoredField(Record(2), customers::kDate), "07-01-26");
     EXPECT_EQ(StoredField(Record(2), kSlotADate), "07-01-26");
     EXPECT_NE(platform.tunes.size(), 0u) << "the refused date sounds the error";
+}
+
+// The run's date is a day of its month: 02-30-27 is asked again and 02-29-28, of a leap
+// year, is the run's. The rate is a number from 0 to 100: anything else is asked again
+// too, each with the error sound, instead of billing at 0 %.
+TEST_F(MonthlyInterest, TheDateNamesADayAndTheRateIsAPercentage) {
+    Open({Customer("33001", "ADAMS,ANN", "ALPHA CO", {{k45Days, "100"}})});
+    Answer("02-30-27\r02-29-28", "nan\r101\r-1\r18");
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
+    EXPECT_TRUE(Printed("monthly batch interest report:  02-29-28\r\n"));
+    EXPECT_EQ(StoredField(Record(2), customers::kDate), "02-29-28");
+    EXPECT_EQ(StoredField(Record(2), kSlotADate), "02-29-28");
+    EXPECT_EQ(StoredField(Record(2), kSlotABalance), "1.50");
+    EXPECT_EQ(std::count(platform.tunes.begin(), platform.tunes.end(), console::kErrorSoundTune),
+              4);
 }
 
 // With room for one record more, the first bill is made and the second stops the run.

@@ -12,6 +12,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "posting_fixture.h"
+#include "support/case_names.h"
 #include "support/file_faults.h"
 
 namespace receivables {
@@ -134,6 +135,81 @@ TEST_F(PaymentPosting, AnAmountWithoutADigitIsAskedAgain) {
     ASSERT_TRUE(Post()) << platform.Screen();
     EXPECT_EQ(CurrentInvoice().entries[1].amount, "30");
     EXPECT_EQ(folder.Read("0188.dat"), kPaymentLines);
+}
+
+// An amount that is no number, or that the invoice of 60 could not hold as its balance
+// (an 8-character slot balance holds -9999.99 to 99999.99), is asked again at its
+// place with the error line, and nothing is written.
+struct RefusedAmount {
+    const char* name;
+    char type;
+    const char* typed;
+};
+
+const RefusedAmount kRefusedAmounts[] = {
+    {"beyond a double", 'P', "1e400"},
+    {"a billion", 'P', "1e9"},
+    {"not a number", 'P', "nan"},
+    {"infinity", 'P', "inf"},
+    {"text before the number", 'P', "abc5"},
+    {"a debit typed with its sign", 'D', "-5"},
+    {"a payment leaving a balance below the smallest", 'P', "10060"},
+    {"a debit leaving a balance above the largest", 'D', "99940.5"},
+};
+
+class PaymentPostingRefusal : public PaymentPosting,
+                              public ::testing::WithParamInterface<RefusedAmount> {};
+
+TEST_P(PaymentPostingRefusal, AsksAgainAndWritesNothing) {
+    const std::string group = GroupFile();
+    const std::string records = folder.Read("record.dta");
+    platform.Key(GetParam().type);
+    platform.Type(GetParam().typed);
+    platform.Key(key::Enter);
+    EXPECT_FALSE(Post()) << "asked again";
+    EXPECT_EQ(platform.Text(24, 20, 40), " Error - Improper amount...Try again... ")
+        << platform.Screen();
+    EXPECT_EQ(platform.tunes, std::vector<int>{1});
+    EXPECT_EQ(platform.Row(12), "Amount $ " + std::string(71, ' ')) << platform.Screen();
+    EXPECT_EQ(GroupFile(), group);
+    EXPECT_EQ(folder.Read("record.dta"), records);
+    EXPECT_FALSE(fs::exists("0188.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, PaymentPostingRefusal, ::testing::ValuesIn(kRefusedAmounts),
+                         headless::CaseName());
+
+// The amount typed after a refusal is posted, and the error line is gone.
+TEST_F(PaymentPosting, TheAmountTypedAfterARefusalIsPosted) {
+    platform.Key('P');
+    platform.Type("1e400\r");
+    TypeEntry("30", "010588", "CHECK 1234");
+    ASSERT_TRUE(Post()) << platform.Screen();
+    EXPECT_EQ(folder.Read("0188.dat"), kPaymentLines);
+    EXPECT_EQ(CurrentInvoice().entries[1].amount, "30");
+    EXPECT_EQ(StoredSlot(SlotItem::Balance), "30.00");
+}
+
+// The largest balance a slot holds is taken.
+TEST_F(PaymentPosting, ADebitToTheLargestBalanceIsTaken) {
+    TypePosting('D', "99939.99", "010588", "CORRECTION");
+    ASSERT_TRUE(Post()) << platform.Screen();
+    EXPECT_EQ(StoredSlot(SlotItem::Balance), "99999.99");
+}
+
+// A date that names no day of its month is asked again; the 29th of February of a
+// leap year is a day, and names its month's ledger file.
+TEST_F(PaymentPosting, ThePaymentDateNamesADay) {
+    platform.Key('P');
+    platform.Type("30\r");
+    platform.Type("022927");
+    platform.Type("022928CHECK 1234\r");
+    platform.Keys({'Y', key::Enter});
+    ASSERT_TRUE(Post()) << platform.Screen();
+    EXPECT_EQ(platform.tunes, std::vector<int>{console::kErrorSoundTune});
+    EXPECT_EQ(CurrentInvoice().entries[1].date, "022928");
+    EXPECT_TRUE(fs::exists("0228.dat"));
+    EXPECT_FALSE(fs::exists("0227.dat"));
 }
 
 // A date left blank, or one whose year is not two digits, names no ledger file: the
