@@ -9,7 +9,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/files.h"
+#include "core/files.h"
 
 namespace core {
 
@@ -56,7 +56,7 @@ std::string FolderOf(const std::string& path) {
 
 bool SyncFolder(const std::string& path) {
     Descriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder.Open() && platform::Files().Sync(folder.Get());
+    return folder.Open() && core::Files().Sync(folder.Get());
 }
 
 // The file opened for writing; created, with its folder synced after the first sync
@@ -80,8 +80,8 @@ bool WriteAndSync(const std::string& path, int flags, int64_t offset, std::strin
     const OpenedFile opened = OpenForWriting(path, flags);
     Descriptor file(opened.fd);
     if (!file.Open()) return false;
-    if (!platform::Files().Write(file.Get(), bytes, offset)) return false;
-    if (!platform::Files().Sync(file.Get()) || !file.Close()) return false;
+    if (!core::Files().Write(file.Get(), bytes, offset)) return false;
+    if (!core::Files().Sync(file.Get()) || !file.Close()) return false;
     return !opened.created || SyncFolder(path);
 }
 
@@ -100,7 +100,7 @@ bool WriteTemporary(const std::string& temporary, std::optional<mode_t> mode,
     Descriptor file(
         open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode));
     return file.Open() && (!mode || fchmod(file.Get(), *mode) == 0) &&
-           platform::Files().Write(file.Get(), bytes, 0) && platform::Files().Sync(file.Get()) &&
+           core::Files().Write(file.Get(), bytes, 0) && core::Files().Sync(file.Get()) &&
            file.Close();
 }
 
@@ -111,7 +111,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
     const std::string temporary = target + ".tmp";
     std::optional<mode_t> mode;
     if (!ReplaceableMode(target, mode)) return false;
-    if (!WriteTemporary(temporary, mode, bytes) || !platform::Files().Rename(temporary, target)) {
+    if (!WriteTemporary(temporary, mode, bytes) || !core::Files().Rename(temporary, target)) {
         unlink(temporary.c_str());
         return false;
     }

@@ -7,7 +7,6 @@
 
 #include "console/console.h"
 #include "console/form_editor.h"
-#include "console/key_codes.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
@@ -16,6 +15,7 @@
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
+#include "platform/key_codes.h"
 #include "settings/claim_check.h"
 #include "settings/dialler.h"
 #include "shell/main_program.h"

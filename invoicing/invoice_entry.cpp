@@ -9,7 +9,6 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
-#include "customers/field_headings.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
@@ -18,7 +17,8 @@
 #include "invoicing/invoice_store.h"
 #include "invoicing/line_items.h"
 #include "receivables/payment_posting.h"
-#include "shell/settings_files.h"
+#include "shop/field_headings.h"
+#include "shop/settings_files.h"
 
 namespace invoicing {
 

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -22,7 +21,8 @@
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_store.h"
 #include "invoicing/item_stock.h"
-#include "shell/settings_files.h"
+#include "platform/key_codes.h"
+#include "shop/settings_files.h"
 
 namespace invoicing {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/texts.h"
+#include "platform/key_codes.h"
 
 namespace popups {
 

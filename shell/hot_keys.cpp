@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "console/key_codes.h"
 #include "console/keys.h"
+#include "platform/key_codes.h"
 #include "popups/calculator.h"
 #include "popups/memo_pad.h"
 #include "shell/help.h"

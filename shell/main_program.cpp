@@ -8,14 +8,12 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/menu.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "customers/customer_index.h"
-#include "customers/field_headings.h"
 #include "customers/look_up.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
@@ -25,9 +23,9 @@
 #include "invoicing/invoice_menu.h"
 #include "invoicing/invoice_screens.h"
 #include "lists/field_search.h"
-#include "lists/last_search.h"
 #include "lists/sort_listing.h"
 #include "platform/devices.h"
+#include "platform/key_codes.h"
 #include "receivables/batch_payment.h"
 #include "receivables/ledger_report.h"
 #include "receivables/payment_posting.h"
@@ -36,8 +34,10 @@
 #include "shell/hot_keys.h"
 #include "shell/main_menu.h"
 #include "shell/screens.h"
-#include "shell/settings_files.h"
 #include "shell/soft_keys.h"
+#include "shop/field_headings.h"
+#include "shop/last_search.h"
+#include "shop/settings_files.h"
 
 namespace shell {
 

@@ -11,12 +11,12 @@
 
 #include "core/numbers.h"
 #include "customers/customer_index.h"
-#include "customers/field_headings.h"
 #include "customers/look_up.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "shell/main_program.h"
-#include "shell/settings_files.h"
+#include "shop/field_headings.h"
+#include "shop/settings_files.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
 
