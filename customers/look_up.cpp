@@ -18,7 +18,7 @@
 #include "platform/key_codes.h"
 #include "settings/claim_check.h"
 #include "settings/dialler.h"
-#include "shell/main_program.h"
+#include "shop/main_loop.h"
 
 namespace customers {
 

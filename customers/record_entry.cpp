@@ -18,9 +18,9 @@
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
 #include "platform/key_codes.h"
-#include "shell/main_program.h"
 #include "shop/field_headings.h"
 #include "shop/last_search.h"
+#include "shop/main_loop.h"
 #include "shop/settings_files.h"
 
 namespace customers {

@@ -13,7 +13,7 @@
 #include "invoicing/invoice_reading.h"
 #include "invoicing/line_items_menu.h"
 #include "receivables/payment_posting.h"
-#include "shell/screens.h"
+#include "shop/main_loop.h"
 
 namespace invoicing {
 

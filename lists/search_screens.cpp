@@ -11,8 +11,8 @@
 #include "core/texts.h"
 #include "invoicing/invoice.h"
 #include "platform/key_codes.h"
-#include "shell/main_program.h"
 #include "shop/field_headings.h"
+#include "shop/main_loop.h"
 
 namespace lists {
 

@@ -10,8 +10,8 @@
 #include "core/print_zones.h"
 #include "customers/record_file.h"
 #include "platform/devices.h"
-#include "shell/main_program.h"
 #include "shop/field_headings.h"
+#include "shop/main_loop.h"
 #include "shop/printing.h"
 
 namespace settings {

@@ -15,7 +15,6 @@
 #include "settings/forms_length_editor.h"
 #include "settings/screen_colour_editor.h"
 #include "settings/tax_rate_editor.h"
-#include "shell/screens.h"
 #include "shop/company_header_editor.h"
 #include "shop/last_search.h"
 #include "shop/settings_files.h"

@@ -7,7 +7,7 @@
 #include "popups/calculator.h"
 #include "popups/memo_pad.h"
 #include "shell/help.h"
-#include "shell/main_program.h"
+#include "shop/main_loop.h"
 
 namespace shell {
 

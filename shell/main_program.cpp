@@ -37,13 +37,15 @@
 #include "shell/soft_keys.h"
 #include "shop/field_headings.h"
 #include "shop/last_search.h"
+#include "shop/main_loop.h"
 #include "shop/settings_files.h"
+#include "shop/shared_screens.h"
 
 namespace shell {
 
 namespace {
 
-MainLoopState state;
+MainLoopState& state = MainLoop();
 
 enum Column {
     kHappyFace = 0,
@@ -383,10 +385,6 @@ bool MainLoopPass() {
 }
 
 }  // namespace
-
-MainLoopState& MainLoop() {
-    return state;
-}
 
 int RunMainProgram(const std::vector<std::string>& args) {
     state = MainLoopState{};

@@ -16,6 +16,7 @@
 #include "customers/record_file.h"
 #include "shell/main_program.h"
 #include "shop/field_headings.h"
+#include "shop/main_loop.h"
 #include "shop/settings_files.h"
 #include "support/data_folder.h"
 #include "support/headless.h"

@@ -7,8 +7,8 @@
 
 #include "console/console.h"
 #include "customers/record_file.h"
-#include "shell/main_program.h"
 #include "shop/field_headings.h"
+#include "shop/main_loop.h"
 #include "shop/settings_files.h"
 #include "support/headless.h"
 

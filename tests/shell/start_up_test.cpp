@@ -10,6 +10,7 @@
 #include "customers/record_file.h"
 #include "inventory/stock_file.h"
 #include "shell/main_program.h"
+#include "shop/main_loop.h"
 #include "shop/settings_files.h"
 #include "support/case_names.h"
 #include "support/data_folder.h"
