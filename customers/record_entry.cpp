@@ -14,9 +14,9 @@
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "customers/customer_index.h"
+#include "customers/hooks.h"
 #include "customers/look_up.h"
 #include "customers/record_file.h"
-#include "invoicing/invoice.h"
 #include "platform/key_codes.h"
 #include "shop/field_headings.h"
 #include "shop/last_search.h"
@@ -139,7 +139,7 @@ void EnterRecord() {
     if (entryState.mode == EntryMode::Edit) opened = OpenedLines();
     for (;;) {
         console::EscFlag() = 0;
-        invoicing::CurrentInvoice().invoiceRead = false;
+        Hooks().forgetInvoice();
         console::Locate(1, 1);
         if (entryState.mode == EntryMode::Create) {
             for (std::string& item : record.summary) item.clear();

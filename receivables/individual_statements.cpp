@@ -9,7 +9,6 @@
 #include "core/numbers.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
-#include "lists/search_screens.h"
 #include "platform/key_codes.h"
 #include "receivables/aging.h"
 #include "receivables/customer_groups.h"

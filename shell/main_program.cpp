@@ -14,11 +14,13 @@
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "customers/customer_index.h"
+#include "customers/hooks.h"
 #include "customers/look_up.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "inventory/stock_file.h"
 #include "inventory/stock_maintenance.h"
+#include "invoicing/hooks.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_menu.h"
 #include "invoicing/invoice_screens.h"
@@ -30,6 +32,8 @@
 #include "receivables/ledger_report.h"
 #include "receivables/payment_posting.h"
 #include "receivables/statement_menu.h"
+#include "settings/claim_check.h"
+#include "settings/dialler.h"
 #include "settings/util_menu.h"
 #include "shell/hot_keys.h"
 #include "shell/main_menu.h"
@@ -386,7 +390,16 @@ bool MainLoopPass() {
 
 }  // namespace
 
+void ConnectFloors() {
+    customers::RecordHooks& records = customers::Hooks();
+    records.printClaimCheck = settings::PrintClaimCheck;
+    records.dialNumber = settings::DialNumber;
+    records.forgetInvoice = [] { invoicing::CurrentInvoice().invoiceRead = false; };
+    invoicing::Hooks().postPaymentOrDebit = receivables::PostPaymentOrDebit;
+}
+
 int RunMainProgram(const std::vector<std::string>& args) {
+    ConnectFloors();
     state = MainLoopState{};
     console::ResetConsole();
     console::ResetMenuEngine();

@@ -11,4 +11,9 @@ namespace shell {
 // name ("/B" forces the monochrome colours). Returns the exit code.
 int RunMainProgram(const std::vector<std::string>& args);
 
+// Fills in the hooks through which the lower floors call up (the record display's
+// claim check and dialler, the posting from the invoice screens). The run does it
+// first; a test that calls a screen on its own does it too.
+void ConnectFloors();
+
 }  // namespace shell

@@ -42,6 +42,7 @@ inline std::string Deleted() {
 // The screens' program-wide state as a fresh run has it, for the tests that call
 // the display or the record form directly: default tax rate 0.06, default headings.
 inline void ResetRecordScreens() {
+    shell::ConnectFloors();
     LookUpModes() = LookUpState{};
     ResetRecordEntry();
     shell::ResetSettings();
