@@ -11,11 +11,11 @@
 #include <string>
 
 #include "counting_printer.h"
-#include "customers/field_headings.h"
 #include "customers/record_file.h"
-#include "lists/last_search.h"
 #include "sequential_read.h"
-#include "shell/settings_files.h"
+#include "shop/field_headings.h"
+#include "shop/last_search.h"
+#include "shop/settings_files.h"
 #include "shop_generator/shop_generator.h"
 #include "support/headless.h"
 

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "customers/customer_index.h"
-#include "customers/field_headings.h"
 #include "customers/look_up.h"
 #include "customers/record_file.h"
-#include "shell/settings_files.h"
+#include "shell/main_program.h"
+#include "shop/field_headings.h"
+#include "shop/settings_files.h"
 #include "shop_generator/shop_generator.h"
 #include "support/headless.h"
 
@@ -47,6 +48,7 @@ struct Database {
         RebuildIndex();
         LoadFieldHeadings();
         shell::ResetSettings();
+        shell::ConnectFloors();
     }
     headless::WorkFolder folder;
     headless::Platform platform;

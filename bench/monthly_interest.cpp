@@ -20,7 +20,7 @@
 #include "invoicing/invoice_store.h"
 #include "receivables/monthly_interest.h"
 #include "sequential_read.h"
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 #include "shop_generator/shop_generator.h"
 #include "support/counted_files.h"
 #include "support/data_folder.h"

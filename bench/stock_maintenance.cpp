@@ -13,7 +13,7 @@
 #include "inventory/stock_file.h"
 #include "inventory/stock_maintenance.h"
 #include "sequential_read.h"
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 #include "shop_generator/shop_generator.h"
 #include "support/headless.h"
 

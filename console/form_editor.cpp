@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "core/texts.h"
+#include "platform/key_codes.h"
 
 namespace console {
 

@@ -12,10 +12,10 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/screen_text.h"
 #include "core/texts.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "platform/text_display.h"
 
 namespace console {

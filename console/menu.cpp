@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/dates.h"
 #include "core/texts.h"
 #include "platform/devices.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 
 namespace console {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/texts.h"
 #include "platform/devices.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "platform/text_display.h"
 
 namespace console {

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
+#include "platform/key_codes.h"
 #include "platform/text_display.h"
 
 namespace console {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/files.h"
+#include "core/files.h"
 
 namespace core {
 
@@ -57,7 +57,7 @@ std::string FolderOf(const std::string& path) {
 
 bool SyncFolder(const std::string& path) {
     Descriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder.Open() && platform::Files().Sync(folder.Get());
+    return folder.Open() && core::Files().Sync(folder.Get());
 }
 
 // The file opened for writing; created, with its folder synced after the first sync
@@ -95,7 +95,7 @@ bool ReadOverwritten(int fd, int64_t offset, size_t length, Overwritten& old) {
     return pread(fd, old.bytes.data(), old.bytes.size(), old.at) == ssize_t(old.bytes.size());
 }
 
-// Done directly, not as a file step of platform::Files(): undoing is not a step that a
+// Done directly, not as a file step of core::Files(): undoing is not a step that a
 // test stops at or fails.
 void PutBack(const std::string& path, const OpenedFile& opened, const Overwritten& old) {
     const int failure = errno;
@@ -116,11 +116,11 @@ bool WriteAndSync(const std::string& path, int flags, int64_t offset, std::strin
     Descriptor file(opened.fd);
     Overwritten old;
     if (!file.Open() || !ReadOverwritten(file.Get(), offset, bytes.size(), old)) return false;
-    if (!platform::Files().Write(file.Get(), bytes, offset)) {
+    if (!core::Files().Write(file.Get(), bytes, offset)) {
         PutBack(path, opened, old);
         return false;
     }
-    if (!platform::Files().Sync(file.Get()) || !file.Close()) return false;
+    if (!core::Files().Sync(file.Get()) || !file.Close()) return false;
     return !opened.created || SyncFolder(path);
 }
 
@@ -139,7 +139,7 @@ bool WriteTemporary(const std::string& temporary, std::optional<mode_t> mode,
     Descriptor file(
         open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode));
     return file.Open() && (!mode || fchmod(file.Get(), *mode) == 0) &&
-           platform::Files().Write(file.Get(), bytes, 0) && platform::Files().Sync(file.Get()) &&
+           core::Files().Write(file.Get(), bytes, 0) && core::Files().Sync(file.Get()) &&
            file.Close();
 }
 
@@ -150,7 +150,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
     const std::string temporary = target + ".tmp";
     std::optional<mode_t> mode;
     if (!ReplaceableMode(target, mode)) return false;
-    if (!WriteTemporary(temporary, mode, bytes) || !platform::Files().Rename(temporary, target)) {
+    if (!WriteTemporary(temporary, mode, bytes) || !core::Files().Rename(temporary, target)) {
         unlink(temporary.c_str());
         return false;
     }

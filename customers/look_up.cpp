@@ -7,18 +7,16 @@
 
 #include "console/console.h"
 #include "console/form_editor.h"
-#include "console/key_codes.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "customers/customer_index.h"
+#include "customers/hooks.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
-#include "invoicing/invoice.h"
-#include "settings/claim_check.h"
-#include "settings/dialler.h"
-#include "shell/main_program.h"
+#include "platform/key_codes.h"
+#include "shop/main_loop.h"
 
 namespace customers {
 
@@ -192,7 +190,7 @@ void DrawRecord() {
     console::EscFlag() = 0;
     // The invoice read before may be another record's: edits and postings want it
     // read again from this one.
-    invoicing::CurrentInvoice().invoiceRead = false;
+    Hooks().forgetInvoice();
     ShowRecordHeadings();
     ShowDefaultTaxRate();
     DrawCommandLines();
@@ -254,11 +252,11 @@ Step CommandLoop() {
             case kNoCommand:
                 break;
             case kClaimCheck:
-                settings::PrintClaimCheck();
+                Hooks().printClaimCheck();
                 break;
             case 'M':
-                settings::DialNumber(records.record.fields[kTelephone], 0, false,
-                                     shell::MainLoop().menuColours);
+                Hooks().dialNumber(records.record.fields[kTelephone], 0, false,
+                                   shell::MainLoop().menuColours);
                 break;
             case key::Esc:
                 console::ClearScreen();

@@ -8,20 +8,20 @@
 
 #include "console/console.h"
 #include "console/form_editor.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "customers/customer_index.h"
-#include "customers/field_headings.h"
+#include "customers/hooks.h"
 #include "customers/look_up.h"
 #include "customers/record_file.h"
-#include "invoicing/invoice.h"
-#include "lists/last_search.h"
-#include "shell/main_program.h"
-#include "shell/settings_files.h"
+#include "platform/key_codes.h"
+#include "shop/field_headings.h"
+#include "shop/last_search.h"
+#include "shop/main_loop.h"
+#include "shop/settings_files.h"
 
 namespace customers {
 
@@ -139,7 +139,7 @@ void EnterRecord() {
     if (entryState.mode == EntryMode::Edit) opened = OpenedLines();
     for (;;) {
         console::EscFlag() = 0;
-        invoicing::CurrentInvoice().invoiceRead = false;
+        Hooks().forgetInvoice();
         console::Locate(1, 1);
         if (entryState.mode == EntryMode::Create) {
             for (std::string& item : record.summary) item.clear();

@@ -3,9 +3,9 @@
 #include <iterator>
 #include <string>
 
-#include "customers/field_headings.h"
 #include "customers/record_file.h"
-#include "shell/settings_files.h"
+#include "shop/field_headings.h"
+#include "shop/settings_files.h"
 #include "support.h"
 #include "support/headless.h"
 

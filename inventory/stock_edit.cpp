@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "inventory/stock_maintenance.h"
 #include "inventory/stock_screens.h"
+#include "platform/key_codes.h"
 
 namespace inventory {
 

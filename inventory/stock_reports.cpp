@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -15,8 +14,9 @@
 #include "core/print_zones.h"
 #include "inventory/stock_maintenance.h"
 #include "platform/devices.h"
-#include "shell/printing.h"
-#include "shell/settings_files.h"
+#include "platform/key_codes.h"
+#include "shop/printing.h"
+#include "shop/settings_files.h"
 
 namespace inventory {
 

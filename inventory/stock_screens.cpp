@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/money.h"
 #include "core/numbers.h"
+#include "platform/key_codes.h"
 
 namespace inventory {
 

@@ -12,16 +12,16 @@
 #include "core/money.h"
 #include "core/numbers.h"
 #include "core/texts.h"
-#include "customers/field_headings.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
+#include "invoicing/hooks.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
 #include "invoicing/line_items.h"
-#include "receivables/payment_posting.h"
-#include "shell/settings_files.h"
+#include "shop/field_headings.h"
+#include "shop/settings_files.h"
 
 namespace invoicing {
 
@@ -174,8 +174,7 @@ void EnterAndStore(bool addItems) {
     console::DrawScreenFrame();
     if (Offered(" Do you wish to print invoice? ")) PrintInvoice();
     console::ClearScreen();
-    if (Offered(" Do you wish to post payment to this invoice. "))
-        receivables::PostPaymentOrDebit();
+    if (Offered(" Do you wish to post payment to this invoice. ")) Hooks().postPaymentOrDebit();
 }
 
 }  // namespace

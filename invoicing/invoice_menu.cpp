@@ -8,12 +8,12 @@
 #include "core/numbers.h"
 #include "customers/look_up.h"
 #include "customers/record_file.h"
+#include "invoicing/hooks.h"
 #include "invoicing/invoice_entry.h"
 #include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_reading.h"
 #include "invoicing/line_items_menu.h"
-#include "receivables/payment_posting.h"
-#include "shell/screens.h"
+#include "shop/main_loop.h"
 
 namespace invoicing {
 
@@ -70,7 +70,7 @@ void InvoiceMenu(int item) {
             console::Print("PRINTING...");
             break;
         case kPost:
-            receivables::PostPaymentOrDebit();
+            Hooks().postPaymentOrDebit();
             break;
         case kLineItems:
             LineItemsMenu();

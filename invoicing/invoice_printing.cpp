@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/dates.h"
@@ -13,12 +12,13 @@
 #include "core/numbers.h"
 #include "core/print_zones.h"
 #include "core/texts.h"
-#include "customers/field_headings.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
 #include "platform/devices.h"
-#include "shell/printing.h"
-#include "shell/settings_files.h"
+#include "platform/key_codes.h"
+#include "shop/field_headings.h"
+#include "shop/printing.h"
+#include "shop/settings_files.h"
 
 namespace invoicing {
 

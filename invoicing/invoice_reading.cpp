@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
@@ -18,7 +17,8 @@
 #include "invoicing/invoice_entry.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
-#include "shell/settings_files.h"
+#include "platform/key_codes.h"
+#include "shop/settings_files.h"
 
 namespace invoicing {
 

@@ -5,15 +5,15 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/money.h"
 #include "core/numbers.h"
 #include "core/texts.h"
-#include "customers/field_headings.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
+#include "platform/key_codes.h"
+#include "shop/field_headings.h"
 
 namespace invoicing {
 

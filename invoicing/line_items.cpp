@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -24,7 +23,8 @@
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_store.h"
 #include "invoicing/item_stock.h"
-#include "shell/settings_files.h"
+#include "platform/key_codes.h"
+#include "shop/settings_files.h"
 
 namespace invoicing {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "core/texts.h"
 #include "lists/search_screens.h"
+#include "platform/key_codes.h"
 
 namespace lists {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "customers/record_file.h"
-#include "lists/last_search.h"
 #include "lists/record_report.h"
+#include "shop/last_search.h"
 
 namespace lists {
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -18,9 +17,10 @@
 #include "core/texts.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
-#include "lists/last_search.h"
 #include "lists/search_screens.h"
-#include "shell/printing.h"
+#include "platform/key_codes.h"
+#include "shop/last_search.h"
+#include "shop/printing.h"
 
 namespace lists {
 

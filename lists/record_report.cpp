@@ -9,8 +9,8 @@
 #include "core/texts.h"
 #include "lists/search_screens.h"
 #include "platform/devices.h"
-#include "shell/printing.h"
-#include "shell/settings_files.h"
+#include "shop/printing.h"
+#include "shop/settings_files.h"
 
 namespace lists {
 

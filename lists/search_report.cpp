@@ -2,7 +2,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -13,6 +12,7 @@
 #include "lists/field_search.h"
 #include "lists/record_report.h"
 #include "lists/search_screens.h"
+#include "platform/key_codes.h"
 
 namespace lists {
 

@@ -5,14 +5,14 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/texts.h"
-#include "customers/field_headings.h"
 #include "invoicing/invoice.h"
-#include "shell/main_program.h"
+#include "platform/key_codes.h"
+#include "shop/field_headings.h"
+#include "shop/main_loop.h"
 
 namespace lists {
 

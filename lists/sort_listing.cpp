@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -14,8 +13,9 @@
 #include "core/print_zones.h"
 #include "core/texts.h"
 #include "customers/record_file.h"
-#include "lists/last_search.h"
 #include "lists/search_screens.h"
+#include "platform/key_codes.h"
+#include "shop/last_search.h"
 
 namespace lists {
 

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -14,6 +13,7 @@
 #include "lists/record_report.h"
 #include "lists/search_screens.h"
 #include "lists/sort_listing.h"
+#include "platform/key_codes.h"
 
 namespace lists {
 

@@ -107,4 +107,78 @@ char Cp437ToAscii(uint8_t code) {
     return '#';  // 127, the shades and the blocks
 }
 
+char Cp437ToAcsLetter(uint8_t code) {
+    switch (BoxArms(code)) {
+        case kArmDown | kArmRight:
+            return 'l';
+        case kArmDown | kArmLeft:
+            return 'k';
+        case kArmUp | kArmRight:
+            return 'm';
+        case kArmUp | kArmLeft:
+            return 'j';
+        case kArmLeft | kArmRight:
+            return 'q';
+        case kArmUp | kArmDown:
+            return 'x';
+        case kArmUp | kArmDown | kArmRight:
+            return 't';
+        case kArmUp | kArmDown | kArmLeft:
+            return 'u';
+        case kArmDown | kArmLeft | kArmRight:
+            return 'w';
+        case kArmUp | kArmLeft | kArmRight:
+            return 'v';
+        case kArmUp | kArmDown | kArmLeft | kArmRight:
+            return 'n';
+        default:
+            break;
+    }
+    switch (code) {
+        case 176:
+            return 'h';
+        case 177:
+        case 178:
+            return 'a';
+        case 219:
+        case 220:
+        case 221:
+        case 222:
+        case 223:
+            return '0';
+        case 4:
+            return '`';
+        case 7:
+        case 249:
+        case 250:
+            return '~';
+        case 16:
+        case 26:
+            return '+';
+        case 17:
+        case 27:
+            return ',';
+        case 24:
+        case 30:
+            return '-';
+        case 25:
+        case 31:
+            return '.';
+        case 156:
+            return '}';
+        case 227:
+            return '{';
+        case 241:
+            return 'g';
+        case 242:
+            return 'z';
+        case 243:
+            return 'y';
+        case 248:
+            return 'f';
+        default:
+            return 0;
+    }
+}
+
 }  // namespace platform

@@ -20,4 +20,8 @@ int BoxArms(uint8_t code);
 // A printable ASCII stand-in (32..126) for terminals without Unicode.
 char Cp437ToAscii(uint8_t code);
 
+// The letter of the terminal's alternate character set (line drawing, blocks,
+// arrows) standing in for a CP437 code without Unicode; 0 for none.
+char Cp437ToAcsLetter(uint8_t code);
+
 }  // namespace platform

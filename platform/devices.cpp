@@ -14,6 +14,7 @@ const DeviceSet& Devices() {
 }
 void Install(const DeviceSet& devices) {
     installed = devices;
+    core::InstallFileSystem(devices.files);
 }
 TextDisplay& Display() {
     return display;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/dates.h"
-#include "platform/files.h"
+#include "core/files.h"
 #include "platform/text_display.h"
 
 namespace platform {
@@ -98,7 +98,7 @@ struct DeviceSet {
     Printer* printer = nullptr;
     SerialPort* serial = nullptr;
     Machine* machine = nullptr;
-    FileSystem* files = nullptr;  // nullptr: the real file system
+    core::FileSystem* files = nullptr;  // nullptr: the real file system
 };
 
 // The devices in use; Install is called once by a program's main or by a test.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/key_codes.h"
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 #include "platform/text_display.h"
 
 namespace platform {

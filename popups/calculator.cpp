@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/money.h"
@@ -14,6 +13,7 @@
 #include "core/print_zones.h"
 #include "platform/devices.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "platform/text_display.h"
 
 namespace popups {

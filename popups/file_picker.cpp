@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "core/texts.h"
+#include "platform/key_codes.h"
 #include "platform/text_display.h"
 
 namespace popups {

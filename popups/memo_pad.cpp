@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/texts.h"
+#include "platform/key_codes.h"
 #include "platform/text_display.h"
 #include "popups/file_picker.h"
 #include "popups/text_editor.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -27,13 +26,14 @@
 #include "invoicing/invoice_reading.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
+#include "platform/key_codes.h"
 #include "receivables/batch_journal.h"
 #include "receivables/credit_file.h"
 #include "receivables/customer_groups.h"
 #include "receivables/failures.h"
 #include "receivables/ledger_file.h"
 #include "receivables/payment_posting.h"
-#include "shell/printing.h"
+#include "shop/printing.h"
 
 namespace receivables {
 

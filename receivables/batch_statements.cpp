@@ -13,7 +13,7 @@
 #include "receivables/aging.h"
 #include "receivables/customer_groups.h"
 #include "receivables/statement_walk.h"
-#include "shell/printing.h"
+#include "shop/printing.h"
 
 namespace receivables {
 

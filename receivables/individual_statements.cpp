@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -10,11 +9,11 @@
 #include "core/numbers.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
-#include "lists/search_screens.h"
+#include "platform/key_codes.h"
 #include "receivables/aging.h"
 #include "receivables/customer_groups.h"
 #include "receivables/statement_walk.h"
-#include "shell/printing.h"
+#include "shop/printing.h"
 
 namespace receivables {
 

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -16,8 +15,9 @@
 #include "core/print_zones.h"
 #include "core/texts.h"
 #include "customers/record_file.h"
+#include "platform/key_codes.h"
 #include "receivables/ledger_reading.h"
-#include "shell/printing.h"
+#include "shop/printing.h"
 
 namespace receivables {
 

@@ -11,7 +11,6 @@
 #include "core/texts.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
-#include "lists/search_screens.h"
 #include "platform/devices.h"
 #include "receivables/aging.h"
 #include "receivables/customer_groups.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -24,10 +23,11 @@
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
 #include "platform/devices.h"
+#include "platform/key_codes.h"
 #include "receivables/aging.h"
 #include "receivables/customer_groups.h"
-#include "shell/printing.h"
-#include "shell/settings_files.h"
+#include "shop/printing.h"
+#include "shop/settings_files.h"
 
 namespace receivables {
 

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -18,6 +17,7 @@
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
+#include "platform/key_codes.h"
 #include "receivables/failures.h"
 #include "receivables/ledger_file.h"
 

@@ -5,7 +5,7 @@
 #include "receivables/individual_statements.h"
 #include "receivables/management_report.h"
 #include "receivables/monthly_interest.h"
-#include "shell/screens.h"
+#include "shop/shared_screens.h"
 
 namespace receivables {
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -12,10 +11,10 @@
 #include "core/numbers.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
-#include "lists/search_screens.h"
+#include "platform/key_codes.h"
 #include "receivables/aging.h"
-#include "shell/printing.h"
-#include "shell/settings_files.h"
+#include "shop/printing.h"
+#include "shop/settings_files.h"
 
 namespace receivables {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "core/texts.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 
 namespace repairtips {
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "platform/devices.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "platform/program_start.h"
 #include "repairtips/pull_down_menu.h"
 #include "repairtips/tips_table.h"

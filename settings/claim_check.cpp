@@ -8,11 +8,11 @@
 #include "console/screen_text.h"
 #include "core/dates.h"
 #include "core/print_zones.h"
-#include "customers/field_headings.h"
 #include "customers/record_file.h"
 #include "platform/devices.h"
-#include "shell/main_program.h"
-#include "shell/printing.h"
+#include "shop/field_headings.h"
+#include "shop/main_loop.h"
+#include "shop/printing.h"
 
 namespace settings {
 

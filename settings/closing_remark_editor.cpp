@@ -3,7 +3,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/items.h"
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 
 namespace settings {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/main_program.h"
+#include "shop/main_loop.h"
 
 namespace settings {
 

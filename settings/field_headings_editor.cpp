@@ -7,8 +7,8 @@
 #include "console/screen_text.h"
 #include "core/items.h"
 #include "core/numbers.h"
-#include "customers/field_headings.h"
-#include "shell/settings_files.h"
+#include "shop/field_headings.h"
+#include "shop/settings_files.h"
 
 namespace settings {
 

@@ -6,7 +6,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 
 namespace settings {
 

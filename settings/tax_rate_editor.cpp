@@ -9,7 +9,7 @@
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "core/texts.h"
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 
 namespace settings {
 

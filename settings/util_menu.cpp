@@ -7,18 +7,17 @@
 #include "console/screen_text.h"
 #include "core/durable_files.h"
 #include "customers/customer_index.h"
-#include "lists/last_search.h"
 #include "lists/mailing_labels.h"
 #include "platform/devices.h"
 #include "receivables/ledger_report.h"
 #include "settings/closing_remark_editor.h"
-#include "settings/company_header_editor.h"
 #include "settings/field_headings_editor.h"
 #include "settings/forms_length_editor.h"
 #include "settings/screen_colour_editor.h"
 #include "settings/tax_rate_editor.h"
-#include "shell/screens.h"
-#include "shell/settings_files.h"
+#include "shop/company_header_editor.h"
+#include "shop/last_search.h"
+#include "shop/settings_files.h"
 
 namespace settings {
 

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "console/key_codes.h"
 #include "console/keys.h"
+#include "platform/key_codes.h"
 #include "popups/calculator.h"
 #include "popups/memo_pad.h"
 #include "shell/help.h"
-#include "shell/main_program.h"
+#include "shop/main_loop.h"
 
 namespace shell {
 

@@ -7,43 +7,49 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/keys.h"
 #include "console/menu.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
 #include "customers/customer_index.h"
-#include "customers/field_headings.h"
+#include "customers/hooks.h"
 #include "customers/look_up.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "inventory/stock_file.h"
 #include "inventory/stock_maintenance.h"
+#include "invoicing/hooks.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_menu.h"
 #include "invoicing/invoice_screens.h"
 #include "lists/field_search.h"
-#include "lists/last_search.h"
 #include "lists/sort_listing.h"
 #include "platform/devices.h"
+#include "platform/key_codes.h"
 #include "platform/program_start.h"
 #include "receivables/batch_payment.h"
 #include "receivables/ledger_report.h"
 #include "receivables/payment_posting.h"
 #include "receivables/statement_menu.h"
+#include "settings/claim_check.h"
+#include "settings/dialler.h"
 #include "settings/util_menu.h"
 #include "shell/hot_keys.h"
 #include "shell/main_menu.h"
 #include "shell/screens.h"
-#include "shell/settings_files.h"
 #include "shell/soft_keys.h"
+#include "shop/field_headings.h"
+#include "shop/last_search.h"
+#include "shop/main_loop.h"
+#include "shop/settings_files.h"
+#include "shop/shared_screens.h"
 
 namespace shell {
 
 namespace {
 
-MainLoopState state;
+MainLoopState& state = MainLoop();
 
 enum Column {
     kHappyFace = 0,
@@ -375,11 +381,16 @@ bool MainLoopPass() {
 
 }  // namespace
 
-MainLoopState& MainLoop() {
-    return state;
+void ConnectFloors() {
+    customers::RecordHooks& records = customers::Hooks();
+    records.printClaimCheck = settings::PrintClaimCheck;
+    records.dialNumber = settings::DialNumber;
+    records.forgetInvoice = [] { invoicing::CurrentInvoice().invoiceRead = false; };
+    invoicing::Hooks().postPaymentOrDebit = receivables::PostPaymentOrDebit;
 }
 
 int RunMainProgram(const std::vector<std::string>& args) {
+    ConnectFloors();
     state = MainLoopState{};
     console::ResetConsole();
     console::ResetMenuEngine();

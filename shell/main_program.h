@@ -11,22 +11,9 @@ namespace shell {
 // name ("/B" forces the monochrome colours). Returns the exit code.
 int RunMainProgram(const std::vector<std::string>& args);
 
-// The menu colour set chosen at start-up (passed to the menu engine).
-struct MenuColourSet {
-    int numbers[8] = {};
-};
-
-// What the main loop knows between its passes.
-struct MainLoopState {
-    bool colour = true;    // colour scheme, not monochrome
-    int videoMode = 3;     // 7 = monochrome text
-    int mousePresent = 0;  // -1 when a mouse answered
-    MenuColourSet menuColours;
-    int menuColumn = 0;  // chosen column and row of the pass
-    int menuRow = 0;
-    int presetColumn = -1;  // opens the next menu on this column without a redraw
-};
-
-MainLoopState& MainLoop();
+// Fills in the hooks through which the lower floors call up (the record display's
+// claim check and dialler, the posting from the invoice screens). The run does it
+// first; a test that calls a screen on its own does it too.
+void ConnectFloors();
 
 }  // namespace shell

@@ -12,6 +12,7 @@
 #include "core/items.h"
 #include "platform/text_display.h"
 #include "shell/installed_files.h"
+#include "shop/main_loop.h"
 
 namespace shell {
 
@@ -21,8 +22,6 @@ constexpr uint8_t kImageMark = 253;
 constexpr size_t kImageHeader = 7;
 const std::string kTitleImage = "orvane.bsv";
 const std::string kRemedexMarker = "remedexm.mkr";
-
-TitleColourSet titleColours;
 
 size_t WordAt(const std::string& bytes, size_t at) {
     return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
@@ -47,10 +46,6 @@ constexpr std::string_view kWelcomeLines[] = {
 
 }  // namespace
 
-TitleColourSet& TitleColours() {
-    return titleColours;
-}
-
 // The image goes to its offset in the text memory, byte by byte; whatever lies
 // beyond the one screen of 80 x 25 cells is left out.
 bool LoadScreenImage(const std::string& path) {
@@ -74,7 +69,7 @@ bool LoadScreenImage(const std::string& path) {
 void ShowTitleScreen() {
     console::SetColour(6, 0);
     console::ClearScreen();
-    titleColours = console::VideoMode() == 7 ? TitleColourSet{0, 0, 7, 7} : TitleColourSet{};
+    TitleColours() = console::VideoMode() == 7 ? TitleColourSet{0, 0, 7, 7} : TitleColourSet{};
     if (!LoadScreenImage(FindInstalledFile(kTitleImage))) console::ShowCentred("Orvane", 15, 12);
     std::error_code error;
     if (!std::filesystem::remove(kRemedexMarker, error)) console::PressAnyKey();
@@ -88,12 +83,6 @@ void ShowWelcomeScreen() {
     console::Locate(2, 1);
     for (std::string_view line : kWelcomeLines) console::PrintLine(line);
     console::PressAnyKey();
-}
-
-void ShowNotYetImplemented() {
-    console::ClearScreen();
-    console::Print("NOT YET IMPLEMENTED IN THIS VERSION...");
-    console::PauseSeconds(2);
 }
 
 }  // namespace shell

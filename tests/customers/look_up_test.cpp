@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "customers/field_headings.h"
 #include "record_screens_fixture.h"
-#include "shell/settings_files.h"
+#include "shop/field_headings.h"
+#include "shop/settings_files.h"
 
 namespace customers {
 namespace {

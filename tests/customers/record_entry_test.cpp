@@ -10,10 +10,10 @@
 #include "console/console.h"
 #include "console/form_editor.h"
 #include "console/keys.h"
-#include "customers/field_headings.h"
 #include "record_screens_fixture.h"
-#include "shell/settings_files.h"
 #include "shell/soft_keys.h"
+#include "shop/field_headings.h"
+#include "shop/settings_files.h"
 #include "support/file_faults.h"
 
 namespace customers {

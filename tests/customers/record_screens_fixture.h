@@ -11,12 +11,13 @@
 
 #include "core/numbers.h"
 #include "customers/customer_index.h"
-#include "customers/field_headings.h"
 #include "customers/look_up.h"
 #include "customers/record_entry.h"
 #include "customers/record_file.h"
 #include "shell/main_program.h"
-#include "shell/settings_files.h"
+#include "shop/field_headings.h"
+#include "shop/main_loop.h"
+#include "shop/settings_files.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
 
@@ -41,6 +42,7 @@ inline std::string Deleted() {
 // The screens' program-wide state as a fresh run has it, for the tests that call
 // the display or the record form directly: default tax rate 0.06, default headings.
 inline void ResetRecordScreens() {
+    shell::ConnectFloors();
     LookUpModes() = LookUpState{};
     ResetRecordEntry();
     shell::ResetSettings();

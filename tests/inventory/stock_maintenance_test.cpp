@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 #include "stock_fixture.h"
 #include "support/case_names.h"
 #include "support/file_faults.h"

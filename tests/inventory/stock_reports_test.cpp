@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "inventory/stock_maintenance.h"
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 #include "stock_fixture.h"
 #include "support/case_names.h"
 #include "support/printed_lines.h"

@@ -13,7 +13,7 @@
 #include "invoicing/invoice_store.h"
 #include "invoicing_fixture.h"
 #include "platform/devices.h"
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 
 namespace invoicing {
 namespace {

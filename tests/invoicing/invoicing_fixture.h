@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "customers/field_headings.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_screens.h"
+#include "shop/field_headings.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
 

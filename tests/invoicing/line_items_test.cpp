@@ -9,7 +9,7 @@
 #include "console/keys.h"
 #include "inventory/stock_file.h"
 #include "invoicing_fixture.h"
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 #include "support/file_faults.h"
 
 namespace invoicing {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "customers/record_screens_fixture.h"
-#include "lists/last_search.h"
 #include "lists/record_report.h"
+#include "shop/last_search.h"
 
 namespace lists {
 

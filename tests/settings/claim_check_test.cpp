@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "customers/field_headings.h"
 #include "customers/record_file.h"
-#include "shell/main_program.h"
-#include "shell/settings_files.h"
+#include "shop/field_headings.h"
+#include "shop/main_loop.h"
+#include "shop/settings_files.h"
 #include "support/headless.h"
 
 namespace settings {

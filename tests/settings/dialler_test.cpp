@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "shell/main_program.h"
+#include "shop/main_loop.h"
 #include "support/headless.h"
 
 namespace settings {

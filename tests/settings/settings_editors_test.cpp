@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "customers/field_headings.h"
 #include "settings/util_menu.h"
-#include "shell/settings_files.h"
+#include "shop/field_headings.h"
+#include "shop/settings_files.h"
 #include "support/case_names.h"
 #include "support/file_faults.h"
 #include "support/headless.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/text_display.h"
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 #include "support/headless.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/text_display.h"
 #include "shell/hot_key_support.h"
 #include "shell/hot_keys.h"
-#include "shell/main_program.h"
+#include "shop/main_loop.h"
 #include "support/headless.h"
 
 namespace shell {

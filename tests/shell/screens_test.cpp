@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "shell/installed_files.h"
+#include "shop/main_loop.h"
 #include "support/headless.h"
 
 namespace shell {

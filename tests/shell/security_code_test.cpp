@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/keys.h"
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 #include "support/file_faults.h"
 #include "support/headless.h"
 

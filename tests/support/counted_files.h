@@ -5,12 +5,12 @@
 
 #include <string_view>
 
+#include "core/files.h"
 #include "platform/devices.h"
-#include "platform/files.h"
 
 namespace headless {
 
-class CountedFiles : public platform::PosixFileSystem {
+class CountedFiles : public core::PosixFileSystem {
   public:
     CountedFiles() : previous_(platform::Devices().files) { InstallFiles(this); }
     ~CountedFiles() override { InstallFiles(previous_); }
@@ -31,12 +31,12 @@ class CountedFiles : public platform::PosixFileSystem {
     int syncs = 0;
 
   private:
-    static void InstallFiles(platform::FileSystem* files) {
+    static void InstallFiles(core::FileSystem* files) {
         platform::DeviceSet devices = platform::Devices();
         devices.files = files;
         platform::Install(devices);
     }
-    platform::FileSystem* previous_;
+    core::FileSystem* previous_;
 };
 
 }  // namespace headless

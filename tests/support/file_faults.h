@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "core/files.h"
 
 namespace headless {
 
 // The exit code of a program stopped at a file step.
 constexpr int kStoppedAtFileStep = 77;
 
-class FaultyFiles : public platform::FileSystem {
+class FaultyFiles : public core::FileSystem {
   public:
     enum class Fault { None, StopBefore, StopAfter, Fail, FullDisk };
 
@@ -43,8 +43,8 @@ class FaultyFiles : public platform::FileSystem {
     bool Begin(const std::string& step);
     void End();
 
-    platform::PosixFileSystem real_;
-    platform::FileSystem* previous_ = nullptr;
+    core::PosixFileSystem real_;
+    core::FileSystem* previous_ = nullptr;
     Fault fault_ = Fault::None;
     int faultStep_ = 0;
     int steps_ = 0;

@@ -23,9 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/key_codes.h"
 #include "core/dates.h"
 #include "platform/devices.h"
+#include "platform/key_codes.h"
 
 namespace headless {
 

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr long long kMillisecondsPerDay = 86'400'000;
 
-void InstallFiles(platform::FileSystem* files) {
+void InstallFiles(core::FileSystem* files) {
     platform::DeviceSet devices = platform::Devices();
     devices.files = files;
     platform::Install(devices);

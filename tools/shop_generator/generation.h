@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/dates.h"
-#include "platform/files.h"
+#include "core/files.h"
 
 namespace shop_generator {
 
@@ -23,12 +23,12 @@ class Generation {
     bool Entered() const { return entered_; }
 
   private:
-    class UnsyncedFiles : public platform::PosixFileSystem {
+    class UnsyncedFiles : public core::PosixFileSystem {
       public:
         bool Sync(int) override { return true; }
     };
     UnsyncedFiles files_;
-    platform::FileSystem* previousFiles_;
+    core::FileSystem* previousFiles_;
     bool previousBatch_;
     std::string previousFolder_;
     bool entered_ = false;

@@ -6,14 +6,14 @@
 #include "core/money.h"
 #include "core/numbers.h"
 #include "customers/customer_index.h"
-#include "customers/field_headings.h"
 #include "customers/record_file.h"
 #include "generation.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
 #include "receivables/ledger_file.h"
-#include "shell/settings_files.h"
+#include "shop/field_headings.h"
+#include "shop/settings_files.h"
 #include "shop_generator.h"
 
 namespace shop_generator {

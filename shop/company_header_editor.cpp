@@ -1,4 +1,4 @@
-#include "settings/company_header_editor.h"
+#include "shop/company_header_editor.h"
 
 #include <array>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 
 namespace settings {
 

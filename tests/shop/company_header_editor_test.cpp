@@ -1,11 +1,11 @@
-#include "settings/company_header_editor.h"
+#include "shop/company_header_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 #include "support/file_faults.h"
 #include "support/headless.h"
 

@@ -1,4 +1,4 @@
-#include "lists/last_search.h"
+#include "shop/last_search.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "shell/printing.h"
+#include "shop/printing.h"
 
 #include "core/numbers.h"
 #include "platform/devices.h"
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 
 namespace shell {
 

@@ -1,13 +1,11 @@
-#include "platform/files.h"
+#include "core/files.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/devices.h"
-
-namespace platform {
+namespace core {
 
 bool PosixFileSystem::Write(int fd, std::string_view bytes, int64_t offset) {
     while (!bytes.empty()) {
@@ -32,10 +30,19 @@ bool PosixFileSystem::Rename(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+namespace {
+
+FileSystem* installed = nullptr;
+
+}  // namespace
+
 FileSystem& Files() {
     static PosixFileSystem real;
-    FileSystem* installed = Devices().files;
     return installed ? *installed : real;
 }
 
-}  // namespace platform
+void InstallFileSystem(FileSystem* files) {
+    installed = files;
+}
+
+}  // namespace core

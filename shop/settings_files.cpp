@@ -1,4 +1,4 @@
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 
 #include <sodium.h>
 
@@ -13,8 +13,8 @@
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/numbers.h"
-#include "customers/field_headings.h"
-#include "settings/company_header_editor.h"
+#include "shop/company_header_editor.h"
+#include "shop/field_headings.h"
 
 namespace shell {
 

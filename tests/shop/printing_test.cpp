@@ -1,10 +1,10 @@
-#include "shell/printing.h"
+#include "shop/printing.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 #include "support/headless.h"
 
 namespace shell {

@@ -1,7 +1,7 @@
 // The key codes of both programs, named as the user names the keys: 1..255 the
 // character a key produces, minus the keyboard's scan code for a key without one,
-// 1000 and up a mouse button. Only constants, so that the terminal's key decoder
-// produces the same codes without depending on the console.
+// 1000 and up a mouse button. They live with the terminal's key decoder, which
+// produces them; every screen above names them as the console's keys.
 #pragma once
 
 #include <cstdint>

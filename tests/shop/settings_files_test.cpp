@@ -1,4 +1,4 @@
-#include "shell/settings_files.h"
+#include "shop/settings_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "customers/field_headings.h"
+#include "shop/field_headings.h"
 
 #include "core/items.h"
 

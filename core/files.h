@@ -1,13 +1,13 @@
 // The three file steps that put a change on the disk: write, sync and rename. The
-// durable writes of core/ take every step through here, so that a test can stop the
-// program at any one of them, or fail it as a full disk does.
+// durable writes take every step through here, so that a test can stop the program
+// at any one of them, or fail it as a full disk does.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace core {
 
 class FileSystem {
   public:
@@ -30,5 +30,7 @@ class PosixFileSystem : public FileSystem {
 
 // The file system in use: the one installed with the devices, else the real one.
 FileSystem& Files();
+// Called by the devices' Install; nullptr puts the real one back.
+void InstallFileSystem(FileSystem* files);
 
-}  // namespace platform
+}  // namespace core

@@ -1,0 +1,10 @@
+#include "customers/hooks.h"
+
+namespace customers {
+
+RecordHooks& Hooks() {
+    static RecordHooks hooks;
+    return hooks;
+}
+
+}  // namespace customers

@@ -1,0 +1,10 @@
+#include "invoicing/hooks.h"
+
+namespace invoicing {
+
+InvoiceHooks& Hooks() {
+    static InvoiceHooks hooks;
+    return hooks;
+}
+
+}  // namespace invoicing
