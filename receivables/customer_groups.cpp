@@ -1,7 +1,8 @@
 #include "receivables/customer_groups.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <vector>
+#include <tuple>
 
 #include "console/console.h"
 #include "console/prompts.h"
@@ -10,22 +11,68 @@
 
 namespace receivables {
 
-void SortIndexByKey() {
-    console::ShowCentred(" Sorting... Please Wait...", 15, 9);
-    std::vector<customers::IndexEntry>& entries = customers::Index().entries;
+namespace {
+
+using customers::IndexEntry;
+
+// The exact ACCOUNT # of records 1..TopRecord, read in the order of the file.
+std::vector<core::ExactNumber> ReadAccounts() {
     const int top = customers::Records().topRecord;
-    if (top < 1 || static_cast<int>(entries.size()) <= top) return;
-    console::SortRecords(&entries[1], top, 0, sizeof(customers::IndexEntry),
-                         offsetof(customers::IndexEntry, key), 2);
+    std::vector<core::ExactNumber> accounts(top + 1);
+    customers::OpenRecordFile();
+    for (int r = 1; r <= top; ++r)
+        accounts[r] = core::ExactValue(customers::ReadIndexFields(r).account);
+    customers::CloseRecordFile();
+    return accounts;
 }
 
-bool ContinuesGroup(int position) {
-    const std::vector<customers::IndexEntry>& entries = customers::Index().entries;
+bool ReadBySort(const CustomerOrder& order, int recordNumber) {
+    return recordNumber >= 1 && recordNumber < static_cast<int>(order.accounts.size());
+}
+
+const core::ExactNumber& AccountOf(const CustomerOrder& order, int recordNumber) {
+    static const core::ExactNumber kNone;
+    return ReadBySort(order, recordNumber) ? order.accounts[recordNumber] : kNone;
+}
+
+}  // namespace
+
+CustomerOrder SortIndexByKey() {
+    console::ShowCentred(" Sorting... Please Wait...", 15, 9);
+    CustomerOrder order;
+    std::vector<IndexEntry>& entries = customers::Index().entries;
+    const int top = customers::Records().topRecord;
+    if (top < 1 || static_cast<int>(entries.size()) <= top) return order;
+    order.accounts = ReadAccounts();
+    // By account and record number first: the sort by key keeps this order among
+    // equal keys.
+    std::stable_sort(&entries[1], &entries[1] + top,
+                     [&order](const IndexEntry& a, const IndexEntry& b) {
+                         return std::tie(AccountOf(order, a.recordNumber), a.recordNumber) <
+                                std::tie(AccountOf(order, b.recordNumber), b.recordNumber);
+                     });
+    console::SortRecords(&entries[1], top, 0, sizeof(IndexEntry), offsetof(IndexEntry, key), 2);
+    customers::RenewPositions();
+    return order;
+}
+
+const core::ExactNumber& AccountAt(const CustomerOrder& order, int position) {
+    return AccountOf(order, customers::Index().entries[position].recordNumber);
+}
+
+Customer CustomerAt(const CustomerOrder& order, int position) {
+    const IndexEntry& entry = customers::Index().entries[position];
+    return {{entry.key[0], entry.key[1]}, AccountAt(order, position)};
+}
+
+bool ContinuesGroup(const CustomerOrder& order, int position) {
+    const std::vector<IndexEntry>& entries = customers::Index().entries;
     if (position < 1 || position >= customers::Records().topRecord) return false;
-    const customers::IndexEntry& entry = entries[position];
-    const customers::IndexEntry& next = entries[position + 1];
-    return next.key[0] != customers::kFreeMark && next.key[0] == entry.key[0] &&
-           next.key[1] == entry.key[1] && next.account == entry.account;
+    const IndexEntry& entry = entries[position];
+    const IndexEntry& next = entries[position + 1];
+    return next.key[0] != customers::kFreeMark && ReadBySort(order, next.recordNumber) &&
+           next.key[0] == entry.key[0] && next.key[1] == entry.key[1] &&
+           AccountAt(order, position + 1) == AccountAt(order, position);
 }
 
 }  // namespace receivables

@@ -3,54 +3,53 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
+#include "support/data_folder.h"
 #include "support/headless.h"
 
 namespace receivables {
 namespace {
 
-using customers::IndexEntry;
-
-IndexEntry Entry(int record, const char* key, float account) {
-    return {static_cast<int16_t>(record), {key[0], key[1]}, account};
-}
+using headless::Customer;
 
 class CustomerGroups : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Keys SM, AB, SM, SM, free, SM, SM; accounts 16777216 and 16777217 are one
+        // single float, 8 and 8.0 one decimal.
+        headless::PrepareDataFolder(
+            folder, {Customer("16777217", "SMITH,JO", "MAIN TV"), Customer("7", "ADAMS", "BOLT"),
+                     Customer("16777216", "SMALL,AL", "MEAD"), Customer("8", "SAWYER", "MILL"),
+                     headless::DeletedRecord(), Customer("16777217", "SMITH,JO", "MAIN TV"),
+                     Customer("8.0", "SMYTH", "MOOR")});
         customers::ResetCustomers(10);
-        const IndexEntry entries[] = {Entry(1, "SM", 7), Entry(2, "AB", 7), Entry(3, "SM", 7),
-                                      Entry(4, "SM", 8), Entry(5, "~ ", 8), Entry(6, "SM", 8)};
-        customers::Records().topRecord = 6;
-        for (int p = 1; p <= 6; ++p) customers::Index().entries[p] = entries[p - 1];
-        SortIndexByKey();
+        customers::LoadCounters();
+        customers::RebuildIndex();
+        order = SortIndexByKey();
     }
 
-    std::string Keys() const {
-        std::string keys;
-        for (int p = 1; p <= 6; ++p) keys += std::string(customers::Index().entries[p].key, 2);
-        return keys;
+    std::vector<int> RecordsInOrder() const {
+        std::vector<int> numbers;
+        for (int p = 1; p <= 7; ++p) numbers.push_back(customers::Index().entries[p].recordNumber);
+        return numbers;
     }
 
+    headless::WorkFolder folder;
     headless::Platform platform;
+    CustomerOrder order;
 };
 
-TEST_F(CustomerGroups, SortByKeyAndContinueOnlyOnTheSameKeyAndAccount) {
-    EXPECT_EQ(Keys(), "ABSMSMSMSM~ ");
+TEST_F(CustomerGroups, SortByKeyThenExactAccountThenRecordAndContinueOnlyWithinACustomer) {
+    EXPECT_EQ(RecordsInOrder(), (std::vector<int>{2, 4, 7, 3, 1, 6, 5}));
     EXPECT_NE(platform.Row(9).find(" Sorting... Please Wait..."), std::string::npos);
-    EXPECT_FALSE(ContinuesGroup(1));  // AB, then SM
-    // Equal keys keep no fixed order: the accounts tell the groups apart.
-    int continuing = 0;
-    for (int p = 2; p <= 4; ++p) {
-        const auto& entries = customers::Index().entries;
-        EXPECT_EQ(ContinuesGroup(p), entries[p].account == entries[p + 1].account);
-        continuing += ContinuesGroup(p);
-    }
-    EXPECT_GE(continuing, 1);
-    EXPECT_FALSE(ContinuesGroup(5));  // the next one is free
-    EXPECT_FALSE(ContinuesGroup(6));  // the last position
+    const bool continues[] = {false, true, false, false, true, false, false};
+    for (int p = 1; p <= 7; ++p) EXPECT_EQ(ContinuesGroup(order, p), continues[p - 1]) << p;
+    EXPECT_EQ(CustomerAt(order, 5), CustomerAt(order, 6));
+    EXPECT_NE(CustomerAt(order, 4), CustomerAt(order, 5));
+    EXPECT_EQ(AccountAt(order, 4), core::ExactValue("16777216"));
 }
 
 }  // namespace
