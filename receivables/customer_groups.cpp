@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <tuple>
 
 #include "console/console.h"
 #include "console/prompts.h"
@@ -26,6 +25,11 @@ std::vector<core::ExactNumber> ReadAccounts() {
     return accounts;
 }
 
+// The two characters of the key as a text sorts them: by their unsigned codes.
+int KeyCode(const IndexEntry& entry) {
+    return static_cast<unsigned char>(entry.key[0]) << 8 | static_cast<unsigned char>(entry.key[1]);
+}
+
 bool ReadBySort(const CustomerOrder& order, int recordNumber) {
     return recordNumber >= 1 && recordNumber < static_cast<int>(order.accounts.size());
 }
@@ -44,14 +48,13 @@ CustomerOrder SortIndexByKey() {
     const int top = customers::Records().topRecord;
     if (top < 1 || static_cast<int>(entries.size()) <= top) return order;
     order.accounts = ReadAccounts();
-    // By account and record number first: the sort by key keeps this order among
-    // equal keys.
     std::stable_sort(&entries[1], &entries[1] + top,
                      [&order](const IndexEntry& a, const IndexEntry& b) {
-                         return std::tie(AccountOf(order, a.recordNumber), a.recordNumber) <
-                                std::tie(AccountOf(order, b.recordNumber), b.recordNumber);
+                         if (KeyCode(a) != KeyCode(b)) return KeyCode(a) < KeyCode(b);
+                         const auto accounts =
+                             AccountOf(order, a.recordNumber) <=> AccountOf(order, b.recordNumber);
+                         return accounts != 0 ? accounts < 0 : a.recordNumber < b.recordNumber;
                      });
-    console::SortRecords(&entries[1], top, 0, sizeof(IndexEntry), offsetof(IndexEntry, key), 2);
     customers::RenewPositions();
     return order;
 }
