@@ -156,6 +156,31 @@ bool StartsWithNumber(std::string_view text) {
     return ScanNumber(text).hasDigits;
 }
 
+ExactNumber ExactValue(std::string_view text) {
+    NumberScan scan = ScanNumber(text);
+    ExactNumber exact;
+    for (char c : std::string_view(scan.text).substr(0, scan.text.find('e'))) {
+        if (IsDigit(c) && (c != '0' || !exact.digits.empty())) exact.digits += c;
+    }
+    exact.digits.erase(exact.digits.find_last_not_of('0') + 1);
+    if (exact.digits.empty()) return exact;
+    exact.negative = scan.negative;
+    exact.exponent = scan.leadExponent + scan.exponent;
+    return exact;
+}
+
+std::strong_ordering ExactNumber::operator<=>(const ExactNumber& other) const {
+    if (negative != other.negative)
+        return negative ? std::strong_ordering::less : std::strong_ordering::greater;
+    // Zero is below every magnitude; otherwise the first digit's power, then the digits.
+    std::strong_ordering magnitude = !digits.empty() <=> !other.digits.empty();
+    if (magnitude == 0 && !digits.empty()) {
+        magnitude = exponent <=> other.exponent;
+        if (magnitude == 0) magnitude = digits.compare(other.digits) <=> 0;
+    }
+    return negative ? 0 <=> magnitude : magnitude;
+}
+
 long long RoundHalfEven(double value) {
     if (std::isnan(value)) return 0;
     if (value >= 0x1p63) return LLONG_MAX;

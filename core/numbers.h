@@ -1,6 +1,7 @@
 // Numbers as texts, the way the system prints and stores them.
 #pragma once
 
+#include <compare>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,18 @@ double TextToNumber(std::string_view text);
 // Whether the text starts with a number, as TextToNumber reads one: "12", " -.5",
 // "3 PCS" do; "", "-", ".", "NAN", "INF" and "$5" do not.
 bool StartsWithNumber(std::string_view text);
+
+// The same leading number, exactly as the text writes it: its significant digits and
+// the power of ten of the first. Two texts compare as the decimals they write, where
+// their doubles or floats may be one value. Zero has no digits and no sign.
+struct ExactNumber {
+    bool negative = false;
+    long long exponent = 0;
+    std::string digits;  // no leading or trailing zeros
+    bool operator==(const ExactNumber&) const = default;
+    std::strong_ordering operator<=>(const ExactNumber& other) const;
+};
+ExactNumber ExactValue(std::string_view text);
 
 // Rounded to the nearest integer, halves to the even neighbour (as CINT does).
 long long RoundHalfEven(double value);

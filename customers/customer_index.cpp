@@ -97,13 +97,21 @@ void MarkFree(IndexEntry& entry) {
     entry.key[1] = ' ';
 }
 
+// Whether the table still tells where the record is: entries replaced or reordered
+// without a renewal no longer agree with it.
+bool TableAgrees(const CustomerIndex& index, int recordNumber) {
+    if (index.positions.size() != index.entries.size()) return false;
+    const int p = index.positions[recordNumber];
+    return p == 0 || index.entries[p].recordNumber == recordNumber;
+}
+
 // The first position in 1..TopRecord describing the record, 0 when none does.
 int PositionOf(int recordNumber) {
-    const std::vector<IndexEntry>& entries = Index().entries;
-    for (int p = 1; p <= Records().topRecord; ++p) {
-        if (entries[p].recordNumber == recordNumber) return p;
-    }
-    return 0;
+    CustomerIndex& index = Index();
+    if (recordNumber < 1 || recordNumber >= static_cast<int>(index.entries.size())) return 0;
+    if (!TableAgrees(index, recordNumber)) RenewPositions();
+    const int p = index.positions[recordNumber];
+    return p <= Records().topRecord ? p : 0;
 }
 
 // Free entries, and entries of a damaged index file naming no possible record, are
@@ -172,6 +180,7 @@ bool LoadIndex() {
     for (size_t p = 1; p <= top; ++p) loaded[p] = Decode(bytes.data() + (p - 1) * kEntryBytes);
     if (!EachRecordOnce(loaded)) return false;
     std::copy(loaded.begin() + 1, loaded.end(), Index().entries.begin() + 1);
+    RenewPositions();
     return true;
 }
 
@@ -200,11 +209,22 @@ void RebuildIndex() {
     if (RecordFileCount() == 0) return;
     OpenRecordFile();
     for (int r = 1; r <= state.topRecord; ++r) Index().entries[r] = FileEntry(r);
+    RenewPositions();
     // The working copy as reading every record into it would leave it.
     state.currentRecord = state.topRecord;
     ReadRecord();
     CloseRecordFile();
     state.currentRecord = 0;
+}
+
+void RenewPositions() {
+    CustomerIndex& index = Index();
+    const int size = static_cast<int>(index.entries.size());
+    index.positions.assign(size, 0);
+    for (int p = size - 1; p >= 1; --p) {
+        const int number = index.entries[p].recordNumber;
+        if (number >= 1 && number < size) index.positions[number] = p;
+    }
 }
 
 // A record with no entry of its own gets the entry at its own position: taking the
@@ -214,8 +234,22 @@ void UpdateEntry() {
     const RecordFileState& state = Records();
     int record = state.currentRecord;
     if (record < 1 || record > state.recordCapacity) return;
-    int position = PositionOf(record);
-    Index().entries[position > 0 ? position : record] = EntryFor(record, state.record);
+    CustomerIndex& index = Index();
+    const int position = PositionOf(record);
+    if (position > 0) {
+        index.entries[position] = EntryFor(record, state.record);
+        return;
+    }
+    IndexEntry& own = index.entries[record];
+    // Taking the record's own entry above the top, or another record's entry, the table
+    // is made again: either record may have an entry further on.
+    const bool renew = index.positions[record] != 0 || own.recordNumber != 0;
+    own = EntryFor(record, state.record);
+    if (renew) {
+        RenewPositions();
+    } else {
+        index.positions[record] = record;
+    }
 }
 
 void FreeEntry(int recordNumber) {

@@ -24,6 +24,10 @@ static_assert(sizeof(IndexEntry) == 8);
 
 struct CustomerIndex {
     std::vector<IndexEntry> entries;  // positions 1..RecordCapacity; element 0 unused
+    // By record number, the first position naming it (0 for none), so that a write
+    // finds its entry without walking the index: the statements and the interest run
+    // leave the index sorted by key, where a position is not a record number.
+    std::vector<int> positions;
     // FindNextMatch walks down from searchPosition (1..TopRecord + 1) while a search
     // is started; a new look-up clears searchStarted to begin again at the top.
     int searchPosition = 0;
@@ -44,6 +48,8 @@ bool LoadIndex();
 bool SaveIndex();
 // Entries 1..TopRecord from "record.dta", read in one pass with the file kept open.
 void RebuildIndex();
+// The table of positions made again from the entries, after they were reordered.
+void RenewPositions();
 // The entry of CurrentRecord from the working copy.
 void UpdateEntry();
 // Marks the entry of a deleted record free.

@@ -1,10 +1,12 @@
 // "record.dta" of any length: every record read one by one, then again through the
 // kept-open channel, in order and by jumps across its blocks; both reads must agree,
-// and a record beyond the end of the file reads as blanks.
+// and a record beyond the end of the file reads as blanks. The exact accounts that
+// group the customers order as the numbers of their texts do.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/numbers.h"
 #include "customers/record_file.h"
 #include "support.h"
 
@@ -45,6 +47,19 @@ bool WellFormed(const CustomerRecord& record) {
     return true;
 }
 
+// One form per value (no sign on zero, no leading or trailing zero digit), and an
+// order the doubles of the texts never contradict.
+void ExpectExactAccounts(const CustomerRecord& a, const CustomerRecord& b) {
+    const std::string& first = a.fields[customers::kAccount];
+    const std::string& second = b.fields[customers::kAccount];
+    const core::ExactNumber x = core::ExactValue(first), y = core::ExactValue(second);
+    fuzz::Expect(x.digits.empty() ? !x.negative && x.exponent == 0
+                                  : x.digits.front() != '0' && x.digits.back() != '0');
+    if (x == y) fuzz::Expect(core::TextToNumber(first) == core::TextToNumber(second));
+    if (x < y) fuzz::Expect(core::TextToNumber(first) <= core::TextToNumber(second));
+    if (x > y) fuzz::Expect(core::TextToNumber(first) >= core::TextToNumber(second));
+}
+
 bool SameRecord(const CustomerRecord& a, const CustomerRecord& b) {
     return a.fields == b.fields && a.summary == b.summary;
 }
@@ -65,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Expect(WellFormed(single[r]));
     }
     for (int r = count + 2; r <= last; ++r) fuzz::Expect(IsBlank(single[r]));
+    for (int r = 1; r < last; ++r) ExpectExactAccounts(single[r], single[r + 1]);
 
     customers::OpenRecordFile();
     for (int r = 1; r <= last; ++r) fuzz::Expect(SameRecord(Read(r), single[r]));

@@ -52,6 +52,7 @@ void SortIndex() {
     std::vector<IndexEntry>& entries = customers::Index().entries;
     console::SortRecords(&entries[1], customers::Records().topRecord, 0, sizeof(IndexEntry),
                          offsetof(IndexEntry, key), 4);
+    customers::RenewPositions();
 }
 
 // The labels of the marked records in use (a deleted record's entry is free), by

@@ -95,10 +95,10 @@ void LayOutTotals(StatementRun& run) {
 
 // Every group that printed a heading closes, a zero net too, so that each customer
 // ends on a sheet of its own and no sums carry into the next one.
-StatementReport BatchStatements(const std::string& date) {
+StatementReport BatchStatements(const std::string& date, const CustomerOrder& order) {
     StatementReport report;
     report.selects = [](int) { return true; };
-    report.continues = ContinuesGroup;
+    report.continues = [&order](int position) { return ContinuesGroup(order, position); };
     report.heading = [date](StatementRun& run) { LayOutHeading(run.paper, date); };
     report.listSlot = LayOutSlot;
     report.closesGroup = [](const StatementRun& run) { return run.group.headed; };
@@ -126,7 +126,7 @@ void CloseRun(StatementRun& run) {
 }  // namespace
 
 void PrintBatchStatements() {
-    SortIndexByKey();
+    const CustomerOrder order = SortIndexByKey();
     const std::string date = AskStatementDate();
     console::ClearScreen();
     console::ShowCentred(" SORT DONE... Be sure printer is online...", 15, 10);
@@ -136,7 +136,7 @@ void PrintBatchStatements() {
     if (!ready) return;
     StatementRun run;
     StartPrinting(run, "Now printing statements...");
-    WalkStatements(BatchStatements(date), run);
+    WalkStatements(BatchStatements(date, order), run);
     CloseRun(run);
     WaitForEsc();
 }

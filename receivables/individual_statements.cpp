@@ -19,21 +19,15 @@ namespace receivables {
 
 namespace {
 
-// The account asked for: its value as the index holds it, and its exact value.
+// The account asked for, as exact as the groups: the index's single floats of two
+// accounts above 16,777,216 may be equal.
 struct WantedAccount {
-    float single = 0;
-    double exact = 0;
+    const CustomerOrder& order;
+    core::ExactNumber exact;
 };
 
-// The index's single floats of two accounts above 16,777,216 may be equal: the
-// record's own ACCOUNT # decides.
 bool IsWanted(const WantedAccount& wanted, int position) {
-    const customers::IndexEntry& entry = customers::Index().entries[position];
-    if (entry.account != wanted.single) return false;
-    if (entry.recordNumber < 1 || entry.recordNumber > customers::Records().recordCapacity)
-        return false;
-    return core::TextToNumber(customers::ReadIndexFields(entry.recordNumber).account) ==
-           wanted.exact;
+    return AccountAt(wanted.order, position) == wanted.exact;
 }
 
 void LayOutHeading(core::PrintLayout& paper, const std::string& date) {
@@ -71,12 +65,12 @@ void LayOutTotals(StatementRun& run) {
 
 // Only the positions of the account are read; a group that printed a heading always
 // closes, a zero net too.
-StatementReport IndividualStatement(const std::string& date, WantedAccount wanted) {
+StatementReport IndividualStatement(const std::string& date, const WantedAccount& wanted) {
     StatementReport report;
-    report.selects = [wanted](int position) { return IsWanted(wanted, position); };
+    report.selects = [&wanted](int position) { return IsWanted(wanted, position); };
     report.reading = customers::Reading::ByBlock;  // the few records of one account
-    report.continues = [wanted](int position) {
-        return ContinuesGroup(position) && IsWanted(wanted, position + 1);
+    report.continues = [&wanted](int position) {
+        return ContinuesGroup(wanted.order, position) && IsWanted(wanted, position + 1);
     };
     report.heading = [date](StatementRun& run) { LayOutHeading(run.paper, date); };
     report.listSlot = LayOutSlot;
@@ -85,16 +79,15 @@ StatementReport IndividualStatement(const std::string& date, WantedAccount wante
     return report;
 }
 
-WantedAccount AskAccount() {
+core::ExactNumber AskAccount() {
     console::PrintLine();
-    const double exact = core::TextToNumber(console::ReadLine("Enter Customer Account Number.>>>"));
-    return {static_cast<float>(exact), exact};
+    return core::ExactValue(console::ReadLine("Enter Customer Account Number.>>>"));
 }
 
 // One statement; false when the user escaped before it was printed.
-bool PrintStatement(const std::string& date) {
+bool PrintStatement(const std::string& date, const CustomerOrder& order) {
     if (!KeyToPrint("Press any key to PRINT a statement...or <Esc> to escape.")) return false;
-    const WantedAccount wanted = AskAccount();
+    const WantedAccount wanted{order, AskAccount()};
     int ready = 0;
     console::WaitForPrinter(ready);
     if (!ready) return false;
@@ -125,11 +118,11 @@ bool AnotherWanted() {
 }  // namespace
 
 void PrintIndividualStatements() {
-    SortIndexByKey();
+    const CustomerOrder order = SortIndexByKey();
     const std::string date = AskStatementDate();
     console::ClearScreen();
     console::ShowCentred(" SORT DONE... Be sure printer is online...", 15, 10);
-    while (PrintStatement(date) && AnotherWanted()) console::ClearScreen();
+    while (PrintStatement(date, order) && AnotherWanted()) console::ClearScreen();
 }
 
 }  // namespace receivables

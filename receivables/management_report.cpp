@@ -55,10 +55,10 @@ bool HasCompany() {
     return !core::TrimmedRight(customers::Records().record.fields[customers::kCompany]).empty();
 }
 
-StatementReport ManagementReport(bool hardCopy) {
+StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
     StatementReport report;
     report.selects = [](int) { return true; };
-    report.continues = ContinuesGroup;
+    report.continues = [&order](int position) { return ContinuesGroup(order, position); };
     report.heading = [hardCopy](StatementRun& run) {
         const std::string name = NameLine();
         const std::string& company = customers::Records().record.fields[customers::kCompany];
@@ -100,14 +100,14 @@ StatementReport ManagementReport(bool hardCopy) {
 }  // namespace
 
 void ShowManagementReport() {
-    SortIndexByKey();
+    const CustomerOrder order = SortIndexByKey();
     StatementRun run;
     const bool hardCopy = AskHardCopy(run);
     console::ShowCentred(" Press 'P' to pause - 'A' to abort ", 15, 1);
     console::SetTextWindow(3, 23);
     console::ClearScreen();
     console::Locate(22, 1);
-    WalkStatements(ManagementReport(hardCopy), run);
+    WalkStatements(ManagementReport(hardCopy, order), run);
     const std::string total =
         "Batch Total Balance Due: " + core::FormatUsing("$######.##", run.runTotal);
     if (hardCopy) {

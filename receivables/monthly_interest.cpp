@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "console/console.h"
@@ -48,15 +47,9 @@ constexpr int kTaxExempt = 19;
 constexpr std::string_view kServiceMark = "SERVICE";
 constexpr int kCodeLength = 20;
 
-// A customer as the sorted index groups it: the key and the account of its entries.
-using Customer = std::tuple<char, char, float>;
-
-Customer CustomerOf(const IndexEntry& entry) {
-    return {entry.key[0], entry.key[1], entry.account};
-}
-
 struct Run {
-    std::string date;  // mm-dd-yy: of the report, the new records and their invoices
+    CustomerOrder order;  // of the sorted index
+    std::string date;     // mm-dd-yy: of the report, the new records and their invoices
     double factor = 0;
     std::vector<double> pastDue;  // by record number, read in one pass before the walk
     // The service-charge record of the run's month of each customer billed.
@@ -230,7 +223,7 @@ void ReadRecords(Run& run) {
     const std::vector<IndexEntry>& entries = customers::Index().entries;
     for (int k = 1; k <= top; ++k) {
         const int r = entries[k].recordNumber;
-        if (r >= 1 && r <= top && billedThisMonth[r]) run.billed[CustomerOf(entries[k])] = r;
+        if (r >= 1 && r <= top && billedThisMonth[r]) run.billed[CustomerAt(run.order, k)] = r;
     }
 }
 
@@ -305,7 +298,7 @@ void StopRun(Run& run, core::PrintLayout& layout, std::string_view paper, std::s
 // The bill of the customer at the index position, made from its record (the last of
 // its group holding a past-due balance).
 void Bill(Run& run, int position, int oldRecord, double pastDue) {
-    const Customer customer = CustomerOf(customers::Index().entries[position]);
+    const Customer customer = CustomerAt(run.order, position);
     console::Print(core::FormatUsing("$######.##", pastDue));
     const double interest = core::RoundTo(run.factor * pastDue, 2);
     if (interest < kCent) return;
@@ -388,7 +381,7 @@ void WalkCustomers(Run& run) {
         const int r = customers::Index().entries[k].recordNumber;
         if (run.pastDue[r] > 0) pastDueRecord = r;
         pastDue += run.pastDue[r];
-        if (pastDue > kCent && !ContinuesGroup(k)) {
+        if (pastDue > kCent && !ContinuesGroup(run.order, k)) {
             Bill(run, k, pastDueRecord, pastDue);
             pastDue = 0;
         }
@@ -413,9 +406,9 @@ void EndReport(Run& run) {
 
 void MonthlyInterestBatch() {
     if (!CodeAccepted()) return;
-    SortIndexByKey();
-    if (!GoAhead()) return;
     Run run;
+    run.order = SortIndexByKey();
+    if (!GoAhead()) return;
     run.date = AskRunDate();
     run.factor = AskMonthlyRate() / 100.0;
     if (!PrinterOnLine()) return;

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace core {
 namespace {
@@ -123,6 +124,44 @@ TEST(TextToNumber, ReadsBackEveryNumberText) {
     }
     std::string text = NumberText(1.0 / 3, Precision::Double);
     EXPECT_DOUBLE_EQ(TextToNumber(text), 0.3333333333333333);
+}
+
+// The texts in ascending order of the decimals they write; texts of one line are equal.
+TEST(ExactValue, ComparesTheDecimalsTheTextsWrite) {
+    const std::vector<std::vector<const char*>> ascending = {
+        {"-1e400"},
+        {"-16777217"},
+        {"-16777216"},
+        {"-2.5", "-25e-1"},
+        {"-1e-400"},
+        {"", "abc", "0", "-0", "0.000", "+0e7", "  .", "e5"},
+        {"1e-400"},
+        {".000123", "1.23e-4"},
+        {"0.06", ".06", "006e-2"},
+        {"1", "1.", "01", "1.000", "1e", "10e-1", "+1", "1 2"},
+        {"1.00000000001"},
+        {"1.2", "1.2.3"},
+        {"12", "  12abc", "1.2D1"},
+        {"16777216"},
+        {"16777217", "16777217.0"},
+        {"99999999999"},
+        {"1e400", "10e399"},
+        {"2e400"},
+    };
+    for (size_t i = 0; i < ascending.size(); ++i) {
+        for (const char* text : ascending[i]) {
+            EXPECT_EQ(ExactValue(text), ExactValue(ascending[i][0])) << text;
+            if (i > 0) {
+                EXPECT_LT(ExactValue(ascending[i - 1][0]), ExactValue(text)) << text;
+            }
+            if (i + 1 < ascending.size()) {
+                EXPECT_GT(ExactValue(ascending[i + 1][0]), ExactValue(text)) << text;
+            }
+        }
+    }
+    // Where a float and even a double see one value.
+    EXPECT_EQ(static_cast<float>(TextToNumber("16777217")), 16777216.0f);
+    EXPECT_EQ(TextToNumber("1e400"), TextToNumber("2e400"));
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {

@@ -482,6 +482,37 @@ TEST_F(RecordEntryTest, EditTakesTheCodeInvisiblyAndWritesTheChange) {
     EXPECT_EQ(TopOnDisk(), "\"2\"\r\n\"0\"\r\n");
 }
 
+// The statements leave the index sorted by initials, where a position is no record
+// number: an edit then changes its own record's entry and no other.
+TEST_F(RecordEntryTest, AnEditAfterTheStatementsSortedTheIndexChangesItsOwnEntry) {
+    Prepare({Customer("32900", "ZED,AL"), Customer("32100", "ADAMS,AL"),
+             Customer("32500", "MOORE,AL")});
+    Start();
+    Menu('T', 1);  // the management report on the screen
+    Key(Enter);
+    Key(Esc);
+    ASSERT_TRUE(AtMainMenu()) << platform.Screen();
+    EXPECT_EQ(Index().entries[1].recordNumber, 2) << "sorted by initials";
+    LookFor(2, "1");
+    Key(' ');
+    Code(kCode);
+    platform.Key(Down);
+    Keys("32901");
+    Confirm();
+    EXPECT_EQ(FieldOnDisk(1, kAccount), "32901");
+    const struct {
+        const char* account;
+        int shown;  // -1: not in the file
+    } lookUps[] = {{"32901", 1}, {"32100", 2}, {"32500", 3}, {"32900", -1}};
+    for (const auto& lookUp : lookUps) {
+        platform.pauseScreens.clear();
+        LookFor(2, lookUp.account);
+        EXPECT_EQ(Displayed(), lookUp.shown) << lookUp.account << platform.Screen();
+        EXPECT_EQ(Paused(" NOT IN FILE "), lookUp.shown < 0) << lookUp.account;
+        for (int i = 0; i < 3 && !AtMainMenu(); ++i) Key(Esc);
+    }
+}
+
 // The form editor on the record form, called as the display calls it; keys, then Esc,
 // Y and Esc at the option screen.
 class RecordEntryForm : public ::testing::Test {
