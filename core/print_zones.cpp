@@ -7,11 +7,26 @@
 
 namespace core {
 
+namespace {
+
+// Bytes the printer would take as commands.
+bool IsControl(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < ' ' || code == 127;
+}
+
+}  // namespace
+
+// A control character in a text (a damaged file can hold one) prints as a blank: only
+// the layout's own line ends, form feeds and commands reach the printer as such.
 void PrintLayout::Put(std::string_view text) {
     while (!text.empty()) {
         if (column_ > width_) EndLine();
         const size_t run = std::min(text.size(), static_cast<size_t>(width_ - column_ + 1));
+        const size_t start = bytes_.size();
         bytes_.append(text.substr(0, run));
+        std::replace_if(bytes_.begin() + static_cast<std::ptrdiff_t>(start), bytes_.end(),
+                        IsControl, ' ');
         column_ += static_cast<int>(run);
         text.remove_prefix(run);
     }
