@@ -241,6 +241,12 @@ struct CheckedField {
     std::string typed;
 };
 
+// Tab, form feed and the other control characters would reach the settings files and
+// the printer as they were typed.
+bool IsPrintable(int16_t code) {
+    return code >= ' ' && code <= 254 && code != 127;
+}
+
 void ShowCheckedMessage(std::string_view text) {
     WriteTextAt(text, kCheckedMessageRow, kCheckedMessageColumn, CurrentColour());
 }
@@ -314,7 +320,7 @@ bool CheckedKey(CheckedField& field, int16_t code, bool yesNo, bool numeric) {
         ShowTyped(field, kPlaceholder, static_cast<int>(field.typed.size()));
     } else if (full) {
         ShowCheckedMessage("CANNOT ACCEPT ADDITIONAL INPUT");
-    } else if (code > 0 && code <= 255) {
+    } else if (IsPrintable(code)) {
         return TakeCheckedCharacter(field, static_cast<char>(code), yesNo, numeric);
     }
     return false;
