@@ -573,6 +573,23 @@ void ShowCentred(std::string_view text, int colour, int row) {
     WriteTextMouseSafe(text, colour);
 }
 
+void ShowCentredUntilKey(std::string_view text, int colour, int row) {
+    if (text.empty()) return;
+    OnNextKey(nullptr);  // a message still shown goes first, the cells under it back
+    const int cursorRow = CursorRow(), cursorColumn = CursorColumn();
+    const int left = std::max((80 - static_cast<int>(text.size())) / 2, 1);
+    const int right = std::min(left + static_cast<int>(text.size()) - 1, 80);
+    RectBuffer covered;
+    SaveRect(row, left, row, right, covered);
+    ShowCentred(text, colour, row);
+    OnNextKey([shown = std::string(text), row, left, right, covered] {
+        std::string now(shown.size(), ' ');
+        ReadScreenText(row, left, now);
+        if (now == shown) RestoreRect(row, left, row, right, covered);
+    });
+    Locate(cursorRow, cursorColumn);
+}
+
 void DrawScreenFrame() {
     SetColour(7, 0);
     ResetTextWindow();

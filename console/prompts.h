@@ -66,6 +66,10 @@ void YesNoPrompt(int& result, bool escCancels = false);
 
 // The text at the row, starting at column (80 - length) \ 2; the cursor stays there.
 void ShowCentred(std::string_view text, int colour, int row);
+// ShowCentred of a message that stays until the next key is typed: that key (left to
+// whatever reads it) gives the covered cells back, unless the message was drawn over.
+// The cursor stays where it was.
+void ShowCentredUntilKey(std::string_view text, int colour, int row);
 
 // The standard screen: a single-line box from row 1, column 2 to row 21, column 79,
 // blank inside, in 7 on 0.

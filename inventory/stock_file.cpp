@@ -419,9 +419,12 @@ std::optional<float> SingleField(double value) {
     return static_cast<float>(value);
 }
 
+// The entry asked again, or the question that follows, is drawn at the cursor: a
+// refusal at the foot of the screen is told above it, on a row its screen leaves blank.
 void ShowEntryRefused(std::string_view message) {
+    constexpr int kRow = 24, kRowAbove = 22;
     console::PlayTune(1);
-    console::ShowCentred(message, 15, 24);
+    console::ShowCentredUntilKey(message, 15, console::CursorRow() < kRow - 1 ? kRow : kRowAbove);
     console::PauseSeconds(2);
 }
 
