@@ -43,7 +43,8 @@ int16_t TakeFirstKey() {
     const int16_t key = Buffer().front().key;
     takenBurst = Buffer().front().burst;
     Buffer().pop_front();
-    if (nextKeyAction) std::exchange(nextKeyAction, nullptr)();
+    // Keys typed in a hot key's tool are not the interrupted screen's next key.
+    if (nextKeyAction && !inHandler) std::exchange(nextKeyAction, nullptr)();
     return key;
 }
 

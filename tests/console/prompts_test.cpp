@@ -481,5 +481,20 @@ TEST_F(PromptTest, ShowCentredUntilKeyGivesTheCellsBackAtTheNextKey) {
     EXPECT_EQ(platform.Text(12, 36, 7), "..OVER.");
 }
 
+// A key typed in a hot key's tool belongs to the tool, not to the screen it interrupted.
+TEST_F(PromptTest, ShowCentredUntilKeyOutlastsTheKeysOfAHotKeysTool) {
+    std::string shownInTool;
+    ArmHotKey(key::F5, [this, &shownInTool] {
+        ReadTypedKey();
+        shownInTool = platform.Text(12, 37, 5);
+    });
+    ShowCentredUntilKey("HELLO", 15, 12);
+    platform.Key(key::F5);
+    platform.Type("zb");
+    EXPECT_EQ(ReadTypedKey(), 'b');
+    EXPECT_EQ(shownInTool, "HELLO");
+    EXPECT_EQ(platform.Text(12, 37, 5), ".....");
+}
+
 }  // namespace
 }  // namespace console
