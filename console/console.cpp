@@ -81,6 +81,7 @@ void ResetConsole() {
     Locate(1, 1);
     ClearSoftKeys();
     DisarmHotKeys();
+    OnNextKey(nullptr);
 }
 
 // --- Display facts ---

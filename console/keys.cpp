@@ -31,6 +31,7 @@ std::string softText;                 // what is left of the soft key typed last
 std::map<int16_t, std::function<void()>> hotKeys;
 bool inHandler = false;
 bool hotKeysHeld = false;
+std::function<void()> nextKeyAction;
 
 std::deque<platform::KeyboardBuffer::Entry>& Buffer() {
     return platform::Keyboard().keys;
@@ -42,6 +43,8 @@ int16_t TakeFirstKey() {
     const int16_t key = Buffer().front().key;
     takenBurst = Buffer().front().burst;
     Buffer().pop_front();
+    // Keys typed in a hot key's tool are not the interrupted screen's next key.
+    if (nextKeyAction && !inHandler) std::exchange(nextKeyAction, nullptr)();
     return key;
 }
 
@@ -198,6 +201,11 @@ void HoldHotKeys(bool held) {
 
 void RunHotKeys() {
     TakeHotKeys();
+}
+
+void OnNextKey(std::function<void()> action) {
+    if (nextKeyAction) std::exchange(nextKeyAction, nullptr)();
+    nextKeyAction = std::move(action);
 }
 
 // --- Reading keys ---

@@ -52,4 +52,9 @@ int16_t KeyCode(std::string_view text);
 // Runs pending hot-key handlers; every wait for a key calls it.
 void RunHotKeys();
 
+// The action runs once, when the next key is taken from the keyboard (a message that
+// lasts until the next key takes itself away). An action still waiting runs first, so
+// an empty one only runs that one early.
+void OnNextKey(std::function<void()> action);
+
 }  // namespace console

@@ -242,6 +242,12 @@ struct CheckedField {
     std::string typed;
 };
 
+// Tab, form feed and the other control characters would reach the settings files and
+// the printer as they were typed.
+bool IsPrintable(int16_t code) {
+    return code >= ' ' && code <= 254 && code != 127;
+}
+
 void ShowCheckedMessage(std::string_view text) {
     WriteTextAt(text, kCheckedMessageRow, kCheckedMessageColumn, CurrentColour());
 }
@@ -315,7 +321,7 @@ bool CheckedKey(CheckedField& field, int16_t code, bool yesNo, bool numeric) {
         ShowTyped(field, kPlaceholder, static_cast<int>(field.typed.size()));
     } else if (full) {
         ShowCheckedMessage("CANNOT ACCEPT ADDITIONAL INPUT");
-    } else if (code > 0 && code <= 255) {
+    } else if (IsPrintable(code)) {
         return TakeCheckedCharacter(field, static_cast<char>(code), yesNo, numeric);
     }
     return false;
@@ -597,6 +603,23 @@ void AskAmountUntilTaken(const std::function<std::string()>& ask,
         WriteTextAt(std::string(81 - column, ' '), row, column, CurrentColour());
         Locate(row, column);
     }
+}
+
+void ShowCentredUntilKey(std::string_view text, int colour, int row) {
+    if (text.empty()) return;
+    OnNextKey(nullptr);  // a message still shown goes first, the cells under it back
+    const int cursorRow = CursorRow(), cursorColumn = CursorColumn();
+    const int left = std::max((80 - static_cast<int>(text.size())) / 2, 1);
+    const int right = std::min(left + static_cast<int>(text.size()) - 1, 80);
+    RectBuffer covered;
+    SaveRect(row, left, row, right, covered);
+    ShowCentred(text, colour, row);
+    OnNextKey([shown = std::string(text), row, left, right, covered] {
+        std::string now(shown.size(), ' ');
+        ReadScreenText(row, left, now);
+        if (now == shown) RestoreRect(row, left, row, right, covered);
+    });
+    Locate(cursorRow, cursorColumn);
 }
 
 void DrawScreenFrame() {

@@ -38,8 +38,9 @@ void EditField(std::string& text, int maxLength, bool digitsOnly, bool upperCase
 void EditDate(std::string& date, int& exitCode, int colour);
 
 // A field of maxLength placeholder characters (223) at (row, column), typed from
-// empty: letters come out upper case, function and cursor keys are ignored, Esc
-// starts it again, and a full field takes only Enter and Backspace. With numeric only
+// empty: it takes printable characters only (32-126, 128-254; letters come out upper
+// case) and ignores function and cursor keys, Tab and the other control characters;
+// Esc starts it again, and a full field takes only Enter and Backspace. With numeric only
 // "-/.,()0123456789" are taken; with yesNo the field is one character, Y or N, each
 // confirmed by Enter. Refusals are told on row 24 from column 5. The accepted text is
 // written at the field's start and the cursor goes on to the next row.
@@ -88,6 +89,10 @@ void AskAmountUntilTaken(const std::function<std::string()>& ask,
 
 // The text at the row, starting at column (80 - length) \ 2; the cursor stays there.
 void ShowCentred(std::string_view text, int colour, int row);
+// ShowCentred of a message that stays until the next key is typed: that key (left to
+// whatever reads it) gives the covered cells back, unless the message was drawn over.
+// The cursor stays where it was.
+void ShowCentredUntilKey(std::string_view text, int colour, int row);
 
 // The standard screen: a single-line box from row 1, column 2 to row 21, column 79,
 // blank inside, in 7 on 0.

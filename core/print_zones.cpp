@@ -7,6 +7,16 @@
 
 namespace core {
 
+namespace {
+
+// Bytes the printer would take as commands.
+bool IsControl(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < ' ' || code == 127;
+}
+
+}  // namespace
+
 void PrintLayout::Put(std::string_view text) {
     while (!text.empty()) {
         if (column_ > width_) EndLine();
@@ -25,11 +35,19 @@ void PrintLayout::PutBlanks(int count) {
 }
 
 // A text that does not fit in the rest of the line but fits on a line of its own
-// starts a new line; a longer one is broken at the width.
+// starts a new line; a longer one is broken at the width. A control character in it (a
+// damaged file can hold one) prints as a blank: only the layout's own line ends, form
+// feeds and commands reach the printer as such.
 void PrintLayout::Text(std::string_view text) {
     size_t room = column_ > width_ ? 0 : width_ - column_ + 1;
     if (column_ > 1 && text.size() > room && text.size() <= static_cast<size_t>(width_)) EndLine();
-    Put(text);
+    if (std::none_of(text.begin(), text.end(), IsControl)) {
+        Put(text);
+        return;
+    }
+    std::string printable(text);
+    std::replace_if(printable.begin(), printable.end(), IsControl, ' ');
+    Put(printable);
 }
 
 void PrintLayout::Number(double value) {

@@ -15,6 +15,7 @@ class PrintLayout {
     explicit PrintLayout(int width = 80) : width_(std::max(width, 1)) {}
 
     // Text at the print column; a line longer than the width goes on the next line.
+    // Its control characters (0-31, 127) print as blanks.
     void Text(std::string_view text);
     // A number in its printed form (blank or "-" before, blank after).
     void Number(double value);

@@ -419,9 +419,12 @@ std::optional<float> SingleField(double value) {
     return static_cast<float>(value);
 }
 
+// An entry refused on the foot rows is asked again there, or the question that follows
+// is: its refusal is told above it, on a row those screens leave blank.
 void ShowEntryRefused(std::string_view message) {
+    constexpr int kRow = 24, kRowAbove = 22;
     console::PlayTune(1);
-    console::ShowCentred(message, 15, 24);
+    console::ShowCentredUntilKey(message, 15, console::CursorRow() < kRow ? kRow : kRowAbove);
     console::PauseSeconds(2);
 }
 

@@ -149,7 +149,9 @@ bool ChangeStockQuantities(StockRecord& record, double onHandChange, double usag
 std::optional<int16_t> SixteenBitWhole(double value);
 // A typed number as a single-precision field takes it; none when it is out of range.
 std::optional<float> SingleField(double value);
-// A refused entry told with tune 1, centred on row 24 for 2 seconds.
+// A refused entry told with tune 1, centred on row 24 (row 22 when the cursor is on
+// row 24 or 25), for 2 seconds and then until the next key is typed. The cursor stays
+// where it was.
 void ShowEntryRefused(std::string_view message);
 // The refusals of a 16-bit number and of a single-precision one.
 void ShowSixteenBitRefused(std::string_view field);

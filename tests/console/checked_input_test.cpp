@@ -83,6 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
                             p.Type("b"), p.Key(key::Enter);
                     },
                     "AB"},
+        CheckedCase{"Tab and the other control characters are not taken", 4, false, false,
+                    [](auto& p) {
+                        p.Type(
+                            "a\tb\f\x01\x7f\xff"
+                            "cd"),
+                            p.Key(key::Enter);
+                    },
+                    "ABCD"},
+        CheckedCase{"numeric ignores a Tab instead of starting again", 10, false, true,
+                    [](auto& p) { p.Type("1\t2"), p.Key(key::Enter); }, "12"},
         CheckedCase{"a full field takes no more characters", 3, false, false,
                     [](auto& p) { p.Type("abcd"), p.Key(key::Enter); }, "ABC"},
         CheckedCase{

@@ -462,5 +462,39 @@ TEST_F(PromptTest, ShowCentredAndDrawScreenFrame) {
     EXPECT_EQ(platform.Attribute(12, 80), 0x1e);
 }
 
+TEST_F(PromptTest, ShowCentredUntilKeyGivesTheCellsBackAtTheNextKey) {
+    Locate(3, 4);
+    ShowCentredUntilKey("HELLO", 15, 12);
+    EXPECT_EQ(platform.Text(12, 36, 7), ".HELLO.");
+    EXPECT_EQ(platform::Display().cursorRow, 3);
+    EXPECT_EQ(platform::Display().cursorColumn, 4);
+    platform.Type("ab");
+    EXPECT_EQ(ReadTypedKey(), 'a') << "the key is left to its reader";
+    EXPECT_EQ(platform.Text(12, 36, 7), ".......");
+    EXPECT_EQ(platform.Attribute(12, 37), 0x1e);
+
+    ShowCentredUntilKey("FIRST", 15, 12);
+    ShowCentredUntilKey("NEXT", 15, 12);  // the first goes when the next is shown
+    EXPECT_EQ(platform.Text(12, 36, 7), "..NEXT.");
+    WriteTextAt("OVER", 12, 38, 7);  // drawn over: left as it is
+    EXPECT_EQ(ReadTypedKey(), 'b');
+    EXPECT_EQ(platform.Text(12, 36, 7), "..OVER.");
+}
+
+// A key typed in a hot key's tool belongs to the tool, not to the screen it interrupted.
+TEST_F(PromptTest, ShowCentredUntilKeyOutlastsTheKeysOfAHotKeysTool) {
+    std::string shownInTool;
+    ArmHotKey(key::F5, [this, &shownInTool] {
+        ReadTypedKey();
+        shownInTool = platform.Text(12, 37, 5);
+    });
+    ShowCentredUntilKey("HELLO", 15, 12);
+    platform.Key(key::F5);
+    platform.Type("zb");
+    EXPECT_EQ(ReadTypedKey(), 'b');
+    EXPECT_EQ(shownInTool, "HELLO");
+    EXPECT_EQ(platform.Text(12, 37, 5), ".....");
+}
+
 }  // namespace
 }  // namespace console

@@ -77,6 +77,23 @@ TEST(PrintLayout, CommandsTakeNoColumn) {
               "CA  x");
 }
 
+// Only the layout's own line ends, form feeds and commands are control bytes.
+TEST(PrintLayout, ControlCharactersOfATextPrintAsBlanks) {
+    PrintLayout layout;
+    layout.Command(
+        "\x1b"
+        "C");
+    layout.Text(
+        "a\x1b"
+        "E\tb\x7f\x0c\r\n\x01\x1f\x80\xff");
+    layout.Tab(20);
+    layout.FormFeed();
+    EXPECT_EQ(layout.Take(),
+              "\x1b"
+              "Ca E b      \x80\xff" +
+                  Blanks(6) + "\f\r\n");
+}
+
 TEST(PrintLayout, NumbersInPrintedForm) {
     PrintLayout layout;
     layout.Text("RECORD #");

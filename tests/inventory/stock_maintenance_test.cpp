@@ -258,6 +258,62 @@ TEST_F(StockMaintenanceTest, AnEditCannotTakeAnotherItemsNumber) {
     EXPECT_EQ(RecordAt(StockFile(), 2).substr(0, 14), Padded("BBB", 14));
 }
 
+struct RefusalCase {
+    const char* name;
+    int item;
+    Script refused;  // the keys up to the refusal
+    int messageRow;
+    std::string message;
+    int promptRow;  // where the entry asked again (or the next question) stands
+    std::string prompt;
+    char nextKey;
+    std::string afterKey;  // the prompt row once the next key is typed
+    int keptRow;           // a row of the screen that the message leaves alone
+    std::string kept;
+};
+
+class RefusalMessage : public StockMaintenanceTest,
+                       public ::testing::WithParamInterface<RefusalCase> {};
+
+// The entry asked again stands where its screen puts it, the message beside it stays
+// readable, and the next key typed takes the message away.
+TEST_P(RefusalMessage, StaysReadableUntilTheNextKey) {
+    const RefusalCase& c = GetParam();
+    Load(HandFile({{"AAA"}, {"BBB", "TUBE", 1.0f, 3}}));
+    RunUntilItWaits(c.item, c.refused);
+    EXPECT_NE(platform.Row(c.messageRow).find(c.message), std::string::npos) << platform.Screen();
+    EXPECT_NE(platform.Row(c.promptRow).find(c.prompt), std::string::npos) << platform.Screen();
+    EXPECT_NE(platform.Row(c.keptRow).find(c.kept), std::string::npos) << platform.Screen();
+
+    RunUntilItWaits(c.item, [&c](auto& p) { c.refused(p), p.Type(std::string(1, c.nextKey)); });
+    EXPECT_EQ(platform.Row(c.messageRow).find(c.message), std::string::npos) << platform.Screen();
+    EXPECT_NE(platform.Row(c.promptRow).find(c.afterKey), std::string::npos) << platform.Screen();
+}
+
+const std::string kCodePlaceholders(13, '\xdf');
+
+INSTANTIATE_TEST_SUITE_P(
+    StockScreens, RefusalMessage,
+    ::testing::Values(
+        RefusalCase{
+            "an item number already in the file", kAddItems, [](auto& p) { Enter(p, "aaa"); }, 24,
+            " Item number AAA is already in the file ", 3, "Code Item: \xdf" + kCodePlaceholders,
+            'c', "Code Item: C" + kCodePlaceholders, 2, "Code Item: AAA"},
+        RefusalCase{"a quantity beyond sixteen bits", kAddItems,
+                    [](auto& p) { AddItem(p, "CCC", "40000"); }, 24,
+                    " Quantity on hand must stay within -32768 and 32767 - not changed ", 15,
+                    "Quantity   : ", '5', "Quantity   : 5", 14, "Quantity   : 40000"},
+        RefusalCase{"another item's number in the edit", kEditItems,
+                    [](auto& p) { StartEdit(p, "BBB"), p.Type("e1"), Enter(p, "AAA"); }, 22,
+                    " Item number AAA is already in the file ", 24, "New Item Number: BBB", 'x',
+                    "New Item Number: XBB", 17, "<Esc>  Escape"},
+        RefusalCase{"a subtraction below 0", kEditItems,
+                    [](auto& p) { StartEdit(p, "BBB"), Enter(p, "d4"); }, 22,
+                    " Quantity on hand can not go below 0 - not changed ", 25,
+                    "Edit another\xba (Y)es / (N)o \xba", 'x', "Edit another\xba (Y)es / (N)o \xba",
+                    23, " SELECT A, D, E, or <Esc> "}),
+    headless::CaseName());
+
 struct QuantityCase {
     const char* name;
     int16_t onHand;

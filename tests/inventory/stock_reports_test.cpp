@@ -136,6 +136,65 @@ INSTANTIATE_TEST_SUITE_P(
                        "The total value of inventory is $     44.80\r\n"}),
     headless::CaseName());
 
+// The bytes of a report between its form-length command and its form feed that the
+// printer would take as commands: any other than the line ends.
+std::string ControlBytesInside(const std::string& printed) {
+    if (!printed.starts_with(kFormLength) || !printed.ends_with(kFormFeed)) return printed;
+    std::string controls;
+    for (const char c : printed.substr(kFormLength.size(),
+                                       printed.size() - kFormLength.size() - kFormFeed.size())) {
+        const auto code = static_cast<unsigned char>(c);
+        if ((code < ' ' || code == 127) && c != '\r' && c != '\n') controls += c;
+    }
+    return controls;
+}
+
+struct ForeignItemCase {
+    const char* name;
+    std::string choice;
+    std::string printed;  // the item as the report prints it
+};
+
+class ForeignStockReports : public StockTest,
+                            public ::testing::WithParamInterface<ForeignItemCase> {
+  protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        shell::ResetSettings();
+        int mouse = 0;
+        console::MouseReset(mouse);
+        // An escape sequence (bold on) and a delete in the item number, a form feed in
+        // the description: a stock file from elsewhere, or a damaged one.
+        Load(
+            HandFile({{"A\x7f"
+                       "B\x1b"
+                       "E1",
+                       "TUBE\x0c"
+                       "6L6",
+                       1.0f, 1, "", 2}}));
+    }
+};
+
+TEST_P(ForeignStockReports, PrintControlCharactersAsBlanks) {
+    const ForeignItemCase& c = GetParam();
+    platform.Type(" " + c.choice + " ");
+    InventoryMenu(kPrintInventory);
+    EXPECT_NE(platform.printed.find(c.printed), std::string::npos) << platform.printed;
+    EXPECT_EQ(ControlBytesInside(platform.printed), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choice, ForeignStockReports,
+    ::testing::Values(
+        ForeignItemCase{"the item-number list", "x", "\r\n  " + Padded("A B E1", 14) + "\r\n"},
+        ForeignItemCase{"the all-items report", "a",
+                        "Item Number>>>  " + Padded("A B E1", 14) + "\r\nTUBE 6L6   "},
+        ForeignItemCase{"the reorder report", "r",
+                        "Item Number>>>  " + Padded("A B E1", 14) + "\r\nTUBE 6L6   "},
+        ForeignItemCase{"the cost analysis", "c",
+                        CostLine("A B E1", " $    0.50", " 1 ", "$      0.50")}),
+    headless::CaseName());
+
 TEST_F(StockTest, TheCostAnalysisIsEchoedOnTheScreen) {
     shell::ResetSettings();
     Load(ReportFile());

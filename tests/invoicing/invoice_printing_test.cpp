@@ -210,6 +210,28 @@ TEST_F(InvoicePrinting, AShortInvoicePrintsEveryPartInOrder) {
     EXPECT_EQ(platform.printJobs, 1);
 }
 
+// A group file from elsewhere, or a damaged one: an escape sequence in a code and a
+// form feed in a description reach the paper as blanks.
+TEST_F(InvoicePrinting, ControlCharactersOfAStoredItemPrintAsBlanks) {
+    std::string file = GroupFile();
+    file.replace(file.find("p-100"), 5,
+                 "p\x1b"
+                 "E100");
+    file.replace(file.find("fuse 5a"), 7,
+                 "fuse\x0c"
+                 "5a");
+    folder.Write("invoice/100001", file);
+    ASSERT_EQ(LoadInvoice(100001), LoadResult::Loaded);
+    ComputeInvoiceTotals();
+    ASSERT_TRUE(Printed({key::Enter, 'N'}));
+    const std::string& printed = platform.printed;
+    EXPECT_NE(printed.find(ItemLine("2", "P E100", "FUSE 5A", "$     1.25", "$     2.50")),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(Occurrences(printed, "\x1b"), 1) << "the form-length command alone";
+    EXPECT_EQ(Occurrences(printed, "\f"), 1) << "the form feed of the page alone";
+}
+
 TEST_F(InvoicePrinting, TheEleventhItemStartsPageTwoWithTheWholeHeader) {
     NumberedItems(11);
     ASSERT_TRUE(Printed({key::Enter, 'N'}));

@@ -366,6 +366,14 @@ TEST_F(LineItems, AnInvoiceNeverReadTakesNoItems) {
     EXPECT_EQ(CurrentInvoice().itemCount, 0);
 }
 
+// The quantity asked again on its own row leaves the refusal below it readable.
+TEST_F(LineItems, AQuantityRefusalStaysReadableWhileTheQuantityIsAskedAgain) {
+    StockItem("BIG", "-10");
+    EXPECT_THROW(AddToNewInvoice(), headless::ScriptEnded);
+    EXPECT_NE(platform.Row(24).find(kQuantityRefused), std::string::npos) << platform.Screen();
+    EXPECT_EQ(platform.Text(22, 1, 22), "  Quantity  >>        ") << platform.Screen();
+}
+
 // The quantity on hand is 16 bits: a change beyond it is refused and changes nothing,
 // in adding (the quantity is asked again) and in editing.
 TEST_F(LineItems, AQuantityBeyondSixteenBitsIsRefused) {

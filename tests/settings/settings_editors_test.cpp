@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                  HeadingsFile({{10, " ABCDEFGHIJKL: "}})},
         EditCase{"two headings, control keys and a quote", 3, "482\r28\rs\th\"g \ry18.6\r\f\rn",
                  "custom.dta", HeadingsFile({{28, "        SH'G"}, {19, "             : "}})},
+        EditCase{"a Tab takes no place in a heading", 3, "482\r10\rab\tcdefghijkl\rn", "custom.dta",
+                 HeadingsFile({{10, " ABCDEFGHIJKL: "}})},
         EditCase{"not editable numbers change nothing", 3, "482\r0\ry20\ry44\ryabc\ry\rn",
                  "custom.dta", HeadingsFile({})},
         EditCase{"forms length 8.5 inches", 5, "8.5\rn", "pagesize.dat", "\"48\"\"0\"\r\n"},
@@ -112,6 +114,13 @@ TEST_F(SettingsEditor, HeadingsListAndTheEntryOfAField) {
     EXPECT_EQ(platform.Row(22).substr(0, 15), "   DEPT.CODES: ");
     EXPECT_EQ(platform.Text(24, 5, 30), "CANNOT ACCEPT ADDITIONAL INPUT");
     EXPECT_EQ(platform.Text(24, 35, 10), "CDEFGHIJKL") << "the 13th character is not taken";
+}
+
+TEST_F(SettingsEditor, ATabAtTheHeadingPromptIsNotTaken) {
+    platform.Type("482\r9\rab\tc");
+    EXPECT_THROW(UtilMenu(3), headless::ScriptEnded);
+    EXPECT_EQ(platform.Text(24, 33, 4), "ABC\xdf") << "no Tab shown, no place taken";
+    EXPECT_EQ(platform.Text(24, 37, 8), std::string(8, '\xdf'));
 }
 
 TEST_F(SettingsEditor, AnotherQuestionStandsOnTheTopRow) {
