@@ -110,8 +110,8 @@ TEST_F(DebianPackage, DependsOnThePackageOfEveryLinkedLibrary) {
         EXPECT_TRUE(depends.count(named)) << named;
 }
 
-// As a distribution judges a package: lintian finds no error and no warning. Its
-// notes are printed, for a packager to read.
+// As a distribution judges a package: lintian finds no error and no warning, nor a
+// note of a hardening flag missing. Its other notes are printed, for a packager.
 TEST_F(DebianPackage, LintianFindsNoErrorOrWarning) {
 #ifdef ORVANE_SANITIZED
     GTEST_SKIP() << "a sanitized build is no release package";
@@ -122,8 +122,10 @@ TEST_F(DebianPackage, LintianFindsNoErrorOrWarning) {
         tmux::RunProgram({"lintian", "--display-info", "--pedantic", package_});
     std::vector<std::string> faults;
     for (const std::string& line : Lines(judged.output)) {
-        if (line.starts_with("E: ") || line.starts_with("W: ")) faults.push_back(line);
-        if (line.starts_with("I: ") || line.starts_with("P: "))
+        if (line.starts_with("E: ") || line.starts_with("W: ") ||
+            line.find(": hardening-") != std::string::npos)
+            faults.push_back(line);
+        else if (line.starts_with("I: ") || line.starts_with("P: "))
             std::cout << "lintian " << line << '\n';
     }
     EXPECT_EQ(faults, std::vector<std::string>{}) << judged.output;
