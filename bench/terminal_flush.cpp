@@ -35,7 +35,7 @@ class Sink {
     int64_t Take() {
         struct stat status {};
         fstat(fd_, &status);
-        ftruncate(fd_, 0);
+        if (ftruncate(fd_, 0) != 0) return -1;
         lseek(fd_, 0, SEEK_SET);
         return status.st_size;
     }

@@ -137,7 +137,8 @@ void LoadArrayImage(const std::string& file, void* array, int elementType, int c
     if (!array || size == 0 || !UsableName(file)) return;
     std::FILE* in = std::fopen(HostPath(file).c_str(), "rb");
     if (!in) return;
-    std::fread(array, 1, size, in);  // a short file leaves the rest as it was
+    // A short file leaves the rest as it was.
+    [[maybe_unused]] const size_t read = std::fread(array, 1, size, in);
     std::fclose(in);
 }
 

@@ -1,8 +1,10 @@
 // The Debian package that `cpack -G DEB` makes from the build: what it holds, what it
-// depends on, and the installed programs finding their images where it puts them.
+// depends on, what lintian finds in it, and the installed programs finding their
+// images where it puts them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -44,9 +46,14 @@ class DebianPackage : public ::testing::Test {
 };
 
 TEST_F(DebianPackage, HoldsTheProgramsTheirImagesAndTheManualPages) {
-    std::set<std::string> expected = {
-        "./usr/bin/q84mn", "./usr/bin/remedex", "./usr/share/orvane/orvane.bsv",
-        "./usr/share/man/man1/q84mn.1.gz", "./usr/share/man/man1/remedex.1.gz"};
+    std::set<std::string> expected = {"./usr/bin/q84mn",
+                                      "./usr/bin/remedex",
+                                      "./usr/share/orvane/orvane.bsv",
+                                      "./usr/share/man/man1/q84mn.1.gz",
+                                      "./usr/share/man/man1/remedex.1.gz",
+                                      "./usr/share/doc/orvane/copyright",
+                                      "./usr/share/doc/orvane/changelog.gz",
+                                      "./usr/share/doc/orvane/README.md"};
     for (int page = 0; page <= 10; ++page)
         expected.insert("./usr/share/orvane/help" + std::to_string(page) + ".hlp");
 
@@ -84,6 +91,7 @@ TEST_F(DebianPackage, DependsOnThePackageOfEveryLinkedLibrary) {
     std::istringstream names(field.output);
     for (std::string name; std::getline(names >> std::ws, name, ',');) {
         depends.insert(name.substr(0, name.find_first_of(" \n")));
+        EXPECT_NE(name.find(" (>= "), std::string::npos) << "no version: " << name;
     }
     for (const char* program : {"/q84mn", "/remedex"}) {
         const tmux::Result linked = tmux::RunProgram({"ldd", kBuild + program});
@@ -100,6 +108,28 @@ TEST_F(DebianPackage, DependsOnThePackageOfEveryLinkedLibrary) {
     }
     for (const char* named : {"libncursesw6", "libsqlite3-0", "libsodium23"})
         EXPECT_TRUE(depends.count(named)) << named;
+}
+
+// As a distribution judges a package: lintian finds no error and no warning, nor a
+// note of a hardening flag missing. Its other notes are printed, for a packager.
+TEST_F(DebianPackage, LintianFindsNoErrorOrWarning) {
+#ifdef ORVANE_SANITIZED
+    GTEST_SKIP() << "a sanitized build is no release package";
+#endif
+    ASSERT_EQ(tmux::RunProgram({"lintian", "--version"}).status, 0)
+        << "lintian is not installed (scripts/install-dependencies installs it)";
+    const tmux::Result judged =
+        tmux::RunProgram({"lintian", "--display-info", "--pedantic", package_});
+    std::vector<std::string> faults;
+    for (const std::string& line : Lines(judged.output)) {
+        if (line.starts_with("E: ") || line.starts_with("W: ") ||
+            line.find(": hardening-") != std::string::npos)
+            faults.push_back(line);
+        else if (line.starts_with("I: ") || line.starts_with("P: "))
+            std::cout << "lintian " << line << '\n';
+    }
+    EXPECT_EQ(faults, std::vector<std::string>{}) << judged.output;
+    EXPECT_EQ(judged.status, 0) << judged.output;
 }
 
 // Unpacked as dpkg would install it, q84mn finds the title image and the help pages

@@ -424,8 +424,10 @@ TEST_F(InvoiceReading, TheSecurityCodeReEditsTheHeaderUnderTheSameNumber) {
     PickingScreen();
     Key('A');
     ASSERT_TRUE(AtAccessCode()) << platform.Screen();
-    platform.Type(kCode);
-    EXPECT_EQ(platform.Row(25).find(kCode), std::string::npos) << "typed invisibly";
+    Keys(kCode);
+    EXPECT_EQ(platform.Text(25, 40, 3), kCode) << platform.Screen();
+    for (int column = 40; column <= 42; ++column)
+        EXPECT_EQ(platform.Attribute(25, column), 0x00) << "typed invisibly, black on black";
     Key(Enter);
     EXPECT_EQ(platform.Text(1, 10, 37), "Rec # 2  33002       Invoice#  100001")
         << platform.Screen();

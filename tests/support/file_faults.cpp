@@ -23,7 +23,7 @@ std::string NameOf(const std::string& path) {
 
 }  // namespace
 
-FaultyFiles::FaultyFiles() : previous_(platform::Devices().files) {
+FaultyFiles::FaultyFiles() : previous_(platform::Devices().files), next_(core::Files()) {
     platform::DeviceSet devices = platform::Devices();
     devices.files = this;
     platform::Install(devices);
@@ -62,7 +62,7 @@ bool FaultyFiles::Write(int fd, std::string_view bytes, int64_t offset) {
         errno = ENOSPC;
         return false;
     }
-    const bool written = real_.Write(fd, bytes, offset);
+    const bool written = next_.Write(fd, bytes, offset);
     End();
     return written;
 }
@@ -70,14 +70,14 @@ bool FaultyFiles::Write(int fd, std::string_view bytes, int64_t offset) {
 bool FaultyFiles::Sync(int fd) {
     if (!Begin("sync " + NameOf(fd))) return false;
     ++syncs_;
-    const bool synced = skipSyncs_ || real_.Sync(fd);
+    const bool synced = skipSyncs_ || next_.Sync(fd);
     End();
     return synced;
 }
 
 bool FaultyFiles::Rename(const std::string& from, const std::string& to) {
     if (!Begin("rename " + NameOf(from) + " " + NameOf(to))) return false;
-    const bool renamed = real_.Rename(from, to);
+    const bool renamed = next_.Rename(from, to);
     End();
     return renamed;
 }

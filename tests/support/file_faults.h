@@ -1,7 +1,8 @@
 // A file system for the tests of the durable writes: it counts every write, sync and
 // rename, and at a chosen step stops the program as a crash does (_exit before or
 // after the step), fails that one step, or fails every write from it on as a full
-// disk does.
+// disk does. The steps it lets through go on to the file system it was installed
+// over (the headless platform's, which does not wait for the disk).
 #pragma once
 
 #include <string>
@@ -43,8 +44,8 @@ class FaultyFiles : public core::FileSystem {
     bool Begin(const std::string& step);
     void End();
 
-    core::PosixFileSystem real_;
     core::FileSystem* previous_ = nullptr;
+    core::FileSystem& next_;
     Fault fault_ = Fault::None;
     int faultStep_ = 0;
     int steps_ = 0;

@@ -1,5 +1,6 @@
 #include "support/headless.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -144,6 +145,14 @@ class Platform::Machine : public platform::Machine {
     Platform& p_;
 };
 
+// The real writes and renames, but a sync only checks its file: a test stops the
+// program as a crash does, which the kernel's cache outlives, so waiting for the disk
+// would only tie the test's time to the machine's disk and the other tests' load.
+class Platform::Files : public core::PosixFileSystem {
+  public:
+    bool Sync(int fd) override { return fcntl(fd, F_GETFD) != -1; }
+};
+
 struct Platform::Devices {
     explicit Devices(Platform& p)
         : terminal(p), clock(p), speaker(p), printer(p), serial(p), machine(p) {}
@@ -153,13 +162,15 @@ struct Platform::Devices {
     Printer printer;
     Serial serial;
     Machine machine;
+    Files files;
 };
 
 // --- Platform ---
 
 Platform::Platform() : devices_(new Devices(*this)) {
     platform::Install({&devices_->terminal, &devices_->clock, &devices_->speaker,
-                       &devices_->printer, &devices_->serial, &devices_->machine});
+                       &devices_->printer, &devices_->serial, &devices_->machine,
+                       &devices_->files});
     platform::Display() = platform::TextDisplay{};
     platform::ResetInput();
     console::ResetConsole();
@@ -227,23 +238,43 @@ void Platform::Click(int row, int column, int button) {
 }
 
 std::string Platform::Row(int row) const {
-    return Text(row, 1, platform::TextDisplay::kColumns);
+    Settle();
+    return Cells(row, 1, platform::TextDisplay::kColumns);
 }
 
 std::string Platform::Text(int row, int column, int length) const {
+    Settle();
+    return Cells(row, column, length);
+}
+
+int Platform::Attribute(int row, int column) const {
+    Settle();
+    return platform::Display().At(row, column).attribute;
+}
+
+std::string Platform::Screen() const {
+    Settle();
+    return Rows();
+}
+
+void Platform::Settle() const {
+    std::unique_lock lock(mutex_);
+    if (!threaded_ || std::this_thread::get_id() == thread_.get_id()) return;
+    changed_.wait_for(lock, std::chrono::seconds(20),
+                      [&] { return finished_ || (idle_ && script_.empty()); });
+}
+
+std::string Platform::Cells(int row, int column, int length) const {
     std::string text;
     for (int c = column; c < column + length && c <= platform::TextDisplay::kColumns; ++c)
         text += static_cast<char>(platform::Display().At(row, c).character);
     return text;
 }
 
-int Platform::Attribute(int row, int column) const {
-    return platform::Display().At(row, column).attribute;
-}
-
-std::string Platform::Screen() const {
+std::string Platform::Rows() const {
     std::string screen;
-    for (int row = 1; row <= platform::TextDisplay::kRows; ++row) screen += Row(row) + "\n";
+    for (int row = 1; row <= platform::TextDisplay::kRows; ++row)
+        screen += Cells(row, 1, platform::TextDisplay::kColumns) + "\n";
     return screen;
 }
 
@@ -267,7 +298,7 @@ int64_t Platform::Milliseconds() const {
 
 void Platform::NotePauseScreen() {
     constexpr size_t kMostScreens = 1000;
-    std::string screen = Screen();
+    std::string screen = Rows();
     if (pauseScreens.size() < kMostScreens &&
         (pauseScreens.empty() || pauseScreens.back() != screen))
         pauseScreens.push_back(std::move(screen));

@@ -7,7 +7,8 @@
 // - Threaded: Start(program) runs it on a thread; WaitIdle() returns once the program
 //   waits for the user with nothing queued, so the screen can be checked between keys.
 //
-// Timed pauses never wait: the virtual clock jumps to their end at once.
+// Timed pauses never wait: the virtual clock jumps to their end at once. Nor does a
+// file sync wait for the disk.
 #pragma once
 
 #include <condition_variable>
@@ -77,7 +78,8 @@ class Platform {
     void Move(int row, int column);
     void Click(int row, int column, int button = 1);  // press and release
 
-    // The screen, as the program left it.
+    // The screen, as the program left it: in threaded use, once it has taken every key
+    // queued and waits for the user (or has ended), so that no read races its thread.
     std::string Row(int row) const;  // 80 characters
     std::string Text(int row, int column, int length) const;
     int Attribute(int row, int column) const;
@@ -125,15 +127,19 @@ class Platform {
     class Printer;
     class Serial;
     class Machine;
+    class Files;
     friend class Terminal;
 
     bool ReadInput(int timeoutMs, platform::WaitKind kind,
                    std::vector<platform::InputEvent>& events);
     void Push(const std::vector<platform::InputEvent>& events);  // as one batch
     void NotePauseScreen();
+    void Settle() const;  // waits as WaitIdle does, when a program runs on its thread
+    std::string Cells(int row, int column, int length) const;
+    std::string Rows() const;
 
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    mutable std::condition_variable changed_;
     std::deque<platform::InputEvent> script_;
     core::CivilTime start_{2026, 7, 4, 9, 30, 0};
     int64_t ms_ = 0;
