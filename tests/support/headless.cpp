@@ -184,7 +184,18 @@ Platform::~Platform() {
 
 void Platform::Push(const std::vector<InputEvent>& events) {
     std::lock_guard lock(mutex_);
+    if (threaded_) {
+        held_.insert(held_.end(), events.begin(), events.end());
+        return;
+    }
     script_.insert(script_.end(), events.begin(), events.end());
+    changed_.notify_all();
+}
+
+void Platform::ReleaseHeld() const {
+    if (held_.empty()) return;
+    script_.insert(script_.end(), held_.begin(), held_.end());
+    held_.clear();
     changed_.notify_all();
 }
 
@@ -260,6 +271,7 @@ std::string Platform::Screen() const {
 void Platform::Settle() const {
     std::unique_lock lock(mutex_);
     if (!threaded_ || std::this_thread::get_id() == thread_.get_id()) return;
+    ReleaseHeld();
     changed_.wait_for(lock, std::chrono::seconds(20),
                       [&] { return finished_ || (idle_ && script_.empty()); });
 }
@@ -285,6 +297,7 @@ void Platform::SetNow(const core::CivilTime& now) {
 
 void Platform::AdvanceTime(int64_t ms) {
     std::lock_guard lock(mutex_);
+    ReleaseHeld();
     ms_ += ms;
     wakeups_++;
     idle_ = false;
@@ -360,6 +373,7 @@ void Platform::Start(std::function<int()> program) {
 bool Platform::WaitIdle() {
     std::unique_lock lock(mutex_);
     if (!threaded_) return false;
+    ReleaseHeld();
     const bool done = changed_.wait_for(lock, std::chrono::seconds(20),
                                         [&] { return finished_ || (idle_ && script_.empty()); });
     return done && !finished_;
@@ -369,6 +383,7 @@ void Platform::Stop() {
     {
         std::lock_guard lock(mutex_);
         if (!threaded_) return;
+        ReleaseHeld();
         closing_ = true;
         changed_.notify_all();
     }
@@ -379,6 +394,7 @@ void Platform::Stop() {
 
 bool Platform::Finished() const {
     std::lock_guard lock(mutex_);
+    ReleaseHeld();
     return finished_;
 }
 

@@ -133,6 +133,10 @@ class Platform {
     bool ReadInput(int timeoutMs, platform::WaitKind kind,
                    std::vector<platform::InputEvent>& events);
     void Push(const std::vector<platform::InputEvent>& events);  // as one batch
+    // Keys pushed while the program runs on its thread are held until the test next
+    // waits for it or reads what it did, then land together: the program sees them as
+    // typed ahead, never a part of them, however fast the machine is. The lock is held.
+    void ReleaseHeld() const;
     void NotePauseScreen();
     void Settle() const;  // waits as WaitIdle does, when a program runs on its thread
     std::string Cells(int row, int column, int length) const;
@@ -140,7 +144,8 @@ class Platform {
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    std::deque<platform::InputEvent> script_;
+    mutable std::deque<platform::InputEvent> script_;
+    mutable std::vector<platform::InputEvent> held_;
     core::CivilTime start_{2026, 7, 4, 9, 30, 0};
     int64_t ms_ = 0;
     bool colours_ = true;
