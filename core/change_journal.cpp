@@ -1,0 +1,487 @@
+#include "core/change_journal.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "core/durable_files.h"
+#include "core/items.h"
+
+namespace core {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = FileStep::Kind;
+
+constexpr std::string_view kChange = "CHANGE", kReplace = "REPLACE", kWrite = "WRITE",
+                           kAppend = "APPEND", kEnd = "END", kWas = "WAS", kMissing = "MISSING";
+constexpr std::string_view kHex = "0123456789ABCDEF";
+// Far above any data file, far below what an int64_t holds.
+constexpr int64_t kLargestOffset = 999'999'999'999;
+
+struct JournalState {
+    int depth = 0;
+    ChangeJournal change;
+    bool dropped = false;  // a part of the change under way was given up
+    bool making = false;  // the steps are being made: the writes go to the disk
+    bool leftToFinish = false;
+    std::string standingLine;
+    std::set<std::string> guarded;  // the files a journal left alone names
+};
+
+JournalState& State() {
+    static JournalState state;
+    return state;
+}
+
+const std::string kJournal(kChangeJournalFile);
+
+std::string Normal(std::string_view path) {
+    return fs::path(path).lexically_normal().string();
+}
+
+// --- the text of the journal: items of printable characters, every other byte, the
+// double quote and "%" written as "%" and two hex digits ---
+
+std::string Escaped(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 4);
+    for (const char c : bytes) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= ' ' && code < 127 && c != '"' && c != '%') {
+            text += c;
+        } else {
+            text += '%';
+            text += kHex[code >> 4];
+            text += kHex[code & 15];
+        }
+    }
+    return text;
+}
+
+std::optional<int> HexDigit(char c) {
+    const size_t at = kHex.find(c);
+    if (at == std::string_view::npos) return std::nullopt;
+    return static_cast<int>(at);
+}
+
+std::optional<std::string> Unescaped(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            bytes += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        const auto high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
+        if (!high || !low) return std::nullopt;
+        bytes += static_cast<char>(*high * 16 + *low);
+        i += 2;
+    }
+    return bytes;
+}
+
+std::optional<int64_t> Offset(std::string_view text) {
+    if (text.empty() || text.size() > 12) return std::nullopt;
+    int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > kLargestOffset) return std::nullopt;
+    return value;
+}
+
+std::string StepLine(const FileStep& step) {
+    switch (step.kind) {
+        case Kind::Replace:
+            return QuotedLine({std::string(kReplace), Escaped(step.path),
+                               std::string(step.before ? kWas : kMissing),
+                               Escaped(step.before.value_or("")), Escaped(step.after)});
+        case Kind::WriteAt:
+            return QuotedLine({std::string(kWrite), Escaped(step.path),
+                               std::to_string(step.offset), Escaped(step.before.value_or("")),
+                               Escaped(step.after)});
+        case Kind::Append:
+            return QuotedLine({std::string(kAppend), Escaped(step.path),
+                               std::to_string(step.offset), Escaped(step.after)});
+    }
+    return {};
+}
+
+// A line's items; none when it holds a character no journal line holds.
+std::optional<std::vector<std::string>> Items(std::string_view line) {
+    if (!line.starts_with('"') || !line.ends_with('"') || line.size() < 2) return std::nullopt;
+    std::vector<std::string> items;
+    size_t at = 0;
+    while (at < line.size()) {
+        if (line[at] != '"') return std::nullopt;
+        const size_t end = line.find('"', at + 1);
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view item = line.substr(at + 1, end - at - 1);
+        if (std::any_of(item.begin(), item.end(), [](char c) {
+                return static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) > 126;
+            }))
+            return std::nullopt;
+        items.emplace_back(item);
+        at = end + 1;
+    }
+    return items;
+}
+
+std::optional<FileStep> StepOf(const std::vector<std::string>& items) {
+    if (items.size() < 4) return std::nullopt;
+    FileStep step;
+    const auto path = Unescaped(items[1]);
+    if (!path || path->empty()) return std::nullopt;
+    step.path = *path;
+    std::optional<std::string> after;
+    if (items[0] == kReplace && items.size() == 5) {
+        step.kind = Kind::Replace;
+        after = Unescaped(items[4]);
+        const auto before = Unescaped(items[3]);
+        if (!before || (items[2] != kWas && items[2] != kMissing)) return std::nullopt;
+        if (items[2] == kWas) {
+            step.before = *before;
+        } else if (!before->empty()) {
+            return std::nullopt;
+        }
+    } else if ((items[0] == kWrite && items.size() == 5) ||
+               (items[0] == kAppend && items.size() == 4)) {
+        step.kind = items[0] == kWrite ? Kind::WriteAt : Kind::Append;
+        const auto offset = Offset(items[2]);
+        if (!offset) return std::nullopt;
+        step.offset = *offset;
+        after = Unescaped(items.back());
+        if (step.kind == Kind::WriteAt) {
+            step.before = Unescaped(items[3]);
+            if (!step.before || step.before->size() > after.value_or("").size())
+                return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (!after) return std::nullopt;
+    step.after = std::move(*after);
+    return step;
+}
+
+// --- the disk ---
+
+std::optional<std::string> WholeFile(const std::string& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    return ReadWholeFile(path);
+}
+
+int64_t FileLength(const std::string& path) {
+    std::error_code error;
+    const auto length = fs::file_size(path, error);
+    return error ? 0 : static_cast<int64_t>(length);
+}
+
+// Up to count bytes at the offset: fewer where the file is shorter.
+std::string BytesAt(const std::string& path, int64_t offset, size_t count) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    in.seekg(offset);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(in ? count : static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+bool Make(const FileStep& step) {
+    switch (step.kind) {
+        case Kind::Replace:
+            return ReplaceFile(step.path, step.after);
+        case Kind::WriteAt:
+            return WriteAt(step.path, step.offset, step.after);
+        case Kind::Append:
+            return AppendDurably(step.path, step.after);
+    }
+    return false;
+}
+
+// The bytes a made step replaced put back: the file cut to its old length where the
+// step made it longer, removed where the step made it.
+bool Undo(const FileStep& step) {
+    std::error_code error;
+    switch (step.kind) {
+        case Kind::Replace:
+            if (step.before) return ReplaceFile(step.path, *step.before);
+            return fs::remove(step.path, error);
+        case Kind::WriteAt:
+            if (!WriteAt(step.path, step.offset, *step.before)) return false;
+            if (step.before->size() == step.after.size()) return true;
+            fs::resize_file(step.path, step.offset + step.before->size(), error);
+            return !error;
+        case Kind::Append:
+            fs::resize_file(step.path, step.offset, error);
+            return !error;
+    }
+    return false;
+}
+
+// The steps not on the disk made, in their order, each noted in made. False at the
+// first that fails or does not fit.
+bool MakeSteps(const std::vector<FileStep>& steps, std::vector<const FileStep*>& made) {
+    JournalState& state = State();
+    state.making = true;
+    bool whole = true;
+    for (const FileStep& step : steps) {
+        const StepState now = StateOnDisk(step);
+        if (now == StepState::Done) continue;
+        if (now == StepState::Misfit || !Make(step)) {
+            whole = false;
+            break;
+        }
+        made.push_back(&step);
+    }
+    state.making = false;
+    return whole;
+}
+
+// The steps made undone, the last first; false when one could not be.
+bool UndoSteps(const std::vector<const FileStep*>& made) {
+    JournalState& state = State();
+    state.making = true;
+    bool undone = true;
+    for (auto step = made.rbegin(); step != made.rend() && undone; ++step) undone = Undo(**step);
+    state.making = false;
+    return undone;
+}
+
+// Not synced: a journal back after a power cut finds every step done and goes.
+void RemoveJournal() {
+    std::error_code error;
+    fs::remove(kJournal, error);
+}
+
+void LeaveAlone(JournalFinish& finish, const ChangeJournal& journal, std::string line) {
+    JournalState& state = State();
+    finish.result = JournalFinish::Result::LeftAlone;
+    finish.line = std::move(line);
+    state.standingLine = finish.line;
+    for (const FileStep& step : journal.steps) state.guarded.insert(Normal(step.path));
+}
+
+// --- the steps of the change under way ---
+
+FileStep* SameStep(Kind kind, const std::string& path, int64_t offset, size_t length) {
+    for (FileStep& step : State().change.steps) {
+        if (step.kind != kind || step.path != path) continue;
+        if (kind == Kind::Replace) return &step;
+        if (kind == Kind::WriteAt && step.offset == offset && step.after.size() == length)
+            return &step;
+    }
+    return nullptr;
+}
+
+void Keep(Kind kind, const std::string& path, int64_t offset, std::string_view bytes) {
+    if (FileStep* same = SameStep(kind, path, offset, bytes.size())) {
+        same->after = bytes;
+        return;
+    }
+    FileStep step{kind, path, offset, std::nullopt, std::string(bytes)};
+    if (kind == Kind::Replace) step.before = WholeFile(path);
+    if (kind == Kind::WriteAt) step.before = BytesAt(path, offset, bytes.size());
+    if (kind == Kind::Append) {
+        step.offset = FileLength(path);
+        for (const FileStep& kept : State().change.steps)
+            if (kept.kind == Kind::Append && kept.path == path) step.offset += kept.after.size();
+    }
+    State().change.steps.push_back(std::move(step));
+}
+
+// A journal standing from before is finished first; false when it cannot be.
+bool ClearedForChange() {
+    JournalState& state = State();
+    if (!state.standingLine.empty()) return false;
+    std::error_code error;
+    if (!fs::exists(kJournal, error)) return true;
+    const JournalFinish finish = FinishChangeJournal();
+    state.leftToFinish = finish.result == JournalFinish::Result::LeftAlone;
+    return finish.result != JournalFinish::Result::LeftAlone;
+}
+
+}  // namespace
+
+std::string JournalText(const ChangeJournal& journal) {
+    std::string text = QuotedLine({std::string(kChange), Escaped(journal.told)});
+    for (const FileStep& step : journal.steps) text += StepLine(step);
+    return text + QuotedLine({std::string(kEnd), std::to_string(journal.steps.size())});
+}
+
+JournalRead ParseChangeJournal(std::string_view bytes) {
+    JournalRead read;
+    if (bytes.empty()) return read;
+    read.state = JournalRead::State::Damaged;
+    bool first = true;
+    for (size_t at = 0, end; (end = bytes.find(kLineEnd, at)) != std::string_view::npos;
+         at = end + kLineEnd.size()) {
+        const auto items = Items(bytes.substr(at, end - at));
+        if (!items || items->empty()) return read;
+        if (first) {
+            const auto told = items->size() == 2 && (*items)[0] == kChange
+                                  ? Unescaped((*items)[1])
+                                  : std::nullopt;
+            if (!told) return read;
+            read.journal.told = *told;
+            first = false;
+            continue;
+        }
+        if ((*items)[0] == kEnd) {
+            const bool whole = items->size() == 2 &&
+                               (*items)[1] == std::to_string(read.journal.steps.size()) &&
+                               end + kLineEnd.size() == bytes.size();
+            if (whole) read.state = JournalRead::State::Read;
+            return read;
+        }
+        std::optional<FileStep> step = StepOf(*items);
+        if (!step) return read;
+        read.journal.steps.push_back(std::move(*step));
+    }
+    return read;
+}
+
+StepState StateOnDisk(const FileStep& step) {
+    switch (step.kind) {
+        case Kind::Replace: {
+            const std::optional<std::string> now = WholeFile(step.path);
+            if (now == step.after) return StepState::Done;
+            if (now == step.before) return StepState::ToDo;
+            return StepState::Misfit;
+        }
+        case Kind::WriteAt: {
+            const std::string now = BytesAt(step.path, step.offset, step.after.size());
+            if (now == step.after) return StepState::Done;
+            if (now == step.before) return StepState::ToDo;
+            return StepState::Misfit;
+        }
+        case Kind::Append: {
+            const int64_t length = FileLength(step.path);
+            if (BytesAt(step.path, step.offset, step.after.size()) == step.after)
+                return StepState::Done;
+            return length == step.offset ? StepState::ToDo : StepState::Misfit;
+        }
+    }
+    return StepState::Misfit;
+}
+
+void BeginChange(std::string told) {
+    JournalState& state = State();
+    if (state.depth++ > 0) return;
+    state.change = ChangeJournal{std::move(told), {}};
+}
+
+void TellChange(std::string told) {
+    State().change.told = std::move(told);
+}
+
+bool EndChange() {
+    JournalState& state = State();
+    if (state.depth == 0 || --state.depth > 0) return true;
+    const ChangeJournal change = std::exchange(state.change, {});
+    if (std::exchange(state.dropped, false)) return false;
+    if (change.steps.empty()) return true;
+    if (!ClearedForChange()) return false;
+    state.making = true;
+    const bool written = AppendDurably(kJournal, JournalText(change));
+    state.making = false;
+    if (!written) {
+        RemoveJournal();
+        return false;
+    }
+    std::vector<const FileStep*> made;
+    if (!MakeSteps(change.steps, made)) {
+        // Nothing of the change stays when its steps can be undone; else the journal
+        // stays, for the next start to finish.
+        if (UndoSteps(made)) {
+            RemoveJournal();
+        } else {
+            state.leftToFinish = true;
+        }
+        return false;
+    }
+    RemoveJournal();
+    return true;
+}
+
+void DropChange() {
+    JournalState& state = State();
+    if (state.depth == 0) return;
+    state.dropped = --state.depth > 0;
+    if (state.depth == 0) state.change = {};
+}
+
+bool ChangeUnderWay() {
+    return State().depth > 0;
+}
+
+bool ChangeLeftToFinish() {
+    return State().leftToFinish;
+}
+
+JournalFinish FinishChangeJournal() {
+    JournalFinish finish;
+    const std::optional<std::string> bytes = WholeFile(kJournal);
+    if (!bytes) return finish;
+    const JournalRead read = ParseChangeJournal(*bytes);
+    if (read.state == JournalRead::State::None) {
+        RemoveJournal();
+        return finish;
+    }
+    if (read.state == JournalRead::State::Damaged) {
+        LeaveAlone(finish, read.journal,
+                   " The change journal " + kJournal +
+                       " cannot be read: it was left alone and nothing was changed. ");
+        return finish;
+    }
+    const ChangeJournal& journal = read.journal;
+    if (std::any_of(journal.steps.begin(), journal.steps.end(),
+                    [](const FileStep& s) { return StateOnDisk(s) == StepState::Misfit; })) {
+        LeaveAlone(finish, journal,
+                   " The change journal " + kJournal +
+                       " does not fit the files: it was left alone and nothing was changed. ");
+        return finish;
+    }
+    std::vector<const FileStep*> made;
+    if (!MakeSteps(journal.steps, made)) {
+        LeaveAlone(finish, journal,
+                   " The change journal " + kJournal + " could not be finished: " + journal.told);
+        return finish;
+    }
+    RemoveJournal();
+    State().leftToFinish = false;
+    if (made.empty()) return finish;
+    finish.result = JournalFinish::Result::Finished;
+    finish.line = journal.told;
+    return finish;
+}
+
+const std::string& StandingJournalLine() {
+    return State().standingLine;
+}
+
+bool WriteRefused(std::string_view path) {
+    const JournalState& state = State();
+    return !state.standingLine.empty() && state.guarded.contains(Normal(path));
+}
+
+std::optional<bool> TakeWrite(FileStep::Kind kind, const std::string& path, int64_t offset,
+                              std::string_view bytes) {
+    JournalState& state = State();
+    if (state.making) return std::nullopt;
+    if (WriteRefused(path)) return false;
+    if (state.depth == 0) return std::nullopt;
+    Keep(kind, path, offset, bytes);
+    return true;
+}
+
+}  // namespace core

@@ -1,0 +1,92 @@
+// The change journal: a change that writes more than one file is written whole or not
+// at all. Between BeginChange and EndChange the durable writes are not made but kept as
+// steps; EndChange writes them all to "change.jnl" in the data folder, then makes them
+// in their order and removes the journal. A journal found at start-up is finished:
+// each step that is not on the disk yet is made, told apart by the bytes at its place.
+// The steps are in terms of files and bytes alone, so that any journal is finished
+// without knowing what the change was.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+inline constexpr std::string_view kChangeJournalFile = "change.jnl";
+
+struct FileStep {
+    enum class Kind { Replace, WriteAt, Append };
+    Kind kind = Kind::Replace;
+    std::string path;
+    // WriteAt: where the bytes go; Append: the file's length before them.
+    int64_t offset = 0;
+    // Replace: the whole file before (none when it was missing); WriteAt: the bytes
+    // that stood at the offset (fewer where the file was shorter). Append: none.
+    std::optional<std::string> before;
+    std::string after;
+};
+
+struct ChangeJournal {
+    std::string told;  // the line that tells what a finish at start-up finished
+    std::vector<FileStep> steps;
+};
+
+// A journal as "change.jnl" holds it, and read back. Damaged when a line is not a
+// journal line or the end line is missing (cut short); the steps read up to there are
+// kept, so that the files they name stay guarded.
+std::string JournalText(const ChangeJournal& journal);
+struct JournalRead {
+    enum class State { None, Read, Damaged };
+    State state = State::None;
+    ChangeJournal journal;
+};
+JournalRead ParseChangeJournal(std::string_view bytes);
+
+// Where a step stands on the disk as it is now.
+enum class StepState { Done, ToDo, Misfit };
+StepState StateOnDisk(const FileStep& step);
+
+// The change begun: the durable writes up to its end become its steps. A change begun
+// inside another one is part of it. The told line names what a finish would finish.
+void BeginChange(std::string told);
+// Sets the told line of the change under way (the last one set counts).
+void TellChange(std::string told);
+// The steps written to the journal and made. False when none of it stays on the disk:
+// a journal left from before stands and cannot be finished, the journal could not be
+// written, or a step failed and those made before it were undone. Should the undo fail
+// too, the journal stays for the next start to finish (ChangeLeftToFinish). Inside an
+// outer change it only returns true.
+bool EndChange();
+// The change given up: nothing of it is written, and an outer change it is part of
+// fails at its end too.
+void DropChange();
+// True while a change is under way.
+bool ChangeUnderWay();
+// Whether the last failed EndChange left its journal, to be finished at the next start.
+bool ChangeLeftToFinish();
+
+// At start-up: the journal found is finished. None: no journal. Finished: every step
+// is on the disk and the journal removed. LeftAlone: the journal cannot be read or
+// does not fit the files (or a step could not be made); nothing more is written, and
+// from now on every write to a file it names is refused. The line tells it.
+struct JournalFinish {
+    enum class Result { None, Finished, LeftAlone };
+    Result result = Result::None;
+    std::string line;
+};
+JournalFinish FinishChangeJournal();
+
+// The line of a journal left alone; empty when none stands.
+const std::string& StandingJournalLine();
+// True when a journal left alone names the file: writes to it are refused.
+bool WriteRefused(std::string_view path);
+
+// Taken by the durable writes: true or false when the write is taken by the change
+// under way or refused, none when it is to be made now.
+std::optional<bool> TakeWrite(FileStep::Kind kind, const std::string& path, int64_t offset,
+                              std::string_view bytes);
+
+}  // namespace core
