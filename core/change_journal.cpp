@@ -27,7 +27,7 @@ struct JournalState {
     int depth = 0;
     ChangeJournal change;
     bool dropped = false;  // a part of the change under way was given up
-    bool making = false;  // the steps are being made: the writes go to the disk
+    bool making = false;   // the steps are being made: the writes go to the disk
     bool leftToFinish = false;
     std::string standingLine;
     std::set<std::string> guarded;  // the files a journal left alone names
@@ -104,9 +104,8 @@ std::string StepLine(const FileStep& step) {
                                std::string(step.before ? kWas : kMissing),
                                Escaped(step.before.value_or("")), Escaped(step.after)});
         case Kind::WriteAt:
-            return QuotedLine({std::string(kWrite), Escaped(step.path),
-                               std::to_string(step.offset), Escaped(step.before.value_or("")),
-                               Escaped(step.after)});
+            return QuotedLine({std::string(kWrite), Escaped(step.path), std::to_string(step.offset),
+                               Escaped(step.before.value_or("")), Escaped(step.after)});
         case Kind::Append:
             return QuotedLine({std::string(kAppend), Escaped(step.path),
                                std::to_string(step.offset), Escaped(step.after)});
@@ -211,11 +210,13 @@ bool Make(const FileStep& step) {
 // The bytes a made step replaced put back: the file cut to its old length where the
 // step made it longer, removed where the step made it.
 bool Undo(const FileStep& step) {
+    if (StateOnDisk(step) == StepState::ToDo) return true;  // the old bytes stand
     std::error_code error;
     switch (step.kind) {
         case Kind::Replace:
             if (step.before) return ReplaceFile(step.path, *step.before);
-            return fs::remove(step.path, error);
+            fs::remove(step.path, error);
+            return !error;
         case Kind::WriteAt:
             if (!WriteAt(step.path, step.offset, *step.before)) return false;
             if (step.before->size() == step.after.size()) return true;
@@ -228,8 +229,8 @@ bool Undo(const FileStep& step) {
     return false;
 }
 
-// The steps not on the disk made, in their order, each noted in made. False at the
-// first that fails or does not fit.
+// The steps not on the disk made, in their order, each begun noted in made. False at
+// the first that fails or does not fit.
 bool MakeSteps(const std::vector<FileStep>& steps, std::vector<const FileStep*>& made) {
     JournalState& state = State();
     state.making = true;
@@ -237,11 +238,16 @@ bool MakeSteps(const std::vector<FileStep>& steps, std::vector<const FileStep*>&
     for (const FileStep& step : steps) {
         const StepState now = StateOnDisk(step);
         if (now == StepState::Done) continue;
-        if (now == StepState::Misfit || !Make(step)) {
+        if (now == StepState::Misfit) {
             whole = false;
             break;
         }
+        // A step that failed may have got as far as its rename: it is undone too.
         made.push_back(&step);
+        if (!Make(step)) {
+            whole = false;
+            break;
+        }
     }
     state.making = false;
     return whole;
@@ -328,9 +334,8 @@ JournalRead ParseChangeJournal(std::string_view bytes) {
         const auto items = Items(bytes.substr(at, end - at));
         if (!items || items->empty()) return read;
         if (first) {
-            const auto told = items->size() == 2 && (*items)[0] == kChange
-                                  ? Unescaped((*items)[1])
-                                  : std::nullopt;
+            const auto told = items->size() == 2 && (*items)[0] == kChange ? Unescaped((*items)[1])
+                                                                           : std::nullopt;
             if (!told) return read;
             read.journal.told = *told;
             first = false;

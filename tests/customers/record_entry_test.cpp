@@ -297,25 +297,34 @@ TEST_F(RecordEntryTest, F3OnTheOptionScreenWritesAndOpensANewInvoiceForTheRecord
     EXPECT_FALSE(LookUpModes().newInvoice);
 }
 
-// The record itself is on the disk: it is kept and found, and Exit saves the counters.
-TEST_F(RecordEntryTest, ARecordWhoseCountersCannotBeSavedIsToldAndKept) {
+// The record and the counters are one change: counters that cannot be saved leave the
+// record unwritten too, and the user is told.
+TEST_F(RecordEntryTest, ARecordWhoseCountersCannotBeSavedIsNotWrittenEither) {
     Prepare({Customer("33001", "A")});
     headless::FaultyFiles files;
     Start();
+    const std::string file = folder.Read("record.dta");
     Menu('C', 1);
     TypeLines({"", "32600", "COUNTED,NOT"});
-    files.Arm(headless::FaultyFiles::Fault::Fail, 3);  // the record's write and sync pass
-    Confirm(Esc);
-    EXPECT_TRUE(
-        Paused(" Record saved, but toprec.dta could not be written - Exit will try again "));
-    EXPECT_EQ(FieldOnDisk(2, kName), "COUNTED,NOT");
+    // The journal's write, sync and folder sync pass, then the record's write and sync.
+    files.Arm(headless::FaultyFiles::Fault::Fail, 6);
+    Key(Esc);
+    Key('Y');
+    Key(Esc);
+    EXPECT_TRUE(Shows(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "))
+        << platform.Screen();
+    // The failed save, then the record put back as it was.
+    const std::vector<std::string>& log = files.Log();
+    ASSERT_GE(log.size(), 3U);
+    EXPECT_EQ(
+        std::vector<std::string>(log.end() - 3, log.end()),
+        (std::vector<std::string>{"write toprec.dta.tmp", "write record.dta", "sync record.dta"}));
+    EXPECT_EQ(folder.Read("record.dta"), file);
     EXPECT_EQ(TopOnDisk(), "\"1\"\r\n\"0\"\r\n");
+    EXPECT_FALSE(folder.Exists("change.jnl"));
+    Key(' ');
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
-    platform.AltKey('E');
-    Key(Enter);
-    platform.Type("Y");
-    platform.Stop();
-    EXPECT_EQ(TopOnDisk(), "\"2\"\r\n\"0\"\r\n");
+    EXPECT_EQ(Records().topRecord, 1);
 }
 
 TEST_F(RecordEntryTest, AWriteThatFailsIsToldAndLeavesTheIndexAsItWas) {
