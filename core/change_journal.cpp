@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = FileStep::Kind;
 
-constexpr std::string_view kChange = "CHANGE", kReplace = "REPLACE", kWrite = "WRITE",
+constexpr std::string_view kChange = "CHANGE", kGiveBack = "GIVE BACK", kReplace = "REPLACE", kWrite = "WRITE",
                            kAppend = "APPEND", kEnd = "END", kWas = "WAS", kMissing = "MISSING";
 constexpr std::string_view kHex = "0123456789ABCDEF";
 // Far above any data file, far below what an int64_t holds.
@@ -27,6 +27,8 @@ struct JournalState {
     int depth = 0;
     ChangeJournal change;
     bool dropped = false;  // a part of the change under way was given up
+    std::optional<ChangeJournal> held;  // writes made at once, for a change to come
+    std::string heldFile;               // the file whose writes are held
     bool making = false;   // the steps are being made: the writes go to the disk
     bool leftToFinish = false;
     std::string standingLine;
@@ -279,8 +281,9 @@ void LeaveAlone(JournalFinish& finish, const ChangeJournal& journal, std::string
 
 // --- the steps of the change under way ---
 
-FileStep* SameStep(Kind kind, const std::string& path, int64_t offset, size_t length) {
-    for (FileStep& step : State().change.steps) {
+FileStep* SameStep(ChangeJournal& journal, Kind kind, const std::string& path, int64_t offset,
+                   size_t length) {
+    for (FileStep& step : journal.steps) {
         if (step.kind != kind || step.path != path) continue;
         if (kind == Kind::Replace) return &step;
         if (kind == Kind::WriteAt && step.offset == offset && step.after.size() == length)
@@ -289,8 +292,9 @@ FileStep* SameStep(Kind kind, const std::string& path, int64_t offset, size_t le
     return nullptr;
 }
 
-void Keep(Kind kind, const std::string& path, int64_t offset, std::string_view bytes) {
-    if (FileStep* same = SameStep(kind, path, offset, bytes.size())) {
+void Keep(ChangeJournal& journal, Kind kind, const std::string& path, int64_t offset,
+          std::string_view bytes) {
+    if (FileStep* same = SameStep(journal, kind, path, offset, bytes.size())) {
         same->after = bytes;
         return;
     }
@@ -299,10 +303,29 @@ void Keep(Kind kind, const std::string& path, int64_t offset, std::string_view b
     if (kind == Kind::WriteAt) step.before = BytesAt(path, offset, bytes.size());
     if (kind == Kind::Append) {
         step.offset = FileLength(path);
-        for (const FileStep& kept : State().change.steps)
+        for (const FileStep& kept : journal.steps)
             if (kept.kind == Kind::Append && kept.path == path) step.offset += kept.after.size();
     }
-    State().change.steps.push_back(std::move(step));
+    journal.steps.push_back(std::move(step));
+}
+
+// The journal written whole in place of the one before, in one rename.
+bool WriteJournal(const ChangeJournal& journal) {
+    JournalState& state = State();
+    state.making = true;
+    const bool written = ReplaceFile(kJournal, JournalText(journal));
+    state.making = false;
+    return written;
+}
+
+// A held write noted in the journal before it is made; false when it cannot be noted.
+bool NoteHeld(Kind kind, const std::string& path, int64_t offset, std::string_view bytes) {
+    ChangeJournal& held = *State().held;
+    const ChangeJournal before = held;
+    Keep(held, kind, path, offset, bytes);
+    if (WriteJournal(held)) return true;
+    held = before;
+    return false;
 }
 
 // A journal standing from before is finished first; false when it cannot be.
@@ -310,7 +333,7 @@ bool ClearedForChange() {
     JournalState& state = State();
     if (!state.standingLine.empty()) return false;
     std::error_code error;
-    if (!fs::exists(kJournal, error)) return true;
+    if (state.held || !fs::exists(kJournal, error)) return true;
     const JournalFinish finish = FinishChangeJournal();
     state.leftToFinish = finish.result == JournalFinish::Result::LeftAlone;
     return finish.result != JournalFinish::Result::LeftAlone;
@@ -319,7 +342,8 @@ bool ClearedForChange() {
 }  // namespace
 
 std::string JournalText(const ChangeJournal& journal) {
-    std::string text = QuotedLine({std::string(kChange), Escaped(journal.told)});
+    std::string text = QuotedLine(
+        {std::string(journal.giveBack ? kGiveBack : kChange), Escaped(journal.told)});
     for (const FileStep& step : journal.steps) text += StepLine(step);
     return text + QuotedLine({std::string(kEnd), std::to_string(journal.steps.size())});
 }
@@ -334,10 +358,11 @@ JournalRead ParseChangeJournal(std::string_view bytes) {
         const auto items = Items(bytes.substr(at, end - at));
         if (!items || items->empty()) return read;
         if (first) {
-            const auto told = items->size() == 2 && (*items)[0] == kChange ? Unescaped((*items)[1])
-                                                                           : std::nullopt;
+            const bool kind = (*items)[0] == kChange || (*items)[0] == kGiveBack;
+            const auto told = items->size() == 2 && kind ? Unescaped((*items)[1]) : std::nullopt;
             if (!told) return read;
             read.journal.told = *told;
+            read.journal.giveBack = (*items)[0] == kGiveBack;
             first = false;
             continue;
         }
@@ -396,24 +421,20 @@ bool EndChange() {
     if (std::exchange(state.dropped, false)) return false;
     if (change.steps.empty()) return true;
     if (!ClearedForChange()) return false;
-    state.making = true;
-    const bool written = AppendDurably(kJournal, JournalText(change));
-    state.making = false;
-    if (!written) {
-        RemoveJournal();
-        return false;
-    }
+    // The journal of held writes, if any, is replaced by this one in the same rename.
+    if (!WriteJournal(change)) return false;
     std::vector<const FileStep*> made;
     if (!MakeSteps(change.steps, made)) {
         // Nothing of the change stays when its steps can be undone; else the journal
         // stays, for the next start to finish.
-        if (UndoSteps(made)) {
-            RemoveJournal();
-        } else {
+        if (!UndoSteps(made)) {
             state.leftToFinish = true;
+        } else if (!state.held || !WriteJournal(*state.held)) {
+            RemoveJournal();
         }
         return false;
     }
+    state.held.reset();
     RemoveJournal();
     return true;
 }
@@ -425,6 +446,28 @@ void DropChange() {
     if (state.depth == 0) state.change = {};
 }
 
+void HoldWrites(std::string told, std::string path) {
+    JournalState& state = State();
+    state.held = ChangeJournal{std::move(told), {}, true};
+    state.heldFile = Normal(path);
+}
+
+bool GiveBackWrites() {
+    JournalState& state = State();
+    if (!state.held) return true;
+    std::vector<const FileStep*> made;
+    for (const FileStep& step : state.held->steps)
+        if (StateOnDisk(step) == StepState::Done) made.push_back(&step);
+    const bool undone = UndoSteps(made);
+    if (undone) RemoveJournal();
+    state.held.reset();
+    return undone;
+}
+
+void ResetChangeJournal() {
+    State() = JournalState{};
+}
+
 bool ChangeUnderWay() {
     return State().depth > 0;
 }
@@ -432,6 +475,28 @@ bool ChangeUnderWay() {
 bool ChangeLeftToFinish() {
     return State().leftToFinish;
 }
+
+namespace {
+
+// Held writes found at start-up: each that is on the disk is undone.
+JournalFinish GiveBack(const ChangeJournal& journal) {
+    JournalFinish finish;
+    std::vector<const FileStep*> made;
+    for (const FileStep& step : journal.steps)
+        if (StateOnDisk(step) == StepState::Done) made.push_back(&step);
+    if (!UndoSteps(made)) {
+        LeaveAlone(finish, journal,
+                   " The change journal " + kJournal + " could not be given back: " + journal.told);
+        return finish;
+    }
+    RemoveJournal();
+    if (made.empty()) return finish;
+    finish.result = JournalFinish::Result::Finished;
+    finish.line = journal.told;
+    return finish;
+}
+
+}  // namespace
 
 JournalFinish FinishChangeJournal() {
     JournalFinish finish;
@@ -456,6 +521,7 @@ JournalFinish FinishChangeJournal() {
                        " does not fit the files: it was left alone and nothing was changed. ");
         return finish;
     }
+    if (journal.giveBack) return GiveBack(journal);
     std::vector<const FileStep*> made;
     if (!MakeSteps(journal.steps, made)) {
         LeaveAlone(finish, journal,
@@ -484,8 +550,12 @@ std::optional<bool> TakeWrite(FileStep::Kind kind, const std::string& path, int6
     JournalState& state = State();
     if (state.making) return std::nullopt;
     if (WriteRefused(path)) return false;
-    if (state.depth == 0) return std::nullopt;
-    Keep(kind, path, offset, bytes);
+    if (state.depth == 0) {
+        const bool held = state.held && Normal(path) == state.heldFile;
+        if (held && !NoteHeld(kind, path, offset, bytes)) return false;
+        return std::nullopt;
+    }
+    Keep(state.change, kind, path, offset, bytes);
     return true;
 }
 

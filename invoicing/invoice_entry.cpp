@@ -181,6 +181,7 @@ bool StoreInvoiceAndRecord() {
     core::BeginChange("");
     if (!StoreInvoice()) {
         core::DropChange();
+        core::GiveBackWrites();
         return false;
     }
     core::TellChange(" An invoice stopped by a crash was stored: invoice " + invoice.numberText +
@@ -188,6 +189,8 @@ bool StoreInvoiceAndRecord() {
     const bool written = customers::WriteRecord();
     if (!written) core::DropChange();
     if (written && core::EndChange()) return true;
+    // The stock its items took goes back, as the invoice was not stored.
+    core::GiveBackWrites();
     invoice = before;
     customers::Records() = records;
     console::SetColour(7, 0);

@@ -407,6 +407,7 @@ bool AnotherLine() {
 
 void AddCodeItems(ItemsStart start) {
     Invoice& invoice = CurrentInvoice();
+    HoldStockMoves(invoice.number);
     if (invoice.items[1].code.empty()) invoice.itemCountText = "0";
     if (start == ItemsStart::NewInvoice) {
         for (CodeItem& item : invoice.items) item = CodeItem{};
@@ -449,6 +450,7 @@ void EditCodeItems() {
     invoice.number = invoice.readLastNumber;
     invoice.slot = invoice.readLastSlot;
     if (invoice.number <= 0) return;
+    HoldStockMoves(invoice.number);
     if (!SecurityCodeTyped(invoice.number)) return;
     for (;;) {
         const int line = AskLine(invoice);

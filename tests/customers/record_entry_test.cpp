@@ -306,8 +306,9 @@ TEST_F(RecordEntryTest, ARecordWhoseCountersCannotBeSavedIsNotWrittenEither) {
     const std::string file = folder.Read("record.dta");
     Menu('C', 1);
     TypeLines({"", "32600", "COUNTED,NOT"});
-    // The journal's write, sync and folder sync pass, then the record's write and sync.
-    files.Arm(headless::FaultyFiles::Fault::Fail, 6);
+    // The journal's write, sync, rename and folder sync pass, then the record's write
+    // and sync.
+    files.Arm(headless::FaultyFiles::Fault::Fail, 7);
     Key(Esc);
     Key('Y');
     Key(Esc);
