@@ -17,8 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = FileStep::Kind;
 
-constexpr std::string_view kChange = "CHANGE", kGiveBack = "GIVE BACK", kReplace = "REPLACE", kWrite = "WRITE",
-                           kAppend = "APPEND", kEnd = "END", kWas = "WAS", kMissing = "MISSING";
+constexpr std::string_view kChange = "CHANGE", kGiveBack = "GIVE BACK", kReplace = "REPLACE",
+                           kWrite = "WRITE", kAppend = "APPEND", kEnd = "END", kWas = "WAS",
+                           kMissing = "MISSING";
 constexpr std::string_view kHex = "0123456789ABCDEF";
 // Far above any data file, far below what an int64_t holds.
 constexpr int64_t kLargestOffset = 999'999'999'999;
@@ -26,10 +27,10 @@ constexpr int64_t kLargestOffset = 999'999'999'999;
 struct JournalState {
     int depth = 0;
     ChangeJournal change;
-    bool dropped = false;  // a part of the change under way was given up
+    bool dropped = false;               // a part of the change under way was given up
     std::optional<ChangeJournal> held;  // writes made at once, for a change to come
     std::string heldFile;               // the file whose writes are held
-    bool making = false;   // the steps are being made: the writes go to the disk
+    bool making = false;                // the steps are being made: the writes go to the disk
     bool leftToFinish = false;
     std::string standingLine;
     std::set<std::string> guarded;  // the files a journal left alone names
@@ -342,8 +343,8 @@ bool ClearedForChange() {
 }  // namespace
 
 std::string JournalText(const ChangeJournal& journal) {
-    std::string text = QuotedLine(
-        {std::string(journal.giveBack ? kGiveBack : kChange), Escaped(journal.told)});
+    std::string text =
+        QuotedLine({std::string(journal.giveBack ? kGiveBack : kChange), Escaped(journal.told)});
     for (const FileStep& step : journal.steps) text += StepLine(step);
     return text + QuotedLine({std::string(kEnd), std::to_string(journal.steps.size())});
 }

@@ -504,6 +504,10 @@ std::string InvoiceGroup(const std::string& number, int record, const std::strin
 // service charge of its interest for each month.
 std::vector<std::string> InterestBilledOnce();
 
+// The stock on hand, once the restart has given back what an invoice stopped before
+// its store took, is what StockRecords() held less what the stored invoices bill.
+std::vector<std::string> StockTakenByStoredInvoices();
+
 // Acct row 3: 100.00 paid on account 33002 by check, printer prompt and N at the end.
 void BatchPayment(headless::Platform& p) {
     p.AltKey('I');
@@ -589,7 +593,8 @@ const Scenario kScenarios[] = {
      .records = kFiveRecords,
      .files = {{kStock.name, StockRecords()}},
      .acts = {BillStockItems(1), EditStockItems(1, ChangeQuantities),
-              EditStockItems(1, ChangeItemCode)}},
+              EditStockItems(1, ChangeItemCode)},
+     .afterStop = StockTakenByStoredInvoices},
     // Through the iNvty screens: a new item behind the last, a quantity changed.
     {.name = "stock maintenance",
      .records = kFiveRecords,
@@ -879,6 +884,31 @@ std::vector<std::string> CrossFileLosses(const Folder& folder) {
     if (last < highest)
         losses.push_back("toprec.dta holds a last invoice below invoice " +
                          std::to_string(highest));
+    return losses;
+}
+
+std::vector<std::string> StockTakenByStoredInvoices() {
+    const Folder folder = ReadFolder();
+    std::map<std::string, double> onHand = {{"FUSE1", 10}, {"CAP22", 100}};
+    std::vector<std::string> losses;
+    for (const auto& [number, stored] : InvoicesIn(folder, losses)) {
+        const invoicing::Invoice& invoice = stored.invoice;
+        for (int i = 1; i <= invoice.itemCount; ++i) {
+            const auto item = onHand.find(Trimmed(invoice.items[i].code));
+            if (item != onHand.end()) item->second -= core::TextToNumber(invoice.items[i].quantity);
+        }
+    }
+    for (int r = 1; r <= RecordsIn(folder, kStock); ++r) {
+        inventory::StockRecordBytes bytes{};
+        const std::string record = *RecordIn(folder, r, kStock);
+        std::copy(record.begin(), record.end(), bytes.begin());
+        const inventory::StockRecord stock = inventory::DecodeStockRecord(bytes);
+        const auto item = onHand.find(Trimmed(stock.itemNumber));
+        if (item != onHand.end() && item->second != stock.quantity)
+            losses.push_back("rule broken: " + item->first + " has " +
+                             std::to_string(stock.quantity) + " on hand, the invoices leave " +
+                             core::RoundedText(item->second, 0));
+    }
     return losses;
 }
 
