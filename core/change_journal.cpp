@@ -280,6 +280,20 @@ void LeaveAlone(JournalFinish& finish, const ChangeJournal& journal, std::string
     for (const FileStep& step : journal.steps) state.guarded.insert(Normal(step.path));
 }
 
+// Of a journal that cannot be read, every item that names a file is taken for a file
+// the journal names.
+void GuardNamedFiles(std::string_view bytes) {
+    for (size_t at = 0; (at = bytes.find('"', at)) != std::string_view::npos;) {
+        const size_t end = bytes.find('"', at + 1);
+        if (end == std::string_view::npos) break;
+        const std::optional<std::string> name = Unescaped(bytes.substr(at + 1, end - at - 1));
+        std::error_code error;
+        if (name && !name->empty() && name->size() < 256 && fs::is_regular_file(*name, error))
+            State().guarded.insert(Normal(*name));
+        at = end + 1;
+    }
+}
+
 // --- the steps of the change under way ---
 
 FileStep* SameStep(ChangeJournal& journal, Kind kind, const std::string& path, int64_t offset,
@@ -423,7 +437,11 @@ bool EndChange() {
     if (change.steps.empty()) return true;
     if (!ClearedForChange()) return false;
     // The journal of held writes, if any, is replaced by this one in the same rename.
-    if (!WriteJournal(change)) return false;
+    if (!WriteJournal(change)) {
+        // Renamed but not synced into its folder, it would still be found.
+        if (!state.held) RemoveJournal();
+        return false;
+    }
     std::vector<const FileStep*> made;
     if (!MakeSteps(change.steps, made)) {
         // Nothing of the change stays when its steps can be undone; else the journal
@@ -509,6 +527,7 @@ JournalFinish FinishChangeJournal() {
         return finish;
     }
     if (read.state == JournalRead::State::Damaged) {
+        GuardNamedFiles(*bytes);
         LeaveAlone(finish, read.journal,
                    " The change journal " + kJournal +
                        " cannot be read: it was left alone and nothing was changed. ");
