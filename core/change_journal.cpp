@@ -505,7 +505,7 @@ JournalFinish GiveBack(const ChangeJournal& journal) {
         if (StateOnDisk(step) == StepState::Done) made.push_back(&step);
     if (!UndoSteps(made)) {
         LeaveAlone(finish, journal,
-                   " The change journal " + kJournal + " could not be given back: " + journal.told);
+                   " " + kJournal + " could not be given back: left alone (see README) ");
         return finish;
     }
     RemoveJournal();
@@ -529,23 +529,22 @@ JournalFinish FinishChangeJournal() {
     if (read.state == JournalRead::State::Damaged) {
         GuardNamedFiles(*bytes);
         LeaveAlone(finish, read.journal,
-                   " The change journal " + kJournal +
-                       " cannot be read: it was left alone and nothing was changed. ");
+                   " " + kJournal + " cannot be read: left alone, nothing changed (see README) ");
         return finish;
     }
     const ChangeJournal& journal = read.journal;
     if (std::any_of(journal.steps.begin(), journal.steps.end(),
                     [](const FileStep& s) { return StateOnDisk(s) == StepState::Misfit; })) {
-        LeaveAlone(finish, journal,
-                   " The change journal " + kJournal +
-                       " does not fit the files: it was left alone and nothing was changed. ");
+        LeaveAlone(
+            finish, journal,
+            " " + kJournal + " does not fit the files: left alone, nothing changed (see README) ");
         return finish;
     }
     if (journal.giveBack) return GiveBack(journal);
     std::vector<const FileStep*> made;
     if (!MakeSteps(journal.steps, made)) {
         LeaveAlone(finish, journal,
-                   " The change journal " + kJournal + " could not be finished: " + journal.told);
+                   " " + kJournal + " could not be finished: left alone (see README) ");
         return finish;
     }
     RemoveJournal();
@@ -558,6 +557,11 @@ JournalFinish FinishChangeJournal() {
 
 const std::string& StandingJournalLine() {
     return State().standingLine;
+}
+
+std::string FailureLine(std::string_view own) {
+    const std::string& standing = StandingJournalLine();
+    return standing.empty() ? std::string(own) : standing;
 }
 
 bool WriteRefused(std::string_view path) {

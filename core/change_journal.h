@@ -96,6 +96,9 @@ JournalFinish FinishChangeJournal();
 
 // The line of a journal left alone; empty when none stands.
 const std::string& StandingJournalLine();
+// A change refused while such a journal stands is told with its line, not with the
+// failure's own text.
+std::string FailureLine(std::string_view own);
 // True when a journal left alone names the file: writes to it are refused.
 bool WriteRefused(std::string_view path);
 

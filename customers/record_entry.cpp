@@ -126,7 +126,8 @@ void ShowWriteFailure() {
     console::SetColour(7, 0);
     console::ClearScreen();
     console::PlayTune(1);
-    console::ShowCentred(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED ", 15, 12);
+    console::ShowCentred(
+        core::FailureLine(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 15, 12);
     console::PressAnyKey();
 }
 

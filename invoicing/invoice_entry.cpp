@@ -196,8 +196,9 @@ bool StoreInvoiceAndRecord() {
     console::SetColour(7, 0);
     console::ClearScreen();
     console::PlayTune(1);
-    console::ShowCentred(" THE INVOICE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED ", 15,
-                         12);
+    console::ShowCentred(
+        core::FailureLine(" THE INVOICE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 15,
+        12);
     console::PressAnyKey();
     return false;
 }

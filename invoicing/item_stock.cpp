@@ -30,8 +30,8 @@ StockMove MoveStock(ItemStock& stock, double onHandChange, double usageChange) {
 }
 
 void HoldStockMoves(int32_t invoiceNumber) {
-    core::HoldWrites(" The stock taken for invoice " + std::to_string(invoiceNumber) +
-                         ", stopped before it was stored, was given back. ",
+    core::HoldWrites(" Invoice " + std::to_string(invoiceNumber) +
+                         " was not stored: the stock its items took was given back. ",
                      std::string(inventory::kStockFile));
 }
 

@@ -340,7 +340,7 @@ void Bill(Run& run, int position, int oldRecord, double pastDue) {
     if (!MakeServiceChargeInvoice(run, interest, oldRecord) || !StoreBill()) {
         records.currentRecord = 0;  // the working copy is no record on the disk
         StopRun(run, layout, "Aborted - The new invoice and record could not be stored.",
-                "Can not create new record. It could not be stored...");
+                core::FailureLine("Can not create new record. It could not be stored..."));
         return;
     }
     run.billed[customer] = records.currentRecord;

@@ -175,7 +175,8 @@ void StoreEntry() {
     // The working copies as the disk holds them: the entry taken off, the slot read again.
     SetEntryCount(invoice, invoice.entryCount - 1);
     customers::ReadRecord();
-    ShowFailure(" THE PAYMENT COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED ", 16);
+    ShowFailure(
+        core::FailureLine(" THE PAYMENT COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 16);
 }
 
 }  // namespace

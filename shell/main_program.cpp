@@ -187,7 +187,7 @@ void ShowJournalFinish(const core::JournalFinish& finish) {
     if (finish.result == core::JournalFinish::Result::None) return;
     console::ClearScreen();
     if (finish.result == core::JournalFinish::Result::LeftAlone) console::PlayTune(1);
-    console::ShowCentred(finish.line.substr(0, 80), 15, 12);
+    console::ShowCentred(finish.line, 15, 12);
     console::PauseSeconds(3);
 }
 

@@ -162,11 +162,9 @@ struct LeftCase {
 };
 
 const std::string kMisfit =
-    " The change journal change.jnl does not fit the files: it was left "
-    "alone and nothing was changed. ";
+    " change.jnl does not fit the files: left alone, nothing changed (see README) ";
 const std::string kUnreadable =
-    " The change journal change.jnl cannot be read: it was left alone "
-    "and nothing was changed. ";
+    " change.jnl cannot be read: left alone, nothing changed (see README) ";
 
 class LeftJournal : public ChangeJournalTest, public ::testing::WithParamInterface<LeftCase> {};
 
