@@ -136,11 +136,19 @@ std::optional<std::vector<std::string>> Items(std::string_view line) {
     return items;
 }
 
+// A journal names the files of the data folder and its invoice folder, nothing above.
+bool InDataFolder(const std::string& path) {
+    const fs::path named(path);
+    if (path.empty() || named.is_absolute()) return false;
+    const fs::path normal = named.lexically_normal();
+    return !normal.empty() && *normal.begin() != ".." && normal.has_filename();
+}
+
 std::optional<FileStep> StepOf(const std::vector<std::string>& items) {
     if (items.size() < 4) return std::nullopt;
     FileStep step;
     const auto path = Unescaped(items[1]);
-    if (!path || path->empty()) return std::nullopt;
+    if (!path || !InDataFolder(*path)) return std::nullopt;
     step.path = *path;
     std::optional<std::string> after;
     if (items[0] == kReplace && items.size() == 5) {
@@ -456,6 +464,10 @@ bool EndChange() {
     state.held.reset();
     RemoveJournal();
     return true;
+}
+
+const std::vector<FileStep>& KeptSteps() {
+    return State().change.steps;
 }
 
 void DropChange() {

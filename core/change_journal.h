@@ -63,6 +63,8 @@ void TellChange(std::string told);
 // too, the journal stays for the next start to finish (ChangeLeftToFinish). Inside an
 // outer change it only returns true.
 bool EndChange();
+// The steps the change under way has kept so far.
+const std::vector<FileStep>& KeptSteps();
 // The change given up: nothing of it is written, and an outer change it is part of
 // fails at its end too.
 void DropChange();
