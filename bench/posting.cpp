@@ -1,6 +1,7 @@
 // A single posting (group file, record, counters, ledger entry) through its change
-// journal, against the same file steps made one after the other without a journal:
-// the journal costs one fsync of its own and one folder sync per posting.
+// journal, against the same file steps made one after the other without a journal
+// (each passed over when its bytes stand already, as the journal's are): the journal
+// costs one write and one fsync of its own per posting, and its end mark.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
@@ -80,6 +81,7 @@ bool Post(const Shop& shop, bool journal, int turn) {
     const std::vector<core::FileStep> steps = core::KeptSteps();
     core::DropChange();
     for (const core::FileStep& step : steps) {
+        if (core::StateOnDisk(step) == core::StepState::Done) continue;  // as the journal does
         const bool made = step.kind == core::FileStep::Kind::Replace
                               ? core::ReplaceFile(step.path, step.after)
                           : step.kind == core::FileStep::Kind::WriteAt

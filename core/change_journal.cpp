@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 using Kind = FileStep::Kind;
 
 constexpr std::string_view kChange = "CHANGE", kGiveBack = "GIVE BACK", kReplace = "REPLACE",
-                           kWrite = "WRITE", kAppend = "APPEND", kEnd = "END", kWas = "WAS",
-                           kMissing = "MISSING";
+                           kWrite = "WRITE", kAppend = "APPEND", kEnd = "END", kNone = "NONE",
+                           kWas = "WAS", kMissing = "MISSING";
 constexpr std::string_view kHex = "0123456789ABCDEF";
 // Far above any data file, far below what an int64_t holds.
 constexpr int64_t kLargestOffset = 999'999'999'999;
@@ -275,9 +275,27 @@ bool UndoSteps(const std::vector<const FileStep*>& made) {
 }
 
 // Not synced: a journal back after a power cut finds every step done and goes.
+// The journal is written in place, so that its file is made once; it ends as the mark
+// that no change stands, not synced: should a power cut take the mark, the journal
+// found again has every step on the disk and goes without a word.
+const std::string kNoneLine = QuotedLine({std::string(kNone)});
+
 void RemoveJournal() {
     std::error_code error;
-    fs::remove(kJournal, error);
+    if (fs::is_regular_file(kJournal, error)) MarkAt(kJournal, 0, kNoneLine);
+}
+
+// FNV-1a of the bytes before the end line: a journal written over a longer one and
+// stopped part way cannot pass for whole.
+std::string Checksum(std::string_view bytes) {
+    uint64_t hash = 14695981039346656037ULL;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) text[i] = kHex[hash & 15];
+    return text;
 }
 
 void LeaveAlone(JournalFinish& finish, const ChangeJournal& journal, std::string line) {
@@ -336,7 +354,7 @@ void Keep(ChangeJournal& journal, Kind kind, const std::string& path, int64_t of
 bool WriteJournal(const ChangeJournal& journal) {
     JournalState& state = State();
     state.making = true;
-    const bool written = ReplaceFile(kJournal, JournalText(journal));
+    const bool written = WriteAt(kJournal, 0, JournalText(journal));
     state.making = false;
     return written;
 }
@@ -355,8 +373,7 @@ bool NoteHeld(Kind kind, const std::string& path, int64_t offset, std::string_vi
 bool ClearedForChange() {
     JournalState& state = State();
     if (!state.standingLine.empty()) return false;
-    std::error_code error;
-    if (state.held || !fs::exists(kJournal, error)) return true;
+    if (state.held || !JournalStands()) return true;
     const JournalFinish finish = FinishChangeJournal();
     state.leftToFinish = finish.result == JournalFinish::Result::LeftAlone;
     return finish.result != JournalFinish::Result::LeftAlone;
@@ -368,7 +385,8 @@ std::string JournalText(const ChangeJournal& journal) {
     std::string text =
         QuotedLine({std::string(journal.giveBack ? kGiveBack : kChange), Escaped(journal.told)});
     for (const FileStep& step : journal.steps) text += StepLine(step);
-    return text + QuotedLine({std::string(kEnd), std::to_string(journal.steps.size())});
+    return text +
+           QuotedLine({std::string(kEnd), std::to_string(journal.steps.size()), Checksum(text)});
 }
 
 JournalRead ParseChangeJournal(std::string_view bytes) {
@@ -380,6 +398,10 @@ JournalRead ParseChangeJournal(std::string_view bytes) {
          at = end + kLineEnd.size()) {
         const auto items = Items(bytes.substr(at, end - at));
         if (!items || items->empty()) return read;
+        if (first && items->size() == 1 && (*items)[0] == kNone) {
+            read.state = JournalRead::State::None;
+            return read;
+        }
         if (first) {
             const bool kind = (*items)[0] == kChange || (*items)[0] == kGiveBack;
             const auto told = items->size() == 2 && kind ? Unescaped((*items)[1]) : std::nullopt;
@@ -390,9 +412,10 @@ JournalRead ParseChangeJournal(std::string_view bytes) {
             continue;
         }
         if ((*items)[0] == kEnd) {
-            const bool whole = items->size() == 2 &&
+            // What follows the end line is left from a longer journal before.
+            const bool whole = items->size() == 3 &&
                                (*items)[1] == std::to_string(read.journal.steps.size()) &&
-                               end + kLineEnd.size() == bytes.size();
+                               (*items)[2] == Checksum(bytes.substr(0, at));
             if (whole) read.state = JournalRead::State::Read;
             return read;
         }
@@ -444,9 +467,9 @@ bool EndChange() {
     if (std::exchange(state.dropped, false)) return false;
     if (change.steps.empty()) return true;
     if (!ClearedForChange()) return false;
-    // The journal of held writes, if any, is replaced by this one in the same rename.
+    // The journal of held writes, if any, is written over by this one.
     if (!WriteJournal(change)) {
-        // Renamed but not synced into its folder, it would still be found.
+        // Written but not synced, it could still be found.
         if (!state.held) RemoveJournal();
         return false;
     }
@@ -534,10 +557,7 @@ JournalFinish FinishChangeJournal() {
     const std::optional<std::string> bytes = WholeFile(kJournal);
     if (!bytes) return finish;
     const JournalRead read = ParseChangeJournal(*bytes);
-    if (read.state == JournalRead::State::None) {
-        RemoveJournal();
-        return finish;
-    }
+    if (read.state == JournalRead::State::None) return finish;
     if (read.state == JournalRead::State::Damaged) {
         GuardNamedFiles(*bytes);
         LeaveAlone(finish, read.journal,
@@ -565,6 +585,11 @@ JournalFinish FinishChangeJournal() {
     finish.result = JournalFinish::Result::Finished;
     finish.line = journal.told;
     return finish;
+}
+
+bool JournalStands() {
+    const std::string start = BytesAt(kJournal, 0, kNoneLine.size());
+    return !start.empty() && start != kNoneLine;
 }
 
 const std::string& StandingJournalLine() {

@@ -96,6 +96,8 @@ struct JournalFinish {
 };
 JournalFinish FinishChangeJournal();
 
+// True when "change.jnl" holds a journal, not the mark that none stands.
+bool JournalStands();
 // The line of a journal left alone; empty when none stands.
 const std::string& StandingJournalLine();
 // A change refused while such a journal stands is told with its line, not with the

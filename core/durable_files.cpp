@@ -120,6 +120,12 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
     return SyncFolder(target);
 }
 
+bool MarkAt(const std::string& path, int64_t offset, std::string_view bytes) {
+    Descriptor file(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    return file.Open() && platform::Files().Write(file.Get(), bytes, offset) &&
+           ftruncate(file.Get(), offset + static_cast<off_t>(bytes.size())) == 0 && file.Close();
+}
+
 bool MakeFolder(const std::string& path) {
     std::error_code error;
     if (fs::is_directory(path, error)) return true;

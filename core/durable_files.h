@@ -28,4 +28,9 @@ bool AppendDurably(const std::string& path, std::string_view bytes);
 // then synced.
 bool WriteAt(const std::string& path, int64_t offset, std::string_view bytes);
 
+// The bytes in one positioned write at offset of a file that exists, the file cut
+// after them, nothing synced: for a mark whose loss to a power cut costs nothing (the
+// end of the change journal).
+bool MarkAt(const std::string& path, int64_t offset, std::string_view bytes);
+
 }  // namespace core

@@ -41,6 +41,7 @@ class ChangeJournalTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetChangeJournal();
+        fs::remove(kJournal);
         fs::create_directory("invoice");
         folder.Write("invoice/100241", kOldGroup);
         folder.Write("record.dta", kOldRecord + kOldRecord);
@@ -75,10 +76,10 @@ TEST_F(ChangeJournalTest, AChangeIsKeptUntilItsEndThenWrittenWholeInOneJournal) 
     EXPECT_EQ(files.Steps(), 0);
     ASSERT_TRUE(EndChange());
     EXPECT_TRUE(New());
-    EXPECT_FALSE(folder.Exists(kJournal));
+    EXPECT_FALSE(JournalStands());
     const std::vector<std::string>& log = files.Log();
     ASSERT_GE(log.size(), 4U);
-    EXPECT_EQ(log[0], "write change.jnl.tmp") << "the journal comes first";
+    EXPECT_EQ(log[0], "write change.jnl") << "the journal comes first";
     // Beyond the posting's own syncs, the journal's and the folder's.
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& s) { return s.starts_with("sync change.jnl"); }),
@@ -104,7 +105,7 @@ TEST_F(ChangeJournalTest, AChangeGivenUpWritesNothingAndFailsTheOneItIsPartOf) {
     DropChange();
     EXPECT_FALSE(EndChange());
     EXPECT_TRUE(Old());
-    EXPECT_FALSE(folder.Exists(kJournal));
+    EXPECT_FALSE(JournalStands());
 }
 
 // A step that fails at any of its file steps: those made before it are put back, the
@@ -127,7 +128,7 @@ TEST_F(ChangeJournalTest, AFailedStepPutsBackWhatWasMade) {
         ASSERT_TRUE(WritePosting());
         EXPECT_FALSE(EndChange()) << files.Log()[step - 1];
         EXPECT_TRUE(Old()) << files.Log()[step - 1];
-        EXPECT_FALSE(folder.Exists(kJournal));
+        EXPECT_FALSE(JournalStands());
         EXPECT_FALSE(ChangeLeftToFinish());
     }
 }
@@ -147,7 +148,7 @@ TEST_F(ChangeJournalTest, AJournalFoundIsFinishedWithoutWritingAnythingTwice) {
         EXPECT_EQ(finish.result, made < 3 ? Result::Finished : Result::None);
         EXPECT_EQ(finish.line, made < 3 ? kTold : "");
         EXPECT_TRUE(New());
-        EXPECT_FALSE(folder.Exists(kJournal));
+        EXPECT_FALSE(JournalStands());
         EXPECT_EQ(FinishChangeJournal().result, Result::None);
         EXPECT_TRUE(New());
     }
@@ -251,7 +252,7 @@ TEST_F(ChangeJournalTest, HeldWritesAreGivenBackUnlessTheirChangeEnds) {
     ASSERT_TRUE(WriteAt("record.dta", 0, std::string(8, 'm')));
     ASSERT_TRUE(ReplaceFile("cohead.dta", "\"ACME\"\r\n")) << "another file is not held";
     EXPECT_EQ(folder.Read("record.dta"), std::string(8, 'm') + kOldRecord);
-    ASSERT_TRUE(folder.Exists(kJournal));
+    ASSERT_TRUE(JournalStands());
     const std::string journal = folder.Read(kJournal);
 
     ResetChangeJournal();  // as a stop leaves it
@@ -260,14 +261,14 @@ TEST_F(ChangeJournalTest, HeldWritesAreGivenBackUnlessTheirChangeEnds) {
     EXPECT_EQ(finish.line, told);
     EXPECT_EQ(folder.Read("record.dta"), kOldRecord + kOldRecord);
     EXPECT_EQ(folder.Read("cohead.dta"), "\"ACME\"\r\n");
-    EXPECT_FALSE(folder.Exists(kJournal));
+    EXPECT_FALSE(JournalStands());
 
     HoldWrites(told, "record.dta");
     ASSERT_TRUE(WriteAt("record.dta", 0, kNewRecord));
     BeginChange(kTold);
     ASSERT_TRUE(ReplaceFile("invoice/100241", kNewGroup));
     ASSERT_TRUE(EndChange());
-    EXPECT_FALSE(folder.Exists(kJournal));
+    EXPECT_FALSE(JournalStands());
     EXPECT_TRUE(GiveBackWrites()) << "nothing is held any more";
     EXPECT_EQ(folder.Read("record.dta"), kNewRecord + kOldRecord);
     EXPECT_EQ(folder.Read("invoice/100241"), kNewGroup);

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/form_editor.h"
 #include "console/keys.h"
+#include "core/change_journal.h"
 #include "customers/field_headings.h"
 #include "record_screens_fixture.h"
 #include "shell/settings_files.h"
@@ -306,23 +307,23 @@ TEST_F(RecordEntryTest, ARecordWhoseCountersCannotBeSavedIsNotWrittenEither) {
     const std::string file = folder.Read("record.dta");
     Menu('C', 1);
     TypeLines({"", "32600", "COUNTED,NOT"});
-    // The journal's write, sync, rename and folder sync pass, then the record's write
-    // and sync.
-    files.Arm(headless::FaultyFiles::Fault::Fail, 7);
+    // The journal's write, sync and folder sync pass (it is made), then the record's
+    // write and sync.
+    files.Arm(headless::FaultyFiles::Fault::Fail, 6);
     Key(Esc);
     Key('Y');
     Key(Esc);
     EXPECT_TRUE(Shows(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "))
         << platform.Screen();
-    // The failed save, then the record put back as it was.
+    // The failed save, the record put back as it was, the journal's end mark.
     const std::vector<std::string>& log = files.Log();
-    ASSERT_GE(log.size(), 3U);
-    EXPECT_EQ(
-        std::vector<std::string>(log.end() - 3, log.end()),
-        (std::vector<std::string>{"write toprec.dta.tmp", "write record.dta", "sync record.dta"}));
+    ASSERT_GE(log.size(), 4U);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
+              (std::vector<std::string>{"write toprec.dta.tmp", "write record.dta",
+                                        "sync record.dta", "write change.jnl"}));
     EXPECT_EQ(folder.Read("record.dta"), file);
     EXPECT_EQ(TopOnDisk(), "\"1\"\r\n\"0\"\r\n");
-    EXPECT_FALSE(folder.Exists("change.jnl"));
+    EXPECT_FALSE(core::JournalStands());
     Key(' ');
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
     EXPECT_EQ(Records().topRecord, 1);

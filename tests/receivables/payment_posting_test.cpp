@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "posting_fixture.h"
 #include "support/file_faults.h"
 
@@ -212,7 +213,7 @@ TEST_F(PaymentPosting, AFailedLedgerWriteIsToldAndNothingKeepsThePosting) {
     EXPECT_EQ(GroupFile(), group);
     EXPECT_EQ(folder.Read("record.dta"), record);
     EXPECT_EQ(StoredSlot(SlotItem::Balance), "30.00") << "the record holds the payment alone";
-    EXPECT_FALSE(fs::exists("change.jnl"));
+    EXPECT_FALSE(core::JournalStands());
 }
 
 // Under the batch mode of a batch run the summary of the store does not wait.

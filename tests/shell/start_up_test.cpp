@@ -426,7 +426,7 @@ TEST_F(StartUp, AChangeStoppedByACrashIsFinishedAndTold) {
     EXPECT_GE(PauseScreenWith(" A record write stopped by a crash was finished: record 2. "), 0);
     EXPECT_EQ(folder.Read("record.dta").substr(customers::kRecordLength), renamed);
     EXPECT_EQ(folder.Read("toprec.dta"), "\"2\"\r\n\"100005\"\r\n");
-    EXPECT_FALSE(folder.Exists("change.jnl"));
+    EXPECT_FALSE(core::JournalStands());
     EXPECT_EQ(customers::Records().lastInvoiceNumber, 100005) << "read after the finish";
 }
 
