@@ -522,10 +522,6 @@ void ResetChangeJournal() {
     State() = JournalState{};
 }
 
-bool ChangeUnderWay() {
-    return State().depth > 0;
-}
-
 bool ChangeLeftToFinish() {
     return State().leftToFinish;
 }

@@ -80,8 +80,6 @@ bool GiveBackWrites();
 // Held writes given back, steps kept and journal left as they are: a new start in the
 // same process (the tests) begins from nothing.
 void ResetChangeJournal();
-// True while a change is under way.
-bool ChangeUnderWay();
 // Whether the last failed EndChange left its journal, to be finished at the next start.
 bool ChangeLeftToFinish();
 
