@@ -1,7 +1,8 @@
 // The durable writes: every file the programs write goes through one of these. Each
 // returns true only when the bytes are on the disk; false leaves what the disk held
 // before (a failed append or record write may leave its bytes unsynced, never a
-// shortened file).
+// shortened file). Inside a change (core/change_journal.h) they are kept as its steps
+// and made at its end; a file a journal left alone names is not written.
 #pragma once
 
 #include <cstdint>
