@@ -28,10 +28,10 @@ std::optional<ItemStock> FindItemStock(std::string_view code);
 // write failed, each told on the screen: the record and the file are then as they
 // were.
 enum class StockMove { Moved, Refused, NotWritten };
+StockMove MoveStock(ItemStock& stock, double onHandChange, double usageChange);
 
 // The stock moves from here on are held for the store of the invoice: a stop before
 // it gives them back at the next start, and the store ends the hold.
 void HoldStockMoves(int32_t invoiceNumber);
-StockMove MoveStock(ItemStock& stock, double onHandChange, double usageChange);
 
 }  // namespace invoicing

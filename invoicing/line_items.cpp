@@ -450,8 +450,8 @@ void EditCodeItems() {
     invoice.number = invoice.readLastNumber;
     invoice.slot = invoice.readLastSlot;
     if (invoice.number <= 0) return;
-    HoldStockMoves(invoice.number);
     if (!SecurityCodeTyped(invoice.number)) return;
+    HoldStockMoves(invoice.number);
     for (;;) {
         const int line = AskLine(invoice);
         if (line == 0) break;
