@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/change_journal.h"
 #include "core/files.h"
 
 namespace core {
@@ -146,6 +147,7 @@ bool WriteTemporary(const std::string& temporary, std::optional<mode_t> mode,
 }  // namespace
 
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
+    if (const auto taken = TakeWrite(FileStep::Kind::Replace, path, 0, bytes)) return *taken;
     const std::string target = TargetOf(path);
     const std::string temporary = target + ".tmp";
     std::optional<mode_t> mode;
@@ -157,6 +159,12 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
     return SyncFolder(target);
 }
 
+bool MarkAt(const std::string& path, int64_t offset, std::string_view bytes) {
+    Descriptor file(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    return file.Open() && core::Files().Write(file.Get(), bytes, offset) &&
+           ftruncate(file.Get(), offset + static_cast<off_t>(bytes.size())) == 0 && file.Close();
+}
+
 bool MakeFolder(const std::string& path) {
     std::error_code error;
     if (fs::is_directory(path, error)) return true;
@@ -164,11 +172,14 @@ bool MakeFolder(const std::string& path) {
 }
 
 bool AppendDurably(const std::string& path, std::string_view bytes) {
+    if (const auto taken = TakeWrite(FileStep::Kind::Append, path, 0, bytes)) return *taken;
     return WriteAndSync(path, O_APPEND, -1, bytes);
 }
 
 bool WriteAt(const std::string& path, int64_t offset, std::string_view bytes) {
-    return offset >= 0 && WriteAndSync(path, 0, offset, bytes);
+    if (offset < 0) return false;
+    if (const auto taken = TakeWrite(FileStep::Kind::WriteAt, path, offset, bytes)) return *taken;
+    return WriteAndSync(path, 0, offset, bytes);
 }
 
 }  // namespace core

@@ -1,7 +1,9 @@
 // The durable writes: every file the programs write goes through one of these. Each
 // returns true only when the bytes are on the disk; false leaves what the disk held
 // before: a write cut short by a full disk or the file-size limit is undone, and only
-// a failed sync may leave the bytes of an append or record write, unsynced.
+// a failed sync may leave the bytes of an append or record write, unsynced. Inside a
+// change (core/change_journal.h) they are kept as its steps and made at its end; a
+// file a journal left alone names is not written.
 #pragma once
 
 #include <cstdint>
@@ -27,5 +29,10 @@ bool AppendDurably(const std::string& path, std::string_view bytes);
 // The bytes in one positioned write at offset of the file (created when missing),
 // then synced.
 bool WriteAt(const std::string& path, int64_t offset, std::string_view bytes);
+
+// The bytes in one positioned write at offset of a file that exists, the file cut
+// after them, nothing synced: for a mark whose loss to a power cut costs nothing (the
+// end of the change journal).
+bool MarkAt(const std::string& path, int64_t offset, std::string_view bytes);
 
 }  // namespace core

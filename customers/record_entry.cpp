@@ -11,6 +11,7 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "customers/customer_index.h"
@@ -125,7 +126,8 @@ void ShowWriteFailure() {
     console::SetColour(7, 0);
     console::ClearScreen();
     console::PlayTune(1);
-    console::ShowCentred(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED ", 15, 12);
+    console::ShowCentred(
+        core::FailureLine(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 15, 12);
     console::PressAnyKey();
 }
 
@@ -310,7 +312,18 @@ void DeleteRecord() {
     record.fields[kName] = std::string(1, kFreeMark);
     FreeEntry(number);
     for (std::string& item : record.summary) item.clear();
-    if (!WriteRecord()) {
+    // The freed record and the lowered top change together.
+    core::BeginChange(" A record delete stopped by a crash was finished: record " +
+                      std::to_string(number) + ". ");
+    const int top = records.topRecord;
+    bool deleted = WriteRecord();
+    if (deleted && records.topRecord <= number) {
+        --records.topRecord;
+        deleted = SaveCounters();
+    }
+    if (!deleted) core::DropChange();
+    if (!deleted || !core::EndChange()) {
+        records.topRecord = top;
         record = kept;  // the record is still there: so is its index entry
         UpdateEntry();
         ShowWriteFailure();
@@ -321,10 +334,6 @@ void DeleteRecord() {
     console::Locate(20, 30);
     console::Print("RECORD " + Number(number) + " DELETED");
     console::PauseSeconds(1);
-    if (records.topRecord <= number) {
-        --records.topRecord;
-        if (!SaveCounters()) ShowCountersNotSaved();
-    }
 }
 
 // A free index entry naming no possible record is passed over; so is a free record

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/numbers.h"
@@ -212,9 +213,20 @@ bool WriteRecord() {
     if (!InRange(state.currentRecord)) return false;
     ShowWriting();
     Kept().first = 0;  // a block read through a kept-open channel may now be stale
-    if (!WriteToFile(state.currentRecord, RecordImage(state.record))) return false;
+    // The record and the counters change together, or neither does.
+    core::BeginChange(" A record write stopped by a crash was finished: record " +
+                      std::to_string(state.currentRecord) + ". ");
+    const int top = state.topRecord;
     if (state.currentRecord >= state.topRecord) state.topRecord = state.currentRecord;
-    if (!SaveCounters()) ShowCountersNotSaved();
+    if (!WriteToFile(state.currentRecord, RecordImage(state.record)) || !SaveCounters()) {
+        core::DropChange();
+        state.topRecord = top;
+        return false;
+    }
+    if (!core::EndChange()) {
+        state.topRecord = top;
+        return false;
+    }
     UpdateEntry();
     return true;
 }
@@ -268,13 +280,6 @@ bool SaveCounters() {
 void LimitTopRecord() {
     RecordFileState& state = Records();
     state.topRecord = std::min(state.topRecord, state.recordCapacity);
-}
-
-void ShowCountersNotSaved() {
-    console::PlayTune(1);
-    console::ShowCentred(
-        " Record saved, but toprec.dta could not be written - Exit will try again ", 15, 14);
-    console::PauseSeconds(3);
 }
 
 bool SlotIsFree(const CustomerRecord& record, int slot) {

@@ -97,8 +97,9 @@ struct IndexFields {
 };
 IndexFields ReadIndexFields(int recordNumber);
 // Stores the working copy as record CurrentRecord, raises TopRecord, saves
-// "toprec.dta" and updates the index entry. False when nothing was stored: the
-// record number is outside 1..RecordCapacity or the file could not be written.
+// "toprec.dta" and updates the index entry; the record and the counters are one
+// change (core/change_journal.h). False when nothing was stored: the record number is
+// outside 1..RecordCapacity or a file could not be written.
 bool WriteRecord();
 
 // The keep-open window for reading many records in a row: ReadRecord then reads
@@ -116,9 +117,6 @@ int RecordFileCount();
 // negative numbers load as 0; TopRecord is lowered to RecordCapacity.
 void LoadCounters();
 bool SaveCounters();
-// The record is on the disk but the counters are not: the user is told, and the
-// counters in memory are kept for Exit to save.
-void ShowCountersNotSaved();
 // TopRecord lowered to RecordCapacity when above it.
 void LimitTopRecord();
 

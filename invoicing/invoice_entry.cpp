@@ -9,6 +9,7 @@
 #include "console/form_editor.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "core/money.h"
 #include "core/numbers.h"
 #include "core/texts.h"
@@ -211,13 +212,33 @@ void ShowInvoiceFormHeadings() {
     console::Print(" Press <f9> after each non-taxable amount instead of <Enter> ");
 }
 
+// The group file, the counter and the record are one change: all of them are
+// written, or none, and the working copies are then as they were.
 bool StoreInvoiceAndRecord() {
-    if (!StoreInvoice()) return false;
-    if (customers::WriteRecord()) return true;
+    Invoice& invoice = CurrentInvoice();
+    const Invoice before = invoice;
+    const customers::RecordFileState records = customers::Records();
+    core::BeginChange("");
+    if (!StoreInvoice()) {
+        core::DropChange();
+        core::GiveBackWrites();
+        return false;
+    }
+    core::TellChange(" An invoice stopped by a crash was stored: invoice " + invoice.numberText +
+                     ", record " + std::to_string(records.currentRecord) + ". ");
+    const bool written = customers::WriteRecord();
+    if (!written) core::DropChange();
+    if (written && core::EndChange()) return true;
+    // The stock its items took goes back, as the invoice was not stored.
+    core::GiveBackWrites();
+    invoice = before;
+    customers::Records() = records;
     console::SetColour(7, 0);
     console::ClearScreen();
     console::PlayTune(1);
-    console::ShowCentred(" INVOICE STORED, BUT ITS RECORD COULD NOT BE WRITTEN TO DISK ", 15, 12);
+    console::ShowCentred(
+        core::FailureLine(" THE INVOICE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 15,
+        12);
     console::PressAnyKey();
     return false;
 }

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "core/durable_files.h"
 #include "core/money.h"
 #include "core/numbers.h"
@@ -80,7 +81,7 @@ void ShowRefusal(const std::string& text) {
 }
 
 bool RefuseStore(const std::string& reason) {
-    ShowRefusal(" " + reason + " - NOTHING WAS CHANGED ");
+    ShowRefusal(core::FailureLine(" " + reason + " - NOTHING WAS CHANGED "));
     return false;
 }
 

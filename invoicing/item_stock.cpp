@@ -1,5 +1,7 @@
 #include "invoicing/item_stock.h"
 
+#include "core/change_journal.h"
+
 namespace invoicing {
 
 std::string StockCode(std::string_view code) {
@@ -25,6 +27,12 @@ StockMove MoveStock(ItemStock& stock, double onHandChange, double usageChange) {
     }
     stock.record = moved;
     return StockMove::Moved;
+}
+
+void HoldStockMoves(int32_t invoiceNumber) {
+    core::HoldWrites(" Invoice " + std::to_string(invoiceNumber) +
+                         " was not stored: the stock its items took was given back. ",
+                     std::string(inventory::kStockFile));
 }
 
 }  // namespace invoicing

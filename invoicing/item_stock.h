@@ -2,6 +2,7 @@
 // the quantities an invoice takes or gives back written to the stock record at once.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,9 @@ std::optional<ItemStock> FindItemStock(std::string_view code);
 // were.
 enum class StockMove { Moved, Refused, NotWritten };
 StockMove MoveStock(ItemStock& stock, double onHandChange, double usageChange);
+
+// The stock moves from here on are held for the store of the invoice: a stop before
+// it gives them back at the next start, and the store ends the hold.
+void HoldStockMoves(int32_t invoiceNumber);
 
 }  // namespace invoicing

@@ -442,6 +442,7 @@ bool AnotherLine() {
 
 void AddCodeItems(ItemsStart start) {
     Invoice& invoice = CurrentInvoice();
+    HoldStockMoves(invoice.number);
     if (invoice.items[1].code.empty()) invoice.itemCountText = "0";
     if (start == ItemsStart::NewInvoice) {
         for (CodeItem& item : invoice.items) item = CodeItem{};
@@ -485,6 +486,7 @@ void EditCodeItems() {
     invoice.slot = invoice.readLastSlot;
     if (invoice.number <= 0) return;
     if (!SecurityCodeTyped(invoice.number)) return;
+    HoldStockMoves(invoice.number);
     for (;;) {
         const int line = AskLine(invoice);
         if (line == 0) break;

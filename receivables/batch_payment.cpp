@@ -14,6 +14,7 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/money.h"
@@ -340,6 +341,17 @@ void CompletePosting(Payment& payment, const JournalPosting& posting, bool recor
     payment.remaining -= posting.cents;
 }
 
+// The posting's change ended: written whole, or not at all and the run stopped.
+void CompleteChange(Payment& payment, const JournalPosting& posting, bool recordWritten) {
+    CompletePosting(payment, posting, recordWritten);
+    if (payment.stopped) {
+        core::DropChange();
+    } else if (!core::EndChange()) {
+        payment.remaining += posting.cents;
+        Stop(payment, "INVOICE# " + std::to_string(posting.invoice) + " COULD NOT BE WRITTEN");
+    }
+}
+
 // The posting under way when the run stopped: when its invoice holds the entry, the
 // invoice is stored again (the same bytes), and the record and ledger follow as needed.
 void FinishPending(Payment& payment) {
@@ -356,12 +368,14 @@ void FinishPending(Payment& payment) {
     invoice.slot = posting.slot;
     invoice.keepNumber = true;
     console::ClearScreen();
+    core::BeginChange(PostingTold(invoice));
     const PostingWrites writes = StorePostedEntry();
     if (!writes.invoice) {
+        core::DropChange();
         Stop(payment, "INVOICE# " + std::to_string(posting.invoice) + " COULD NOT BE STORED");
         return;
     }
-    CompletePosting(payment, posting, writes.record);
+    CompleteChange(payment, posting, writes.record);
 }
 
 std::string SlotName(const Invoice& invoice, int slot) {
@@ -402,12 +416,16 @@ void Post(Payment& payment, int slot, double slotBalance, int64_t cents) {
     invoice.keepNumber = true;
     console::SetColour(10, console::VideoMode() == 7 ? (console::CurrentColour() >> 4) & 7 : 0);
     if (console::VideoMode() != 7) console::ClearScreen();
+    // The group file, the record, the ledger entry and the line that the posting is done
+    // are one change.
+    core::BeginChange(PostingTold(invoice));
     const PostingWrites writes = StorePostedEntry();
     if (!writes.invoice) {
+        core::DropChange();
         Skip(payment, SlotName(invoice, slot) + " COULD NOT BE STORED");
         return;
     }
-    CompletePosting(payment, posting, writes.record);
+    CompleteChange(payment, posting, writes.record);
 }
 
 // A payable slot of the record just read, paid with what its invoice owes at most.

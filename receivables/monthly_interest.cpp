@@ -12,6 +12,7 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "core/dates.h"
 #include "core/money.h"
 #include "core/numbers.h"
@@ -269,12 +270,20 @@ bool MakeServiceChargeInvoice(const Run& run, double interest, int oldRecord) {
 bool StoreBill() {
     invoicing::BatchMode() = true;
     invoicing::ShowInvoiceHeader();
+    const customers::RecordFileState records = Records();
+    // The group file, the counters and the new record are one change.
+    core::BeginChange(" A service charge stopped by a crash was finished: invoice " +
+                      std::to_string(invoicing::CurrentInvoice().number) + ", record " +
+                      std::to_string(records.currentRecord) + ". ");
     bool stored = invoicing::StoreInvoice();
     if (stored) {
         int32_t& counter = Records().lastInvoiceNumber;
         counter = std::max(counter, invoicing::CurrentInvoice().number);
         stored = customers::WriteRecord();
     }
+    if (!stored) core::DropChange();
+    stored = stored && core::EndChange();
+    if (!stored) Records() = records;
     invoicing::BatchMode() = false;
     console::SetColour(7, 0);
     console::ClearScreen();
@@ -331,7 +340,7 @@ void Bill(Run& run, int position, int oldRecord, double pastDue) {
     if (!MakeServiceChargeInvoice(run, interest, oldRecord) || !StoreBill()) {
         records.currentRecord = 0;  // the working copy is no record on the disk
         StopRun(run, layout, "Aborted - The new invoice and record could not be stored.",
-                "Can not create new record. It could not be stored...");
+                core::FailureLine("Can not create new record. It could not be stored..."));
         return;
     }
     run.billed[customer] = records.currentRecord;

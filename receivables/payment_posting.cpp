@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "core/items.h"
 #include "core/money.h"
 #include "core/numbers.h"
@@ -158,19 +159,34 @@ bool Confirmed() {
     }
 }
 
+// The group file, the record and the ledger entry are one change: all of them are
+// written, or none.
 void StoreEntry() {
     console::SetColour(10, 0);
     console::ClearScreen();
+    Invoice& invoice = invoicing::CurrentInvoice();
+    core::BeginChange(PostingTold(invoice));
     const PostingWrites writes = StorePostedEntry();
-    if (!writes.invoice) return;
-    AppendLedgerEntry(invoicing::CurrentInvoice().entryCount);
-    // The invoice and the ledger hold the entry; the slot's balance is to be stored again.
-    if (!writes.record)
-        ShowFailure(" THE CUSTOMER RECORD COULD NOT BE WRITTEN - ITS SLOT SHOWS THE OLD BALANCE ",
-                    16);
+    if (!writes.invoice) {
+        core::DropChange();
+        return;
+    }
+    const bool ledger = AppendLedgerEntry(invoice.entryCount);
+    if (!writes.record || !ledger) core::DropChange();
+    if (writes.record && ledger && core::EndChange()) return;
+    // The working copies as the disk holds them: the entry taken off, the slot read again.
+    SetEntryCount(invoice, invoice.entryCount - 1);
+    customers::ReadRecord();
+    ShowFailure(
+        core::FailureLine(" THE PAYMENT COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 16);
 }
 
 }  // namespace
+
+std::string PostingTold(const Invoice& invoice) {
+    return " A payment stopped by a crash was finished: invoice " + invoice.numberText +
+           ", record " + std::to_string(Records().currentRecord) + ". ";
+}
 
 void SetEntryCount(Invoice& invoice, int count) {
     invoice.entryCount = count;

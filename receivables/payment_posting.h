@@ -3,6 +3,8 @@
 // record are stored again, and the entry goes to the month's ledger file.
 #pragma once
 
+#include <string>
+
 #include "invoicing/invoice.h"
 
 namespace receivables {
@@ -12,6 +14,9 @@ namespace receivables {
 // refuses an entry beyond the invoice's 25 before anything is asked. Esc at the type
 // of transaction and N at the confirmation write nothing.
 void PostPaymentOrDebit();
+
+// The line a finish at start-up tells of a posting to the invoice stopped by a crash.
+std::string PostingTold(const invoicing::Invoice& invoice);
 
 // The entry count and its text.
 void SetEntryCount(invoicing::Invoice& invoice, int count);

@@ -11,6 +11,7 @@
 #include "console/menu.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "core/numbers.h"
 #include "customers/customer_index.h"
 #include "customers/hooks.h"
@@ -178,7 +179,18 @@ void LoadCustomerIndex() {
     }
 }
 
+// The line of a change journal finished or left alone, told once the screens are up.
+void ShowJournalFinish(const core::JournalFinish& finish) {
+    if (finish.result == core::JournalFinish::Result::None) return;
+    console::ClearScreen();
+    if (finish.result == core::JournalFinish::Result::LeftAlone) console::PlayTune(1);
+    console::ShowCentred(finish.line, 15, 12);
+    console::PauseSeconds(3);
+}
+
 void StartUp(const std::vector<std::string>& args) {
+    // Before any file is read: a change stopped by a crash is finished first.
+    const core::JournalFinish finish = core::FinishChangeJournal();
     const int capacity = std::min(FreeMemory() / 28, customers::kMaxRecordCapacity);
     ShowCapacity(capacity);
     customers::ResetCustomers(capacity);
@@ -205,6 +217,7 @@ void StartUp(const std::vector<std::string>& args) {
     }
     customers::LoadFieldHeadings();
     ShowWelcomeScreen();
+    ShowJournalFinish(finish);
     receivables::ShowUnfinishedBatch();
 }
 

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/form_editor.h"
 #include "console/keys.h"
+#include "core/change_journal.h"
 #include "record_screens_fixture.h"
 #include "shell/soft_keys.h"
 #include "shop/field_headings.h"
@@ -297,25 +298,35 @@ TEST_F(RecordEntryTest, F3OnTheOptionScreenWritesAndOpensANewInvoiceForTheRecord
     EXPECT_FALSE(LookUpModes().newInvoice);
 }
 
-// The record itself is on the disk: it is kept and found, and Exit saves the counters.
-TEST_F(RecordEntryTest, ARecordWhoseCountersCannotBeSavedIsToldAndKept) {
+// The record and the counters are one change: counters that cannot be saved leave the
+// record unwritten too, and the user is told.
+TEST_F(RecordEntryTest, ARecordWhoseCountersCannotBeSavedIsNotWrittenEither) {
     Prepare({Customer("33001", "A")});
     headless::FaultyFiles files;
     Start();
+    const std::string file = folder.Read("record.dta");
     Menu('C', 1);
     TypeLines({"", "32600", "COUNTED,NOT"});
-    files.Arm(headless::FaultyFiles::Fault::Fail, 3);  // the record's write and sync pass
-    Confirm(Esc);
-    EXPECT_TRUE(
-        Paused(" Record saved, but toprec.dta could not be written - Exit will try again "));
-    EXPECT_EQ(FieldOnDisk(2, kName), "COUNTED,NOT");
+    // The journal's write, sync and folder sync pass (it is made), then the record's
+    // write and sync.
+    files.Arm(headless::FaultyFiles::Fault::Fail, 6);
+    Key(Esc);
+    Key('Y');
+    Key(Esc);
+    EXPECT_TRUE(Shows(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "))
+        << platform.Screen();
+    // The failed save, the record put back as it was, the journal's end mark.
+    const std::vector<std::string>& log = files.Log();
+    ASSERT_GE(log.size(), 4U);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
+              (std::vector<std::string>{"write toprec.dta.tmp", "write record.dta",
+                                        "sync record.dta", "write change.jnl"}));
+    EXPECT_EQ(folder.Read("record.dta"), file);
     EXPECT_EQ(TopOnDisk(), "\"1\"\r\n\"0\"\r\n");
+    EXPECT_FALSE(core::JournalStands());
+    Key(' ');
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
-    platform.AltKey('E');
-    Key(Enter);
-    platform.Type("Y");
-    platform.Stop();
-    EXPECT_EQ(TopOnDisk(), "\"2\"\r\n\"0\"\r\n");
+    EXPECT_EQ(Records().topRecord, 1);
 }
 
 TEST_F(RecordEntryTest, AWriteThatFailsIsToldAndLeavesTheIndexAsItWas) {

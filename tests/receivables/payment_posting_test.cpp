@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "posting_fixture.h"
 #include "support/case_names.h"
 #include "support/file_faults.h"
@@ -262,8 +263,8 @@ TEST_F(PaymentPosting, ATwentySixthEntryIsRefusedBeforeItsAmount) {
 }
 
 // The ledger write fails after the invoice and the record hold the payment: the user
-// is told, and the ledger file keeps what it had.
-TEST_F(PaymentPosting, AFailedLedgerWriteIsToldAndTheLedgerKeptAsItWas) {
+// is told, and the group file, the record and the ledger file keep what they had.
+TEST_F(PaymentPosting, AFailedLedgerWriteIsToldAndNothingKeepsThePosting) {
     FaultyFiles files;
     TypePosting('P', "30", "010588", "CHECK 1234");
     ASSERT_TRUE(Post());
@@ -274,15 +275,21 @@ TEST_F(PaymentPosting, AFailedLedgerWriteIsToldAndTheLedgerKeptAsItWas) {
     const int step = static_cast<int>(ledgerWrite - log.begin()) + 1;
 
     ReadInvoice();
+    const std::string group = GroupFile(), record = folder.Read("record.dta");
     files.Arm(FaultyFiles::Fault::Fail, step);
     TypePosting('D', "25", "011088", "RETURNED CHECK");
     platform.Key(' ');  // at the message
     ASSERT_TRUE(Post()) << platform.Screen();
-    EXPECT_EQ(files.Log().back(), "write 0188.dat");
-    EXPECT_TRUE(ScreenShows(" THE ENTRY COULD NOT BE WRITTEN TO THE LEDGER FILE 0188.dat "))
+    EXPECT_NE(std::find(files.Log().begin() + step, files.Log().end(), "write record.dta"),
+              files.Log().end())
+        << "the record is put back";
+    EXPECT_TRUE(ScreenShows(" THE PAYMENT COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "))
         << platform.Screen();
     EXPECT_EQ(folder.Read("0188.dat"), kPaymentLines);
-    EXPECT_EQ(StoredSlot(SlotItem::Balance), "55.00") << "the record holds the debit";
+    EXPECT_EQ(GroupFile(), group);
+    EXPECT_EQ(folder.Read("record.dta"), record);
+    EXPECT_EQ(StoredSlot(SlotItem::Balance), "30.00") << "the record holds the payment alone";
+    EXPECT_FALSE(core::JournalStands());
 }
 
 // Under the batch mode of a batch run the summary of the store does not wait.

@@ -26,12 +26,16 @@
 #include <utility>
 #include <vector>
 
+#include "core/change_journal.h"
 #include "core/items.h"
+#include "core/money.h"
+#include "core/numbers.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "inventory/stock_file.h"
 #include "invoicing/group_file.h"
 #include "invoicing/invoice.h"
+#include "invoicing/invoice_entry.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
 #include "invoicing/line_items.h"
@@ -60,6 +64,7 @@ const std::string kCodeFile = "dontread.dta";
 const std::string kFolderSync = "sync the folder";
 const std::string kInvoiceFolder(invoicing::kInvoiceFolder);
 const std::string kInvoiceFolderSync = "sync " + kInvoiceFolder;
+const std::string kChangeJournal(core::kChangeJournalFile);
 
 // The files of fixed-length records, written in place a record at a time: each record
 // is judged on its own.
@@ -304,7 +309,7 @@ bool StartNewInvoice() {
 void StoreCurrentInvoice() {
     invoicing::BatchMode() = true;
     invoicing::ShowInvoiceHeader();
-    if (invoicing::StoreInvoice()) customers::WriteRecord();
+    invoicing::StoreInvoiceAndRecord();
     invoicing::BatchMode() = false;
 }
 
@@ -499,6 +504,10 @@ std::string InvoiceGroup(const std::string& number, int record, const std::strin
 // service charge of its interest for each month.
 std::vector<std::string> InterestBilledOnce();
 
+// The stock on hand, once the restart has given back what an invoice stopped before
+// its store took, is what StockRecords() held less what the stored invoices bill.
+std::vector<std::string> StockTakenByStoredInvoices();
+
 // Acct row 3: 100.00 paid on account 33002 by check, printer prompt and N at the end.
 void BatchPayment(headless::Platform& p) {
     p.AltKey('I');
@@ -584,7 +593,8 @@ const Scenario kScenarios[] = {
      .records = kFiveRecords,
      .files = {{kStock.name, StockRecords()}},
      .acts = {BillStockItems(1), EditStockItems(1, ChangeQuantities),
-              EditStockItems(1, ChangeItemCode)}},
+              EditStockItems(1, ChangeItemCode)},
+     .afterStop = StockTakenByStoredInvoices},
     // Through the iNvty screens: a new item behind the last, a quantity changed.
     {.name = "stock maintenance",
      .records = kFiveRecords,
@@ -595,11 +605,13 @@ const Scenario kScenarios[] = {
      .files = {{"NOTES.pad", "first line\r\nsecond line\r\n"}},
      .acts = {SaveMemo}},
     // One bill a run, July's and August's, each invoice stored beside the others of its
-    // group; the customer's own invoice is in a group of its own.
+    // group; the customer's own invoice is in a group of its own, below the counter.
     {.name = "interest run",
      .records = {PastDueCustomer("33001", "ADAMS,ANN", "100011", "357.75"),
                  Customer("33002", "BAKER,BOB", "BETA CO")},
-     .files = {{kStock.name, ""}, {"invoice/100011", InvoiceGroup("100011", 1, "357.75")}},
+     .files = {{kStock.name, ""},
+               {"invoice/100011", InvoiceGroup("100011", 1, "357.75")},
+               {std::string(customers::kCountersFile), "\"2\"\r\n\"100020\"\r\n"}},
      .acts = {kJulyInterest, kAugustInterest},
      .afterStop = InterestBilledOnce},
     // Two invoices of 40 paid by 100.00: two postings and 20 to "Credit.act".
@@ -716,7 +728,21 @@ bool Finds(const LookUp& lookUp) {
     return false;
 }
 
-Restart RestartOn(const std::vector<LookUp>& lookUps, const std::vector<std::string>& codes) {
+// Each live record by its name and by its account.
+std::vector<LookUp> LookUpsOf(const Folder& folder) {
+    std::vector<LookUp> lookUps;
+    for (int r = 1; r <= RecordsIn(folder); ++r) {
+        const std::optional<std::string> record = RecordIn(folder, r);
+        if (!Live(record)) continue;
+        lookUps.push_back({FieldOf(*record, customers::kName), r});
+        lookUps.push_back({FieldOf(*record, customers::kAccount), r});
+    }
+    return lookUps;
+}
+
+// The look-ups are those of the folder as the start-up leaves it, a stopped change
+// finished.
+Restart RestartOn(const std::vector<std::string>& codes) {
     const ChildRun run = RunInChild([&] {
         headless::Platform platform;
         RunProgram(platform, {});
@@ -725,7 +751,7 @@ Restart RestartOn(const std::vector<LookUp>& lookUps, const std::vector<std::str
         invoicing::NextInvoiceNumber();
         out << atMenu << ' ' << customers::Records().topRecord << ' '
             << invoicing::CurrentInvoice().number << '\n';
-        for (const LookUp& lookUp : lookUps) out << Finds(lookUp);
+        for (const LookUp& lookUp : LookUpsOf(ReadFolder())) out << Finds(lookUp);
         out << '\n';
         for (const std::string& code : codes) out << SecurityCodeMatches(code);
         return out.str();
@@ -738,6 +764,152 @@ Restart RestartOn(const std::vector<LookUp>& lookUps, const std::vector<std::str
     std::getline(in, restart.found);
     std::getline(in, restart.accepted);
     return restart;
+}
+
+// --- The rules between the files ---
+
+// A payment or debit as the invoice and the ledger both name it.
+using EntryKey = std::tuple<std::string, std::string, std::string, std::string>;
+
+struct StoredInvoice {
+    std::string group;  // the file that holds it
+    invoicing::Invoice invoice;
+};
+
+// Every block of every group file, by its number text; a number met twice is told.
+std::map<std::string, StoredInvoice> InvoicesIn(const Folder& folder,
+                                                std::vector<std::string>& losses) {
+    std::map<std::string, StoredInvoice> invoices;
+    for (const auto& [name, bytes] : folder) {
+        if (!name.starts_with(kInvoiceFolder + "/") || name.ends_with(".tmp")) continue;
+        core::ItemReader reader(bytes);
+        while (!reader.AtEnd()) {
+            const std::string item = reader.NextItem();
+            if (item.size() < 2 || item[0] != '\xff') continue;
+            const std::string number = item.substr(1);
+            StoredInvoice stored{name, {}};
+            if (invoicing::ReadInvoiceBlock(bytes, item, stored.invoice) !=
+                invoicing::BlockRead::Read)
+                losses.push_back("invoice " + number + " of " + name + " cannot be read");
+            if (!invoices.emplace(number, stored).second)
+                losses.push_back("invoice " + number + " stands twice in the group files");
+        }
+    }
+    return invoices;
+}
+
+// The entries of the ledger files, three lines of three items each.
+std::map<EntryKey, int> LedgerEntriesIn(const Folder& folder) {
+    std::map<EntryKey, int> entries;
+    for (const auto& [name, bytes] : folder) {
+        if (!IsLedgerFile(name)) continue;
+        core::ItemReader reader(bytes);
+        while (!reader.AtEnd()) {
+            std::vector<std::string> items;
+            for (int i = 0; i < 9; ++i) items.push_back(reader.NextItem());
+            ++entries[{items[4], items[0], items[2], items[3]}];
+        }
+    }
+    return entries;
+}
+
+double PaidOn(const invoicing::Invoice& invoice) {
+    double paid = 0;
+    for (int e = 1; e <= invoice.entryCount; ++e)
+        paid += core::RoundTo(core::TextToNumber(invoice.entries[e].amount), 2);
+    return paid;
+}
+
+// The rules a change that spans several files must keep whole: each slot names an
+// invoice of its group files and shows its balance; each payment and debit stands once
+// in its ledger and no ledger entry stands without it; no invoice stands without its
+// slot or twice; the counters reach what the files hold.
+std::vector<std::string> CrossFileLosses(const Folder& folder) {
+    std::vector<std::string> losses;
+    std::map<std::string, StoredInvoice> invoices = InvoicesIn(folder, losses);
+    std::set<std::string> slotted;
+    int lastLive = 0;
+    for (int r = 1; r <= RecordsIn(folder); ++r) {
+        const std::string record = *RecordIn(folder, r);
+        if (Live(record)) lastLive = r;
+        for (int slot = 1; slot <= 4; ++slot) {
+            const int offset = customers::kCustomerPartLength + 30 * (slot - 1);
+            const std::string number = Trimmed(record.substr(offset, 6));
+            if (core::TextToNumber(number) == 0) continue;
+            const std::string where =
+                "slot " + std::string(1, char('A' + slot - 1)) + " of record " + std::to_string(r);
+            if (!slotted.insert(number).second)
+                losses.push_back("invoice " + number + " is named by two slots");
+            const auto stored = invoices.find(number);
+            if (stored == invoices.end()) {
+                losses.push_back(where + " names invoice " + number + ", in no group file");
+                continue;
+            }
+            const invoicing::Invoice& invoice = stored->second.invoice;
+            const double owed =
+                core::RoundTo(core::TextToNumber(invoice.stored.total) - PaidOn(invoice), 2);
+            const double shown = core::TextToNumber(record.substr(offset + 22, 8));
+            if (std::abs(owed - shown) > 0.004)
+                losses.push_back(where + " shows a balance of " +
+                                 Trimmed(record.substr(offset + 22, 8)) + ", its invoice " +
+                                 number + " owes " + core::RoundedText(owed, 2));
+        }
+    }
+    std::map<EntryKey, int> ledger = LedgerEntriesIn(folder);
+    int32_t highest = 0;
+    for (const auto& [number, stored] : invoices) {
+        highest = std::max(highest, static_cast<int32_t>(std::atoi(number.c_str())));
+        if (!slotted.contains(number))
+            losses.push_back("invoice " + number + " of " + stored.group + " is in no slot");
+        const invoicing::Invoice& invoice = stored.invoice;
+        for (int e = 1; e <= invoice.entryCount; ++e) {
+            const invoicing::AccountEntry& entry = invoice.entries[e];
+            int& count = ledger[{number, entry.date, entry.amount, entry.method}];
+            if (count != 1)
+                losses.push_back("entry " + std::to_string(e) + " of invoice " + number +
+                                 " stands " + std::to_string(count) + " times in the ledger");
+            count = 0;
+        }
+    }
+    for (const auto& [key, count] : ledger)
+        if (count > 0)
+            losses.push_back("a ledger entry names a payment invoice " + std::get<0>(key) +
+                             " does not hold");
+    core::ItemReader counters(FileIn(folder, std::string(customers::kCountersFile)).value_or(""));
+    const double top = core::TextToNumber(counters.NextItem());
+    const double last = core::TextToNumber(counters.NextItem());
+    if (top < lastLive)
+        losses.push_back("toprec.dta holds a top of " + core::RoundedText(top, 0) +
+                         ", below record " + std::to_string(lastLive));
+    if (last < highest)
+        losses.push_back("toprec.dta holds a last invoice below invoice " +
+                         std::to_string(highest));
+    return losses;
+}
+
+std::vector<std::string> StockTakenByStoredInvoices() {
+    const Folder folder = ReadFolder();
+    std::map<std::string, double> onHand = {{"FUSE1", 10}, {"CAP22", 100}};
+    std::vector<std::string> losses;
+    for (const auto& [number, stored] : InvoicesIn(folder, losses)) {
+        const invoicing::Invoice& invoice = stored.invoice;
+        for (int i = 1; i <= invoice.itemCount; ++i) {
+            const auto item = onHand.find(Trimmed(invoice.items[i].code));
+            if (item != onHand.end()) item->second -= core::TextToNumber(invoice.items[i].quantity);
+        }
+    }
+    for (int r = 1; r <= RecordsIn(folder, kStock); ++r) {
+        inventory::StockRecordBytes bytes{};
+        const std::string record = *RecordIn(folder, r, kStock);
+        std::copy(record.begin(), record.end(), bytes.begin());
+        const inventory::StockRecord stock = inventory::DecodeStockRecord(bytes);
+        const auto item = onHand.find(Trimmed(stock.itemNumber));
+        if (item != onHand.end() && item->second != stock.quantity)
+            losses.push_back("rule broken: " + item->first + " has " +
+                             std::to_string(stock.quantity) + " on hand, the invoices leave " +
+                             core::RoundedText(item->second, 0));
+    }
+    return losses;
 }
 
 // --- The walk ---
@@ -775,7 +947,8 @@ std::vector<std::string> OutOfOrder(const std::vector<std::string>& log) {
         folderSync = verb == "rename" ? FolderSyncAfter(target) : "";
         if (!unsynced.empty() && file != unsynced)
             faults.push_back(unsynced + " not synced before " + step);
-        if (verb == "write") unsynced = file;
+        // The journal's end mark is written unsynced on purpose: lost, it costs nothing.
+        if (verb == "write" && file != kChangeJournal) unsynced = file;
         if (verb == "sync" && file == unsynced) unsynced.clear();
     }
     if (!unsynced.empty()) faults.push_back(unsynced + " never synced");
@@ -869,7 +1042,9 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
         for (const Folder* folder : {&disk, &confirmed, &next})
             for (const auto& file : *folder) names.insert(file.first);
         for (const std::string& name : names) {
-            if (name == kCustomers.name || name == kStock.name || name.ends_with(".tmp")) continue;
+            if (name == kCustomers.name || name == kStock.name || name.ends_with(".tmp") ||
+                name == kChangeJournal)
+                continue;
             if (name == kCodeFile && !scenario_.codes.empty()) continue;
             const auto now = FileIn(disk, name);
             if (now == std::string() && !FileIn(confirmed, name) && IsLedgerFile(name)) continue;
@@ -905,7 +1080,8 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
         for (const Folder* folder : {&finished, &next})
             for (const auto& file : *folder) names.insert(file.first);
         for (const std::string& name : names) {
-            if (!name.ends_with(".tmp") && FileIn(finished, name) != FileIn(next, name))
+            if (!name.ends_with(".tmp") && name != kChangeJournal &&
+                FileIn(finished, name) != FileIn(next, name))
                 losses.push_back(name + " is not as the act leaves it, once the run is finished");
         }
         return losses;
@@ -915,22 +1091,17 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
     // confirmed record within the database, finds each record by name and account,
     // and takes the code the file holds, old or new, and no other.
     std::vector<std::string> RestartLosses(const Folder& disk, const Folder& confirmed) const {
-        std::vector<LookUp> lookUps;
-        for (int r = 1; r <= RecordsIn(disk); ++r) {
-            const std::optional<std::string> record = RecordIn(disk, r);
-            if (!Live(record)) continue;
-            lookUps.push_back({FieldOf(*record, customers::kName), r});
-            lookUps.push_back({FieldOf(*record, customers::kAccount), r});
-        }
         std::vector<std::string> codes = scenario_.codes;
         if (!codes.empty()) codes.push_back(kCode);  // the shipped default
-        const Restart restart = RestartOn(lookUps, codes);
+        const Restart restart = RestartOn(codes);
+        const Folder after = ReadFolder();
+        const std::vector<LookUp> lookUps = LookUpsOf(after);
 
         std::vector<std::string> losses;
         if (!restart.atMenu) losses.push_back("the next start did not reach the main menu");
         for (int r = 1; r <= RecordsIn(confirmed); ++r) {
             const auto record = RecordIn(confirmed, r);
-            if (Live(record) && RecordIn(disk, r) == record && r > restart.top)
+            if (Live(record) && RecordIn(after, r) == record && r > restart.top)
                 losses.push_back("confirmed record " + std::to_string(r) + " is above the top");
         }
         for (size_t i = 0; i < lookUps.size(); ++i) {
@@ -938,8 +1109,14 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
                 losses.push_back("record " + std::to_string(lookUps[i].record) +
                                  " is not found by \"" + lookUps[i].entry + "\"");
         }
-        const std::vector<std::string> invoices = InvoiceLosses(disk, restart.nextInvoice);
+        const std::vector<std::string> invoices = InvoiceLosses(after, restart.nextInvoice);
         losses.insert(losses.end(), invoices.begin(), invoices.end());
+        if (core::ParseChangeJournal(FileIn(after, kChangeJournal).value_or("")).state !=
+            core::JournalRead::State::None)
+            losses.push_back("the start-up left the change journal");
+        const std::vector<std::string> broken = CrossFileLosses(after);
+        for (const std::string& rule : broken) losses.push_back("rule broken: " + rule);
+        brokenRules_ += static_cast<int>(broken.size());
         if (!codes.empty()) {
             const bool old = FileIn(disk, kCodeFile) == FileIn(states_.front(), kCodeFile);
             const std::string expected = old ? "100" : "010";
@@ -979,6 +1156,7 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
     std::vector<Folder> states_;    // at the start, then after each act
     std::vector<int> actEnds_;      // the file steps up to the end of each act
     std::vector<std::string> log_;  // the file steps of all the acts
+    mutable int brokenRules_ = 0;   // of the rules between the files, after the restarts
 };
 
 TEST_P(CrashWalk, LosesNoConfirmedWrite) {
@@ -992,9 +1170,10 @@ TEST_P(CrashWalk, LosesNoConfirmedWrite) {
         }
     }
     std::cout << scenario_.name << ": " << stops << " stop points, " << lost
-              << " confirmed writes lost\n";
+              << " confirmed writes lost, " << brokenRules_ << " rules between files broken\n";
     RecordProperty("stop_points", stops);
     RecordProperty("confirmed_writes_lost", lost);
+    RecordProperty("rules_broken", brokenRules_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, CrashWalk, ::testing::ValuesIn(kScenarios),

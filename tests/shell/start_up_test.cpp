@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/change_journal.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "inventory/stock_file.h"
@@ -406,5 +407,55 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFolder{"HeaderNoLineEnd", "cohead.dta", "\"ACME"},
                       DamagedFolder{"PageSizeJunk", "pagesize.dat", "\x01\x02\x03"}),
     headless::CaseName());
+
+// A record rename stopped after its journal: record 2 and the counters as the change
+// leaves them, in core's terms.
+core::ChangeJournal RenameOfRecordTwo(const std::string& before, const std::string& after) {
+    return {" A record write stopped by a crash was finished: record 2. ",
+            {{core::FileStep::Kind::WriteAt, "record.dta", customers::kRecordLength, before, after},
+             {core::FileStep::Kind::Replace, "toprec.dta", 0, "\"2\"\r\n\"0\"\r\n",
+              "\"2\"\r\n\"100005\"\r\n"}}};
+}
+
+TEST_F(StartUp, AChangeStoppedByACrashIsFinishedAndTold) {
+    const std::string old = headless::Customer("33002", "BAKER,BOB");
+    const std::string renamed = headless::Customer("33002", "BROWN,BOB");
+    headless::PrepareDataFolder(folder, {headless::Customer("33001", "ADAMS,ANN"), old});
+    folder.Write("change.jnl", core::JournalText(RenameOfRecordTwo(old, renamed)));
+    Start();
+    PassTitleAndWelcome();
+    EXPECT_GE(PauseScreenWith(" A record write stopped by a crash was finished: record 2. "), 0);
+    EXPECT_EQ(folder.Read("record.dta").substr(customers::kRecordLength), renamed);
+    EXPECT_EQ(folder.Read("toprec.dta"), "\"2\"\r\n\"100005\"\r\n");
+    EXPECT_FALSE(core::JournalStands());
+    EXPECT_EQ(customers::Records().lastInvoiceNumber, 100005) << "read after the finish";
+}
+
+// A journal the files no longer fit (record 2 was changed since): told, left, and a
+// change to a file it names refused with the same line.
+TEST_F(StartUp, AJournalThatDoesNotFitIsLeftAloneAndGuardsItsFiles) {
+    const std::string since = headless::Customer("33002", "CHANGED,SINCE");
+    headless::PrepareDataFolder(folder, {headless::Customer("33001", "ADAMS,ANN"), since});
+    const std::string journal = core::JournalText(RenameOfRecordTwo(
+        headless::Customer("33002", "BAKER,BOB"), headless::Customer("33002", "BROWN,BOB")));
+    folder.Write("change.jnl", journal);
+    const std::string records = folder.Read("record.dta");
+    const std::string line =
+        " change.jnl does not fit the files: left alone, nothing changed (see README) ";
+    Start();
+    PassTitleAndWelcome();
+    EXPECT_GE(PauseScreenWith(line), 0);
+    platform.AltKey('C');
+    platform.Key(Enter);
+    for (const char* text : {"07-04-26", "33100", "FIELD,FAY"}) {
+        platform.Type(text);
+        platform.Key(Enter);
+    }
+    platform.Keys({Esc, 'Y', Esc});
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_NE(platform.Screen().find(line), std::string::npos) << platform.Screen();
+    EXPECT_EQ(folder.Read("record.dta"), records);
+    EXPECT_EQ(folder.Read("change.jnl"), journal);
+}
 
 }  // namespace

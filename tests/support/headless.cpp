@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "console/console.h"
+#include "core/change_journal.h"
 #include "platform/input.h"
 #include "platform/text_display.h"
 
@@ -174,6 +175,7 @@ Platform::Platform() : devices_(new Devices(*this)) {
     platform::Display() = platform::TextDisplay{};
     platform::ResetInput();
     console::ResetConsole();
+    core::ResetChangeJournal();
 }
 
 Platform::~Platform() {

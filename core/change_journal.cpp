@@ -1,0 +1,619 @@
+#include "core/change_journal.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "core/durable_files.h"
+#include "core/items.h"
+
+namespace core {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = FileStep::Kind;
+
+constexpr std::string_view kChange = "CHANGE", kGiveBack = "GIVE BACK", kReplace = "REPLACE",
+                           kWrite = "WRITE", kAppend = "APPEND", kEnd = "END", kNone = "NONE",
+                           kWas = "WAS", kMissing = "MISSING";
+constexpr std::string_view kHex = "0123456789ABCDEF";
+// Far above any data file, far below what an int64_t holds.
+constexpr int64_t kLargestOffset = 999'999'999'999;
+
+struct JournalState {
+    int depth = 0;
+    ChangeJournal change;
+    bool dropped = false;               // a part of the change under way was given up
+    std::optional<ChangeJournal> held;  // writes made at once, for a change to come
+    std::string heldFile;               // the file whose writes are held
+    bool making = false;                // the steps are being made: the writes go to the disk
+    bool leftToFinish = false;
+    std::string standingLine;
+    std::set<std::string> guarded;  // the files a journal left alone names
+};
+
+JournalState& State() {
+    static JournalState state;
+    return state;
+}
+
+const std::string kJournal(kChangeJournalFile);
+
+std::string Normal(std::string_view path) {
+    return fs::path(path).lexically_normal().string();
+}
+
+// --- the text of the journal: items of printable characters, every other byte, the
+// double quote and "%" written as "%" and two hex digits ---
+
+std::string Escaped(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 4);
+    for (const char c : bytes) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= ' ' && code < 127 && c != '"' && c != '%') {
+            text += c;
+        } else {
+            text += '%';
+            text += kHex[code >> 4];
+            text += kHex[code & 15];
+        }
+    }
+    return text;
+}
+
+std::optional<int> HexDigit(char c) {
+    const size_t at = kHex.find(c);
+    if (at == std::string_view::npos) return std::nullopt;
+    return static_cast<int>(at);
+}
+
+std::optional<std::string> Unescaped(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            bytes += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        const auto high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
+        if (!high || !low) return std::nullopt;
+        bytes += static_cast<char>(*high * 16 + *low);
+        i += 2;
+    }
+    return bytes;
+}
+
+std::optional<int64_t> Offset(std::string_view text) {
+    if (text.empty() || text.size() > 12) return std::nullopt;
+    int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > kLargestOffset) return std::nullopt;
+    return value;
+}
+
+std::string StepLine(const FileStep& step) {
+    switch (step.kind) {
+        case Kind::Replace:
+            return QuotedLine({std::string(kReplace), Escaped(step.path),
+                               std::string(step.before ? kWas : kMissing),
+                               Escaped(step.before.value_or("")), Escaped(step.after)});
+        case Kind::WriteAt:
+            return QuotedLine({std::string(kWrite), Escaped(step.path), std::to_string(step.offset),
+                               Escaped(step.before.value_or("")), Escaped(step.after)});
+        case Kind::Append:
+            return QuotedLine({std::string(kAppend), Escaped(step.path),
+                               std::to_string(step.offset), Escaped(step.after)});
+    }
+    return {};
+}
+
+// A line's items; none when it holds a character no journal line holds.
+std::optional<std::vector<std::string>> Items(std::string_view line) {
+    if (!line.starts_with('"') || !line.ends_with('"') || line.size() < 2) return std::nullopt;
+    std::vector<std::string> items;
+    size_t at = 0;
+    while (at < line.size()) {
+        if (line[at] != '"') return std::nullopt;
+        const size_t end = line.find('"', at + 1);
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view item = line.substr(at + 1, end - at - 1);
+        if (std::any_of(item.begin(), item.end(), [](char c) {
+                return static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) > 126;
+            }))
+            return std::nullopt;
+        items.emplace_back(item);
+        at = end + 1;
+    }
+    return items;
+}
+
+// A journal names the files of the data folder and its invoice folder, nothing above.
+bool InDataFolder(const std::string& path) {
+    const fs::path named(path);
+    if (path.empty() || named.is_absolute()) return false;
+    const fs::path normal = named.lexically_normal();
+    return !normal.empty() && *normal.begin() != ".." && normal.has_filename();
+}
+
+std::optional<FileStep> StepOf(const std::vector<std::string>& items) {
+    if (items.size() < 4) return std::nullopt;
+    FileStep step;
+    const auto path = Unescaped(items[1]);
+    if (!path || !InDataFolder(*path)) return std::nullopt;
+    step.path = *path;
+    std::optional<std::string> after;
+    if (items[0] == kReplace && items.size() == 5) {
+        step.kind = Kind::Replace;
+        after = Unescaped(items[4]);
+        const auto before = Unescaped(items[3]);
+        if (!before || (items[2] != kWas && items[2] != kMissing)) return std::nullopt;
+        if (items[2] == kWas) {
+            step.before = *before;
+        } else if (!before->empty()) {
+            return std::nullopt;
+        }
+    } else if ((items[0] == kWrite && items.size() == 5) ||
+               (items[0] == kAppend && items.size() == 4)) {
+        step.kind = items[0] == kWrite ? Kind::WriteAt : Kind::Append;
+        const auto offset = Offset(items[2]);
+        if (!offset) return std::nullopt;
+        step.offset = *offset;
+        after = Unescaped(items.back());
+        if (step.kind == Kind::WriteAt) {
+            step.before = Unescaped(items[3]);
+            if (!step.before || step.before->size() > after.value_or("").size())
+                return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (!after) return std::nullopt;
+    step.after = std::move(*after);
+    return step;
+}
+
+// --- the disk ---
+
+std::optional<std::string> WholeFile(const std::string& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    return ReadWholeFile(path);
+}
+
+int64_t FileLength(const std::string& path) {
+    std::error_code error;
+    const auto length = fs::file_size(path, error);
+    return error ? 0 : static_cast<int64_t>(length);
+}
+
+// Up to count bytes at the offset: fewer where the file is shorter.
+std::string BytesAt(const std::string& path, int64_t offset, size_t count) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    in.seekg(offset);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(in ? count : static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+bool Make(const FileStep& step) {
+    switch (step.kind) {
+        case Kind::Replace:
+            return ReplaceFile(step.path, step.after);
+        case Kind::WriteAt:
+            return WriteAt(step.path, step.offset, step.after);
+        case Kind::Append:
+            return AppendDurably(step.path, step.after);
+    }
+    return false;
+}
+
+// The bytes a made step replaced put back: the file cut to its old length where the
+// step made it longer, removed where the step made it.
+bool Undo(const FileStep& step) {
+    if (StateOnDisk(step) == StepState::ToDo) return true;  // the old bytes stand
+    std::error_code error;
+    switch (step.kind) {
+        case Kind::Replace:
+            if (step.before) return ReplaceFile(step.path, *step.before);
+            fs::remove(step.path, error);
+            return !error;
+        case Kind::WriteAt:
+            if (!WriteAt(step.path, step.offset, *step.before)) return false;
+            if (step.before->size() == step.after.size()) return true;
+            fs::resize_file(step.path, step.offset + step.before->size(), error);
+            return !error;
+        case Kind::Append:
+            fs::resize_file(step.path, step.offset, error);
+            return !error;
+    }
+    return false;
+}
+
+// The steps not on the disk made, in their order, each begun noted in made. False at
+// the first that fails or does not fit.
+bool MakeSteps(const std::vector<FileStep>& steps, std::vector<const FileStep*>& made) {
+    JournalState& state = State();
+    state.making = true;
+    bool whole = true;
+    for (const FileStep& step : steps) {
+        const StepState now = StateOnDisk(step);
+        if (now == StepState::Done) continue;
+        if (now == StepState::Misfit) {
+            whole = false;
+            break;
+        }
+        // A step that failed may have got as far as its rename: it is undone too.
+        made.push_back(&step);
+        if (!Make(step)) {
+            whole = false;
+            break;
+        }
+    }
+    state.making = false;
+    return whole;
+}
+
+// The steps made undone, the last first; false when one could not be.
+bool UndoSteps(const std::vector<const FileStep*>& made) {
+    JournalState& state = State();
+    state.making = true;
+    bool undone = true;
+    for (auto step = made.rbegin(); step != made.rend() && undone; ++step) undone = Undo(**step);
+    state.making = false;
+    return undone;
+}
+
+// Not synced: a journal back after a power cut finds every step done and goes.
+// The journal is written in place, so that its file is made once; it ends as the mark
+// that no change stands, not synced: should a power cut take the mark, the journal
+// found again has every step on the disk and goes without a word.
+const std::string kNoneLine = QuotedLine({std::string(kNone)});
+
+void RemoveJournal() {
+    std::error_code error;
+    if (fs::is_regular_file(kJournal, error)) MarkAt(kJournal, 0, kNoneLine);
+}
+
+// FNV-1a of the bytes before the end line: a journal written over a longer one and
+// stopped part way cannot pass for whole.
+std::string Checksum(std::string_view bytes) {
+    uint64_t hash = 14695981039346656037ULL;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) text[i] = kHex[hash & 15];
+    return text;
+}
+
+void LeaveAlone(JournalFinish& finish, const ChangeJournal& journal, std::string line) {
+    JournalState& state = State();
+    finish.result = JournalFinish::Result::LeftAlone;
+    finish.line = std::move(line);
+    state.standingLine = finish.line;
+    for (const FileStep& step : journal.steps) state.guarded.insert(Normal(step.path));
+}
+
+// Of a journal that cannot be read, every item that names a file is taken for a file
+// the journal names.
+void GuardNamedFiles(std::string_view bytes) {
+    for (size_t at = 0; (at = bytes.find('"', at)) != std::string_view::npos;) {
+        const size_t end = bytes.find('"', at + 1);
+        if (end == std::string_view::npos) break;
+        const std::optional<std::string> name = Unescaped(bytes.substr(at + 1, end - at - 1));
+        std::error_code error;
+        if (name && !name->empty() && name->size() < 256 && fs::is_regular_file(*name, error))
+            State().guarded.insert(Normal(*name));
+        at = end + 1;
+    }
+}
+
+// --- the steps of the change under way ---
+
+FileStep* SameStep(ChangeJournal& journal, Kind kind, const std::string& path, int64_t offset,
+                   size_t length) {
+    for (FileStep& step : journal.steps) {
+        if (step.kind != kind || step.path != path) continue;
+        if (kind == Kind::Replace) return &step;
+        if (kind == Kind::WriteAt && step.offset == offset && step.after.size() == length)
+            return &step;
+    }
+    return nullptr;
+}
+
+void Keep(ChangeJournal& journal, Kind kind, const std::string& path, int64_t offset,
+          std::string_view bytes) {
+    if (FileStep* same = SameStep(journal, kind, path, offset, bytes.size())) {
+        same->after = bytes;
+        return;
+    }
+    FileStep step{kind, path, offset, std::nullopt, std::string(bytes)};
+    if (kind == Kind::Replace) step.before = WholeFile(path);
+    if (kind == Kind::WriteAt) step.before = BytesAt(path, offset, bytes.size());
+    if (kind == Kind::Append) {
+        step.offset = FileLength(path);
+        for (const FileStep& kept : journal.steps)
+            if (kept.kind == Kind::Append && kept.path == path) step.offset += kept.after.size();
+    }
+    journal.steps.push_back(std::move(step));
+}
+
+// The journal written whole in place of the one before, in one rename.
+bool WriteJournal(const ChangeJournal& journal) {
+    JournalState& state = State();
+    state.making = true;
+    const bool written = WriteAt(kJournal, 0, JournalText(journal));
+    state.making = false;
+    return written;
+}
+
+// A held write noted in the journal before it is made; false when it cannot be noted.
+bool NoteHeld(Kind kind, const std::string& path, int64_t offset, std::string_view bytes) {
+    ChangeJournal& held = *State().held;
+    const ChangeJournal before = held;
+    Keep(held, kind, path, offset, bytes);
+    if (WriteJournal(held)) return true;
+    held = before;
+    return false;
+}
+
+// A journal standing from before is finished first; false when it cannot be.
+bool ClearedForChange() {
+    JournalState& state = State();
+    if (!state.standingLine.empty()) return false;
+    if (state.held || !JournalStands()) return true;
+    const JournalFinish finish = FinishChangeJournal();
+    state.leftToFinish = finish.result == JournalFinish::Result::LeftAlone;
+    return finish.result != JournalFinish::Result::LeftAlone;
+}
+
+}  // namespace
+
+std::string JournalText(const ChangeJournal& journal) {
+    std::string text =
+        QuotedLine({std::string(journal.giveBack ? kGiveBack : kChange), Escaped(journal.told)});
+    for (const FileStep& step : journal.steps) text += StepLine(step);
+    return text +
+           QuotedLine({std::string(kEnd), std::to_string(journal.steps.size()), Checksum(text)});
+}
+
+JournalRead ParseChangeJournal(std::string_view bytes) {
+    JournalRead read;
+    if (bytes.empty()) return read;
+    read.state = JournalRead::State::Damaged;
+    bool first = true;
+    for (size_t at = 0, end; (end = bytes.find(kLineEnd, at)) != std::string_view::npos;
+         at = end + kLineEnd.size()) {
+        const auto items = Items(bytes.substr(at, end - at));
+        if (!items || items->empty()) return read;
+        if (first && items->size() == 1 && (*items)[0] == kNone) {
+            read.state = JournalRead::State::None;
+            return read;
+        }
+        if (first) {
+            const bool kind = (*items)[0] == kChange || (*items)[0] == kGiveBack;
+            const auto told = items->size() == 2 && kind ? Unescaped((*items)[1]) : std::nullopt;
+            if (!told) return read;
+            read.journal.told = *told;
+            read.journal.giveBack = (*items)[0] == kGiveBack;
+            first = false;
+            continue;
+        }
+        if ((*items)[0] == kEnd) {
+            // What follows the end line is left from a longer journal before.
+            const bool whole = items->size() == 3 &&
+                               (*items)[1] == std::to_string(read.journal.steps.size()) &&
+                               (*items)[2] == Checksum(bytes.substr(0, at));
+            if (whole) read.state = JournalRead::State::Read;
+            return read;
+        }
+        std::optional<FileStep> step = StepOf(*items);
+        if (!step) return read;
+        read.journal.steps.push_back(std::move(*step));
+    }
+    return read;
+}
+
+StepState StateOnDisk(const FileStep& step) {
+    switch (step.kind) {
+        case Kind::Replace: {
+            const std::optional<std::string> now = WholeFile(step.path);
+            if (now == step.after) return StepState::Done;
+            if (now == step.before) return StepState::ToDo;
+            return StepState::Misfit;
+        }
+        case Kind::WriteAt: {
+            const std::string now = BytesAt(step.path, step.offset, step.after.size());
+            if (now == step.after) return StepState::Done;
+            if (now == step.before) return StepState::ToDo;
+            return StepState::Misfit;
+        }
+        case Kind::Append: {
+            const int64_t length = FileLength(step.path);
+            if (BytesAt(step.path, step.offset, step.after.size()) == step.after)
+                return StepState::Done;
+            return length == step.offset ? StepState::ToDo : StepState::Misfit;
+        }
+    }
+    return StepState::Misfit;
+}
+
+void BeginChange(std::string told) {
+    JournalState& state = State();
+    if (state.depth++ > 0) return;
+    state.change = ChangeJournal{std::move(told), {}};
+}
+
+void TellChange(std::string told) {
+    State().change.told = std::move(told);
+}
+
+bool EndChange() {
+    JournalState& state = State();
+    if (state.depth == 0 || --state.depth > 0) return true;
+    const ChangeJournal change = std::exchange(state.change, {});
+    if (std::exchange(state.dropped, false)) return false;
+    if (change.steps.empty()) return true;
+    if (!ClearedForChange()) return false;
+    // The journal of held writes, if any, is written over by this one.
+    if (!WriteJournal(change)) {
+        // Written but not synced, it could still be found.
+        if (!state.held) RemoveJournal();
+        return false;
+    }
+    std::vector<const FileStep*> made;
+    if (!MakeSteps(change.steps, made)) {
+        // Nothing of the change stays when its steps can be undone; else the journal
+        // stays, for the next start to finish.
+        if (!UndoSteps(made)) {
+            state.leftToFinish = true;
+        } else if (!state.held || !WriteJournal(*state.held)) {
+            RemoveJournal();
+        }
+        return false;
+    }
+    state.held.reset();
+    RemoveJournal();
+    return true;
+}
+
+const std::vector<FileStep>& KeptSteps() {
+    return State().change.steps;
+}
+
+void DropChange() {
+    JournalState& state = State();
+    if (state.depth == 0) return;
+    state.dropped = --state.depth > 0;
+    if (state.depth == 0) state.change = {};
+}
+
+void HoldWrites(std::string told, std::string path) {
+    JournalState& state = State();
+    state.held = ChangeJournal{std::move(told), {}, true};
+    state.heldFile = Normal(path);
+}
+
+bool GiveBackWrites() {
+    JournalState& state = State();
+    if (!state.held) return true;
+    std::vector<const FileStep*> made;
+    for (const FileStep& step : state.held->steps)
+        if (StateOnDisk(step) == StepState::Done) made.push_back(&step);
+    const bool undone = UndoSteps(made);
+    if (undone) RemoveJournal();
+    state.held.reset();
+    return undone;
+}
+
+void ResetChangeJournal() {
+    State() = JournalState{};
+}
+
+bool ChangeLeftToFinish() {
+    return State().leftToFinish;
+}
+
+namespace {
+
+// Held writes found at start-up: each that is on the disk is undone.
+JournalFinish GiveBack(const ChangeJournal& journal) {
+    JournalFinish finish;
+    std::vector<const FileStep*> made;
+    for (const FileStep& step : journal.steps)
+        if (StateOnDisk(step) == StepState::Done) made.push_back(&step);
+    if (!UndoSteps(made)) {
+        LeaveAlone(finish, journal,
+                   " " + kJournal + " could not be given back: left alone (see README) ");
+        return finish;
+    }
+    RemoveJournal();
+    if (made.empty()) return finish;
+    finish.result = JournalFinish::Result::Finished;
+    finish.line = journal.told;
+    return finish;
+}
+
+}  // namespace
+
+JournalFinish FinishChangeJournal() {
+    JournalFinish finish;
+    const std::optional<std::string> bytes = WholeFile(kJournal);
+    if (!bytes) return finish;
+    const JournalRead read = ParseChangeJournal(*bytes);
+    if (read.state == JournalRead::State::None) return finish;
+    if (read.state == JournalRead::State::Damaged) {
+        GuardNamedFiles(*bytes);
+        LeaveAlone(finish, read.journal,
+                   " " + kJournal + " cannot be read: left alone, nothing changed (see README) ");
+        return finish;
+    }
+    const ChangeJournal& journal = read.journal;
+    if (std::any_of(journal.steps.begin(), journal.steps.end(),
+                    [](const FileStep& s) { return StateOnDisk(s) == StepState::Misfit; })) {
+        LeaveAlone(
+            finish, journal,
+            " " + kJournal + " does not fit the files: left alone, nothing changed (see README) ");
+        return finish;
+    }
+    if (journal.giveBack) return GiveBack(journal);
+    std::vector<const FileStep*> made;
+    if (!MakeSteps(journal.steps, made)) {
+        LeaveAlone(finish, journal,
+                   " " + kJournal + " could not be finished: left alone (see README) ");
+        return finish;
+    }
+    RemoveJournal();
+    State().leftToFinish = false;
+    if (made.empty()) return finish;
+    finish.result = JournalFinish::Result::Finished;
+    finish.line = journal.told;
+    return finish;
+}
+
+bool JournalStands() {
+    const std::string start = BytesAt(kJournal, 0, kNoneLine.size());
+    return !start.empty() && start != kNoneLine;
+}
+
+const std::string& StandingJournalLine() {
+    return State().standingLine;
+}
+
+std::string FailureLine(std::string_view own) {
+    const std::string& standing = StandingJournalLine();
+    return standing.empty() ? std::string(own) : standing;
+}
+
+bool WriteRefused(std::string_view path) {
+    const JournalState& state = State();
+    return !state.standingLine.empty() && state.guarded.contains(Normal(path));
+}
+
+std::optional<bool> TakeWrite(FileStep::Kind kind, const std::string& path, int64_t offset,
+                              std::string_view bytes) {
+    JournalState& state = State();
+    if (state.making) return std::nullopt;
+    if (WriteRefused(path)) return false;
+    if (state.depth == 0) {
+        const bool held = state.held && Normal(path) == state.heldFile;
+        if (held && !NoteHeld(kind, path, offset, bytes)) return false;
+        return std::nullopt;
+    }
+    Keep(state.change, kind, path, offset, bytes);
+    return true;
+}
+
+}  // namespace core
