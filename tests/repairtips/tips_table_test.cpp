@@ -399,13 +399,18 @@ std::string QueryFile(const char* sql) {
     return value;
 }
 
-// The bytes of a database made by sql in a new "Remdb.dat".
-std::string DatabaseMadeBy(const char* sql) {
-    std::filesystem::remove("Remdb.dat");
+// sql run on "Remdb.dat" as another program would run it.
+void ExecuteOnTheFile(const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open("Remdb.dat", &db);
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+// The bytes of a database made by sql in a new "Remdb.dat".
+std::string DatabaseMadeBy(const char* sql) {
+    std::filesystem::remove("Remdb.dat");
+    ExecuteOnTheFile(sql);
     return ReadFile("Remdb.dat");
 }
 
@@ -477,10 +482,7 @@ TEST_F(TipsTableTest, OpenTakesAnEmptyFileOrOneHoldingEquips) {
 
     std::filesystem::remove("Remdb.dat");
     DatabaseWithTips(2);
-    sqlite3* db = nullptr;
-    sqlite3_open("Remdb.dat", &db);
-    sqlite3_exec(db, "CREATE TABLE Other (Name TEXT)", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    ExecuteOnTheFile("CREATE TABLE Other (Name TEXT)");
     ASSERT_TRUE(OpenTable(table_, "Remdb.dat"));
     EXPECT_EQ(RecordCount(table_), 2);
 }
@@ -627,14 +629,7 @@ TEST_F(TipsTableTest, AFileNotClosedCleanlyIsCheckedThroughAtTheOpen) {
         {"bytes added at its end",
          [] { WriteFile("Remdb.dat", ReadFile("Remdb.dat") + std::string(4096, '\0')); }, false},
         {"another program's write",
-         [] {
-             sqlite3* db = nullptr;
-             sqlite3_open("Remdb.dat", &db);
-             sqlite3_exec(db, "UPDATE Equips SET Model = 'X' WHERE rowid = 1", nullptr, nullptr,
-                          nullptr);
-             sqlite3_close(db);
-         },
-         false},
+         [] { ExecuteOnTheFile("UPDATE Equips SET Model = 'X' WHERE rowid = 1"); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -658,13 +653,7 @@ TEST_F(TipsTableTest, AFileCheckedThroughIsMarkedSoundAtOnce) {
         std::function<void()> before;
     } cases[] = {
         {"another program's write",
-         [] {
-             sqlite3* db = nullptr;
-             sqlite3_open("Remdb.dat", &db);
-             sqlite3_exec(db, "UPDATE Equips SET Model = 'X' WHERE rowid = 1", nullptr, nullptr,
-                          nullptr);
-             sqlite3_close(db);
-         }},
+         [] { ExecuteOnTheFile("UPDATE Equips SET Model = 'X' WHERE rowid = 1"); }},
         {"no mark of the close", [] { std::filesystem::remove("Remdb.dat-closed"); }},
     };
     for (const auto& c : cases) {
