@@ -352,19 +352,19 @@ int Backup(const std::vector<std::string>& args) {
 
 std::string UnpackBackup(const std::string& file, const std::string& folder, int& files) {
     files = 0;
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return file + " cannot be read (" + std::strerror(errno) + ")";
     archive* reader = archive_read_new();
     archive_read_support_filter_gzip(reader);
     archive_read_support_format_tar(reader);
     std::string why;
-    bool made = false;
-    if (archive_read_open_filename(reader, file.c_str(), kBlockSize) != ARCHIVE_OK) {
-        why = file + " cannot be read (" + archive_error_string(reader) + ")";
+    if (archive_read_open_fd(reader, fd, kBlockSize) != ARCHIVE_OK) {
+        why = file + " is no backup archive";
     } else {
         std::error_code error;
-        made = !fs::exists(folder, error);
+        bool made = !fs::exists(folder, error);
         if (made && !core::MakeFolder(folder)) {
             why = WriteFailure(folder);
-            made = false;
         } else {
             why = UnpackEntries(file, reader, folder, files);
             if (why.empty()) why = ShopRefusal(folder);
@@ -372,6 +372,7 @@ std::string UnpackBackup(const std::string& file, const std::string& folder, int
         }
     }
     archive_read_free(reader);
+    close(fd);
     return why;
 }
 
