@@ -333,6 +333,8 @@ int Backup(const std::vector<std::string>& args) {
     if (!platform::LockDataFolder(kProgram)) return 2;
     const std::string file =
         args.empty() ? DefaultBackupName(platform::SystemClock().Now()) : args[0];
+    std::error_code error;
+    const bool replacing = fs::exists(file, error);
     const std::vector<Member> members = ShopFiles(file);
     std::string why;
     const std::optional<std::string> archive = ArchiveOf(members, why);
@@ -342,6 +344,8 @@ int Backup(const std::vector<std::string>& args) {
     }
     if (!core::ReplaceFile(file, *archive)) {
         Say(stderr, WriteFailure(file) + "; no backup written");
+        // Renamed into place but not synced: no file is left to pass for a backup.
+        if (!replacing) fs::remove(file, error);
         return 1;
     }
     const auto files = std::count_if(members.begin(), members.end(),
@@ -365,6 +369,7 @@ std::string UnpackBackup(const std::string& file, const std::string& folder, int
         bool made = !fs::exists(folder, error);
         if (made && !core::MakeFolder(folder)) {
             why = WriteFailure(folder);
+            Undo(folder, made);
         } else {
             why = UnpackEntries(file, reader, folder, files);
             if (why.empty()) why = ShopRefusal(folder);

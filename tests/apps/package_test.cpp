@@ -98,7 +98,7 @@ TEST_F(DebianPackage, DependsOnThePackageOfEveryLinkedLibrary) {
                                               << "; Depends: " << field.output;
         }
     }
-    for (const char* named : {"libncursesw6", "libsqlite3-0", "libsodium23"})
+    for (const char* named : {"libncursesw6", "libsqlite3-0", "libsodium23", "libarchive13"})
         EXPECT_TRUE(depends.count(named)) << named;
 }
 
