@@ -35,8 +35,17 @@ namespace fs = std::filesystem;
 constexpr std::string_view kProgram = "q84mn";
 constexpr size_t kBlockSize = 1 << 16;
 
+// A name from an archive or a folder may hold any bytes: a line end or an escape
+// sequence would break the one line it is told in.
+std::string Printable(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
+    return text;
+}
+
 void Say(FILE* stream, const std::string& line) {
-    std::fprintf(stream, "%.*s: %s\n", int(kProgram.size()), kProgram.data(), line.c_str());
+    std::fprintf(stream, "%.*s: %s\n", int(kProgram.size()), kProgram.data(),
+                 Printable(line).c_str());
 }
 
 std::string Quoted(std::string_view name) {
@@ -181,7 +190,11 @@ std::optional<std::string> ArchiveOf(const std::vector<Member>& members, std::st
         written = bytes && AddMember(writer, member, *bytes);
     }
     if (archive_write_close(writer) != ARCHIVE_OK) written = false;
-    if (!written && why.empty()) why = archive_error_string(writer);
+    if (!written && why.empty()) {
+        const char* detail = archive_error_string(writer);
+        why = std::string("the archive could not be made") +
+              (detail ? std::string(" (") + detail + ")" : "");
+    }
     archive_write_free(writer);
     if (!written) return std::nullopt;
     return output;
@@ -221,12 +234,14 @@ std::string NameInFolder(const std::string& file, archive_entry* entry, std::str
     // A backup holds the folder's own files and "invoice/" with its group files.
     const std::string invoices(invoicing::kInvoiceFolder);
     const size_t slash = name.find('/');
-    const bool shaped = type == AE_IFDIR ? name == invoices
-                                         : name != invoices && BelongsInBackup(name) &&
-                                               (slash == std::string::npos ||
-                                                (name.compare(0, slash, invoices) == 0 &&
-                                                 name.find('/', slash + 1) == std::string::npos));
-    if (!shaped) return file + " holds " + Quoted(path) + ", which is no file of a shop";
+    const bool shaped =
+        type == AE_IFDIR
+            ? name == invoices
+            : !name.empty() && name != invoices && BelongsInBackup(name) &&
+                  (slash == std::string::npos || (name.compare(0, slash, invoices) == 0 &&
+                                                  name.find('/', slash + 1) == std::string::npos));
+    if (!shaped || Printable(name) != name)
+        return file + " holds " + Quoted(path) + ", which is no file of a shop";
     return "";
 }
 
@@ -378,7 +393,7 @@ std::string UnpackBackup(const std::string& file, const std::string& folder, int
     }
     archive_read_free(reader);
     close(fd);
-    return why;
+    return Printable(why);
 }
 
 int Restore(const std::vector<std::string>& args) {

@@ -302,6 +302,11 @@ const BadArchive kBadArchives[] = {
                        FileEntry("Remdb.dat", std::string(8192, 'R'))});
      },
      "tips table"},
+    {"a name holding a line end",
+     [](const std::string&, const std::string&) {
+         return TarGz({FileEntry("record.dta\nq84mn: done", Records(768))});
+     },
+     "no file of a shop"},
     {"no files", [](const std::string&, const std::string&) { return TarGz({}); }, "no files"},
 };
 
