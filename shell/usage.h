@@ -9,6 +9,8 @@ constexpr std::string_view kProgramName = "q84mn";
 
 constexpr std::string_view kUsage = R"(Usage: q84mn [/B]
        q84mn -h | --help | -V | --version
+       q84mn backup [FILE]
+       q84mn restore FILE DIR
 Orvane, the customer records, invoices and accounts of a service and repair
 shop, full screen in a terminal of 80 x 25. The data folder is the working
 directory.
@@ -16,6 +18,12 @@ directory.
   /B              monochrome colours on a colour terminal
   -h, --help      print this text and exit
   -V, --version   print the version and exit
+
+Commands:
+  backup [FILE]     the data folder as one .tar.gz, taken under its lock (default
+                    orvane-backup-YYYYMMDD-HHMMSS.tar.gz in the working directory)
+  restore FILE DIR  a backup unpacked into the empty or missing folder DIR and
+                    checked; refused whole when anything in it is not sound
 
 Environment:
   ORVANE_PRINTER       the printer: a file the output is appended to, or

@@ -93,20 +93,32 @@ TEST_F(DebianPackage, DependsOnThePackageOfEveryLinkedLibrary) {
         depends.insert(name.substr(0, name.find_first_of(" \n")));
         EXPECT_NE(name.find(" (>= "), std::string::npos) << "no version: " << name;
     }
+    // The libraries each program names itself (readelf's NEEDED), found where ldd finds
+    // them; what those pull in is their own packages' to declare.
     for (const char* program : {"/q84mn", "/remedex"}) {
+        const tmux::Result needed = tmux::RunProgram({"readelf", "-d", kBuild + program});
         const tmux::Result linked = tmux::RunProgram({"ldd", kBuild + program});
+        ASSERT_EQ(needed.status, 0) << program;
         ASSERT_EQ(linked.status, 0) << program;
-        for (const std::string& line : Lines(linked.output)) {
-            const size_t start = line.find('/');
-            if (start == std::string::npos) continue;  // the kernel's vdso
-            const std::string library = line.substr(start, line.find(' ', start) - start);
+        for (const std::string& entry : Lines(needed.output)) {
+            const size_t open = entry.find("(NEEDED)");
+            if (open == std::string::npos) continue;
+            const size_t from = entry.find('[') + 1;
+            const std::string soname = entry.substr(from, entry.find(']') - from);
+            std::string library;
+            for (const std::string& line : Lines(linked.output)) {
+                const size_t arrow = line.find(" => /");
+                if (arrow != std::string::npos && line.find(soname + " ") != std::string::npos)
+                    library = line.substr(arrow + 4, line.find(' ', arrow + 4) - arrow - 4);
+            }
+            ASSERT_FALSE(library.empty()) << program << " needs " << soname;
             const std::string owner = OwnerOf(library);
             if (owner.empty()) continue;  // not from a package: nothing to declare
-            EXPECT_TRUE(depends.count(owner)) << program << " links " << library << " of " << owner
+            EXPECT_TRUE(depends.count(owner)) << program << " needs " << library << " of " << owner
                                               << "; Depends: " << field.output;
         }
     }
-    for (const char* named : {"libncursesw6", "libsqlite3-0", "libsodium23"})
+    for (const char* named : {"libncursesw6", "libsqlite3-0", "libsodium23", "libarchive13"})
         EXPECT_TRUE(depends.count(named)) << named;
 }
 
