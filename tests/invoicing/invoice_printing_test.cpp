@@ -296,14 +296,16 @@ TEST_F(InvoicePrinting, AskedForThePaperThenOfferedAnotherCopy) {
     EXPECT_EQ(platform.Text(14, 32, 14), " (Y)es / (N)o ");
     const std::string copy = platform.printed;
     EXPECT_TRUE(copy.ends_with("\f\r\n"));
-    EXPECT_EQ(platform.printJobs, 1);
+    EXPECT_EQ(platform.printJobs, 0) << "the copies go into the same job";
 
     bool result = false;
     ASSERT_TRUE(Printed({key::Enter, 'Y', key::Enter, 'N'}, &result));
     EXPECT_TRUE(result);
     // The copies differ only in the time of day they were printed at.
     EXPECT_EQ(WithoutTimes(platform.printed), WithoutTimes(copy + copy + copy));
-    EXPECT_EQ(platform.printJobs, 3);
+    EXPECT_EQ(platform.printJobs, 1);
+    ASSERT_FALSE(platform.jobNames.empty());
+    EXPECT_EQ(platform.jobNames.back(), "invoice-100001");
     EXPECT_EQ(platform.Text(1, 2, 1), "\xda") << "left on the screen frame";
 }
 
@@ -331,7 +333,10 @@ class RefusingPrinter : public platform::Printer {
   public:
     bool Ready() override { return true; }
     bool Write(std::string_view) override { return false; }
-    void EndJob() override { ++jobs; }
+    bool EndJob() override {
+        ++jobs;
+        return true;
+    }
     int jobs = 0;
 };
 

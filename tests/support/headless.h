@@ -98,6 +98,7 @@ class Platform {
 
     std::string printed;           // bytes sent to the printer
     int printJobs = 0;             // jobs ended
+    std::vector<std::string> jobNames;  // names the jobs were given
     std::string serialSent;        // bytes sent to the serial port
     std::vector<int> serialOpens;  // ports opened
     std::vector<int> tunes;        // tunes played, in order
