@@ -20,6 +20,8 @@ constexpr int kTabStop = 8;  // the printer's tab stops at power-on
 constexpr double kInch = 72;
 constexpr double kColumnWidth = kInch / 10;  // 10 characters per inch
 constexpr double kLinePitch = kInch / 6;     // 6 lines per inch
+// The edge a printer of the PDF cannot print on; the form is a little smaller for it.
+constexpr double kMargin = kInch / 4;
 
 // The escape commands that take one parameter byte, which prints nothing either.
 constexpr std::string_view kOneParameterCommands = "!-3AJNQRSUWklptx";
@@ -132,13 +134,13 @@ cairo_font_face_t* LoadFont(double& advancePerPoint) {
     return font;
 }
 
-// The lines fill the form from its top; a form longer than the sheet has its lines
-// closer together.
-void DrawPage(cairo_t* cr, const PrintedPage& page, const PageSize& size,
-              double advancePerPoint) {
-    const double pitch = std::min(kLinePitch, size.height / page.formLength);
-    const double left = (size.width - kColumns * kColumnWidth) / 2;
-    cairo_set_font_size(cr, kColumnWidth / advancePerPoint);
+// The form within the margins, from the top; lines and columns closer together where
+// it would not fit.
+void DrawPage(cairo_t* cr, const PrintedPage& page, const PageSize& size, double advancePerPoint) {
+    const double pitch = std::min(kLinePitch, (size.height - 2 * kMargin) / page.formLength);
+    const double width = std::min(kColumnWidth, (size.width - 2 * kMargin) / kColumns);
+    const double left = (size.width - kColumns * width) / 2;
+    cairo_set_font_size(cr, width / advancePerPoint);
     std::string text;
     for (size_t line = 0; line < page.lines.size(); ++line) {
         const std::u32string& characters = page.lines[line];
@@ -146,7 +148,7 @@ void DrawPage(cairo_t* cr, const PrintedPage& page, const PageSize& size,
         if (end == std::u32string::npos) continue;
         text.clear();
         for (size_t i = 0; i <= end; ++i) AppendUtf8(text, characters[i]);
-        cairo_move_to(cr, left, (double(line) + 0.8) * pitch);
+        cairo_move_to(cr, left, kMargin + (double(line) + 0.8) * pitch);
         cairo_show_text(cr, text.c_str());
     }
     cairo_show_page(cr);
@@ -159,12 +161,24 @@ std::vector<PrintedPage> LayOutPages(std::string_view job) {
     for (size_t at = 0; at < job.size();) {
         const uint8_t code = uint8_t(job[at++]);
         switch (code) {
-            case '\b': layout.Backspace(); break;
-            case '\t': layout.Tab(); break;
-            case '\n': layout.LineFeed(); break;
-            case '\f': layout.FormFeed(); break;
-            case '\r': layout.CarriageReturn(); break;
-            case 27: at = Escape(job, at, layout); break;
+            case '\b':
+                layout.Backspace();
+                break;
+            case '\t':
+                layout.Tab();
+                break;
+            case '\n':
+                layout.LineFeed();
+                break;
+            case '\f':
+                layout.FormFeed();
+                break;
+            case '\r':
+                layout.CarriageReturn();
+                break;
+            case 27:
+                at = Escape(job, at, layout);
+                break;
             default:
                 // The other control codes are commands to the printer as well.
                 if (code >= 32 && code != 127) layout.Put(Cp437ToUnicode(code));
