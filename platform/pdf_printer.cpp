@@ -51,10 +51,11 @@ class PageLayout {
         pages_.push_back(std::move(page_));
         page_ = PrintedPage{formLength_, {}};
     }
+    // A page already fed past the new length keeps its own.
     void SetFormLength(int lines) {
         if (lines < 1) return;
         formLength_ = lines;
-        page_.formLength = lines;
+        if (line_ < lines) page_.formLength = lines;
     }
     std::vector<PrintedPage> Take() {
         if (!IsBlank(page_)) pages_.push_back(std::move(page_));

@@ -22,7 +22,8 @@ struct PrintedPage {
 };
 
 // The pages of a job: a new page at each form feed and after the form length's
-// lines. The form length (Esc "C" n lines, Esc "C" 0 n inches) is taken as layout;
+// lines. The form length (Esc "C" n lines, Esc "C" 0 n inches) is taken as layout,
+// from the page it comes on unless that is fed past it already, else from the next;
 // the other escape sequences and control characters print nothing. Lines wrap after
 // 80 columns; a carriage return prints the next characters over the line. A last
 // page that holds nothing is left out.

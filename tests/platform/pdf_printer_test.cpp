@@ -59,6 +59,17 @@ TEST(PdfPageLayout, TheFormLengthCommandSetsThePagesFormAndPrintsNothing) {
     EXPECT_EQ(pages[1].formLength, 72);
     EXPECT_EQ(pages[1].lines, Lines{U"second"});
     EXPECT_EQ(LayOutPages("x")[0].formLength, kDefaultFormLength);
+    // Two lines down a form of three, one of two starts with the next page.
+    const std::vector<PrintedPage> shortened = LayOutPages(
+        "\x1b"
+        "C\x03"
+        "1\r\n2\r\n\x1b"
+        "C\x02"
+        "3\r\n4\r\n5\r\n6");
+    ASSERT_EQ(shortened.size(), 3u);
+    EXPECT_EQ(shortened[0].lines, (Lines{U"1", U"2", U"3"}));
+    EXPECT_EQ(shortened[1].formLength, 2);
+    EXPECT_EQ(shortened[1].lines, (Lines{U"4", U"5"}));
 }
 
 TEST(PdfPageLayout, ControlCodesAndOtherEscapesPrintNothing) {
