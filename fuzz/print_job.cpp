@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const platform::PrintedPage& page : pages) Check(page);
     if (size <= 256 && pages.size() <= 4) {
         std::string pdf;
-        fuzz::Expect(platform::RenderPdf(pages, pdf) && pdf.starts_with("%PDF-"));
+        fuzz::Expect(platform::RenderPdf(pages, "job", {2027, 1, 4, 18, 30, 55}, pdf) &&
+                     pdf.starts_with("%PDF-"));
     }
     return 0;
 }

@@ -194,7 +194,8 @@ PageSize PageSizeFor(int formLength) {
     return {595.28, 841.89};
 }
 
-bool RenderPdf(const std::vector<PrintedPage>& pages, std::string& pdf) {
+bool RenderPdf(const std::vector<PrintedPage>& pages, std::string_view title,
+               const core::CivilTime& printed, std::string& pdf) {
     pdf.clear();
     double advancePerPoint = 0;
     cairo_font_face_t* font = LoadFont(advancePerPoint);
@@ -202,6 +203,12 @@ bool RenderPdf(const std::vector<PrintedPage>& pages, std::string& pdf) {
     const PageSize first = PageSizeFor(pages.empty() ? kDefaultFormLength : pages[0].formLength);
     cairo_surface_t* surface =
         cairo_pdf_surface_create_for_stream(AppendToString, &pdf, first.width, first.height);
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02dT%02d:%02d:%02d", printed.year, printed.month,
+                  printed.day, printed.hour, printed.minute, printed.second);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, std::string(title).c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, date);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, date);
     cairo_t* cr = cairo_create(surface);
     cairo_set_font_face(cr, font);
     cairo_set_source_rgb(cr, 0, 0, 0);

@@ -39,8 +39,10 @@ PageSize PageSizeFor(int formLength);
 // The font every page is drawn in.
 inline constexpr const char* kPdfFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
-// The PDF document of the pages; false when the font or cairo failed.
-bool RenderPdf(const std::vector<PrintedPage>& pages, std::string& pdf);
+// The PDF document of the pages, titled after the job and dated when it was printed
+// (the system clock is not asked); false when the font or cairo failed.
+bool RenderPdf(const std::vector<PrintedPage>& pages, std::string_view title,
+               const core::CivilTime& printed, std::string& pdf);
 
 // "<job>-YYYYMMDD-HHMMSS.pdf".
 std::string PdfFileName(std::string_view job, const core::CivilTime& time);

@@ -253,7 +253,7 @@ bool SpoolPrinter::EndPdfJob() {
     jobName_.clear();
     if (pages.empty()) return true;
     std::string pdf;
-    return RenderPdf(pages, pdf) &&
+    return RenderPdf(pages, job, pdfStart_, pdf) &&
            core::ReplaceFile(UnusedPdfPath(pdfFolder_, job, pdfStart_), pdf);
 }
 

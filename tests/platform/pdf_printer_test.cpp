@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/items.h"
 #include "platform/cp437.h"
 #include "platform/real_devices.h"
 #include "support/headless.h"
@@ -165,6 +166,18 @@ TEST_F(PdfPrinting, EachJobIsOneFileNamedAfterTheJobAndItsStart) {
     EXPECT_EQ(headless::PdfInfo(PathOf("invoice-100241-20270104-183055.pdf"), "Pages"), "2");
     EXPECT_NE(headless::PdfText(PathOf("invoice-100241-2-20270104-183055.pdf")).find("again"),
               std::string::npos);
+}
+
+// The same job printed at the same time gives the same bytes: the file says when it
+// was printed by the program's clock, and what it is.
+TEST_F(PdfPrinting, TheDocumentIsTitledAndDatedAfterTheJob) {
+    Printed("INVOICE\r\n", "invoice-100241");
+    const std::string first = PathOf("invoice-100241-20270104-183055.pdf");
+    EXPECT_EQ(headless::PdfInfo(first, "Title"), "invoice-100241");
+    EXPECT_EQ(headless::PdfInfo(first, "CreationDate").substr(0, 24), "Mon Jan  4 18:30:55 2027");
+    Printed("INVOICE\r\n", "invoice-100241");
+    EXPECT_EQ(core::ReadWholeFile(first),
+              core::ReadWholeFile(PathOf("invoice-100241-2-20270104-183055.pdf")));
 }
 
 TEST_F(PdfPrinting, BoxLinesShadesAndAccentedLettersComeOutAsTheirCharacters) {
