@@ -18,7 +18,10 @@ class CountingPrinter : public platform::Printer {
         ++writes;
         return true;
     }
-    void EndJob() override { ++jobs; }
+    bool EndJob() override {
+        ++jobs;
+        return true;
+    }
     size_t bytes = 0;
     int writes = 0, jobs = 0;
 };

@@ -182,9 +182,9 @@ std::string Report(int16_t choice) {
 }
 
 bool SentToPrinter(const std::string& report) {
+    shell::NamePrintJob("inventory-report");
     const bool written = shell::SendToPrinter(report);
-    shell::FinishPrintJob();
-    return written;
+    return shell::FinishPrintJob() && written;
 }
 
 }  // namespace

@@ -279,10 +279,7 @@ bool ReadyToPrint() {
 bool PrintCopy() {
     console::ShowCentred(" NOW PRINTING ", 15, 12);
     console::PlayTune(1);
-    const std::string copy = InvoiceCopy();
-    const bool printed = shell::SendToPrinter(copy);
-    shell::FinishPrintJob();
-    return printed;
+    return shell::SendToPrinter(InvoiceCopy());
 }
 
 void ShowPrinterFailed() {
@@ -312,19 +309,24 @@ void LeaveScreen() {
 
 }  // namespace
 
+// The copies are one print job, ended when no more are wanted.
 bool PrintInvoice() {
-    for (;;) {
-        if (!ReadyToPrint()) return true;
-        if (!PrintCopy()) {
-            ShowPrinterFailed();
-            LeaveScreen();
-            return false;
-        }
-        if (!PrintAgain()) {
-            LeaveScreen();
-            return true;
+    int copies = 0;
+    bool printed = true, declined = false;
+    while (ReadyToPrint()) {
+        if (copies++ == 0)
+            shell::NamePrintJob("invoice-" +
+                                std::string(core::Trimmed(CurrentInvoice().numberText)));
+        printed = PrintCopy();
+        if (!printed || !PrintAgain()) {
+            declined = printed;
+            break;
         }
     }
+    if (copies > 0) printed = shell::FinishPrintJob() && printed;
+    if (!printed) ShowPrinterFailed();
+    if (declined || !printed) LeaveScreen();
+    return printed;
 }
 
 }  // namespace invoicing

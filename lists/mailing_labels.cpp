@@ -152,7 +152,8 @@ Pass PrintLabels(bool noAccount) {
         ++pass.count;
         previousName = label.name;
     }
-    shell::FinishPrintJob();
+    shell::NamePrintJob("labels");
+    if (!shell::FinishPrintJob()) pass.printerFailed = true;
     return pass;
 }
 

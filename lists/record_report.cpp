@@ -38,8 +38,10 @@ bool Send(Listing& listing, std::string_view bytes) {
     return false;
 }
 
-void EndPrinting(const Listing& listing) {
-    if (listing.hardCopy) shell::FinishPrintJob();
+void EndPrinting(Listing& listing) {
+    if (!listing.hardCopy) return;
+    shell::NamePrintJob("report");
+    if (!shell::FinishPrintJob()) listing.printerFailed = true;
 }
 
 void LayOutPrinterSetup(core::PrintLayout& layout) {

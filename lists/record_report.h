@@ -38,8 +38,8 @@ void ShowLines(std::string_view bytes);
 // Laid-out bytes to the printer. False, and the listing stops, when the printer did
 // not take them.
 bool Send(Listing& listing, std::string_view bytes);
-// Ends the print job of a listing with hard copy.
-void EndPrinting(const Listing& listing);
+// Ends the print job of a listing with hard copy; a job not delivered fails it.
+void EndPrinting(Listing& listing);
 
 // The form-length command and the date line of a report's heading.
 void LayOutPrinterSetup(core::PrintLayout& layout);

@@ -62,13 +62,17 @@ class Speaker {
     virtual void Tune(int number) = 0;
 };
 
-// The printer "lpt1:". Bytes go to the spool destination; a job is closed by EndJob.
+// The printer "lpt1:". Bytes go to the spool destination; a job is closed by EndJob,
+// which is false when the job could not be delivered.
 class Printer {
   public:
     virtual ~Printer() = default;
     virtual bool Ready() = 0;
     virtual bool Write(std::string_view bytes) = 0;
-    virtual void EndJob() = 0;
+    virtual bool EndJob() = 0;
+    // What the job being printed is, where a destination names its jobs ("invoice-100241");
+    // it holds until the job ends.
+    virtual void NameJob(std::string_view name) { (void)name; }
 };
 
 // The serial ports "com1:" (1) and "com2:" (2), 8 data bits, no parity, raw.

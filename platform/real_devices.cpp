@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/durable_files.h"
+#include "platform/pdf_printer.h"
 #include "platform/terminal_ncurses.h"
 
 namespace platform {
@@ -62,6 +64,32 @@ bool CanAppend(const std::string& path) {
         return !fs::is_directory(path, error) && access(path.c_str(), W_OK) == 0;
     const fs::path folder = fs::path(path).parent_path();
     return access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+constexpr std::string_view kPdfPrefix = "pdf:";
+
+// The folder of a "pdf:folder" destination; empty for any other destination.
+std::string PdfFolder(const std::string& destination) {
+    if (!destination.starts_with(kPdfPrefix)) return "";
+    const std::string folder = destination.substr(kPdfPrefix.size());
+    return folder.empty() ? "." : folder;
+}
+
+// The folder takes new files, and the pages have their font.
+bool CanWritePdf(const std::string& folder) {
+    std::error_code error;
+    return fs::is_directory(folder, error) && access(folder.c_str(), W_OK | X_OK) == 0 &&
+           access(kPdfFont, R_OK) == 0;
+}
+
+// A job started in the same second as an earlier one of its name gets a number.
+std::string UnusedPdfPath(const std::string& folder, const std::string& job,
+                          const core::CivilTime& start) {
+    std::error_code error;
+    std::string path = folder + "/" + PdfFileName(job, start);
+    for (int copy = 2; fs::exists(path, error); ++copy)
+        path = folder + "/" + PdfFileName(job + "-" + std::to_string(copy), start);
+    return path;
 }
 
 int64_t MemAvailable() {
@@ -157,14 +185,27 @@ SpoolPrinter::~SpoolPrinter() {
 }
 
 bool SpoolPrinter::Ready() {
-    if (job_) return true;
+    if (job_ || pdfJob_) return true;
     const std::string destination = Setting("ORVANE_PRINTER", "lpt1.prn");
     if (destination[0] == '|') return !pipeFailed_ || CommandFound(destination.substr(1));
+    if (const std::string folder = PdfFolder(destination); !folder.empty())
+        return CanWritePdf(folder);
     return CanAppend(destination);
+}
+
+void SpoolPrinter::NameJob(std::string_view name) {
+    jobName_ = name;
 }
 
 bool SpoolPrinter::StartJob() {
     const std::string destination = Setting("ORVANE_PRINTER", "lpt1.prn");
+    pdfFolder_ = PdfFolder(destination);
+    if (!pdfFolder_.empty()) {
+        if (!CanWritePdf(pdfFolder_)) return false;
+        pdfJob_ = true;
+        pdfStart_ = Devices().clock ? Devices().clock->Now() : SystemClock().Now();
+        return true;
+    }
     pipe_ = destination[0] == '|';
     job_ = pipe_ ? popen(destination.c_str() + 1, "we") : std::fopen(destination.c_str(), "abe");
     if (pipe_) pipeFailed_ = !job_;  // a new job starts with a clean record
@@ -172,7 +213,11 @@ bool SpoolPrinter::StartJob() {
 }
 
 bool SpoolPrinter::Write(std::string_view bytes) {
-    if (!job_ && !StartJob()) return false;
+    if (!job_ && !pdfJob_ && !StartJob()) return false;
+    if (pdfJob_) {
+        pdfBytes_.append(bytes);
+        return true;
+    }
     QuietPipe quiet;
     // Flushed at once: a job is never half in a buffer when the program ends.
     if (std::fwrite(bytes.data(), 1, bytes.size(), job_) == bytes.size() &&
@@ -183,15 +228,33 @@ bool SpoolPrinter::Write(std::string_view bytes) {
     return false;
 }
 
-void SpoolPrinter::EndJob() {
-    if (!job_) return;
+bool SpoolPrinter::EndJob() {
+    if (pdfJob_) return EndPdfJob();
+    jobName_.clear();
+    if (!job_) return true;
+    bool delivered = true;
     if (pipe_) {
         const int status = pclose(job_);
         pipeFailed_ = pipeFailed_ || status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        delivered = !pipeFailed_;
     } else {
-        std::fclose(job_);
+        delivered = std::fclose(job_) == 0;
     }
     job_ = nullptr;
+    return delivered;
+}
+
+// A job that put nothing on paper leaves no file.
+bool SpoolPrinter::EndPdfJob() {
+    const std::vector<PrintedPage> pages = LayOutPages(pdfBytes_);
+    const std::string job = jobName_.empty() ? "print" : jobName_;
+    pdfJob_ = false;
+    pdfBytes_.clear();
+    jobName_.clear();
+    if (pages.empty()) return true;
+    std::string pdf;
+    return RenderPdf(pages, job, pdfStart_, pdf) &&
+           core::ReplaceFile(UnusedPdfPath(pdfFolder_, job, pdfStart_), pdf);
 }
 
 // --- serial ports ---

@@ -24,20 +24,29 @@ class BellSpeaker : public Speaker {
 };
 
 // "lpt1:" spools to the destination ORVANE_PRINTER names: a file that the bytes are
-// appended to, or "|command" whose input they are piped into (one command per job).
-// Without the setting: the file "lpt1.prn" in the working directory.
+// appended to, "|command" whose input they are piped into (one command per job), or
+// "pdf:folder" where each job becomes a PDF file named after the job and the time it
+// started. Without the setting: the file "lpt1.prn" in the working directory.
 class SpoolPrinter : public Printer {
   public:
     ~SpoolPrinter() override;
     bool Ready() override;
     bool Write(std::string_view bytes) override;
-    void EndJob() override;
+    bool EndJob() override;
+    void NameJob(std::string_view name) override;
 
   private:
     bool StartJob();
+    bool EndPdfJob();
     FILE* job_ = nullptr;
     bool pipe_ = false;
     bool pipeFailed_ = false;  // the last piped job could not be delivered
+    // A PDF job is held until its end, when it is laid out in pages.
+    bool pdfJob_ = false;
+    std::string pdfFolder_;
+    std::string pdfBytes_;
+    core::CivilTime pdfStart_;
+    std::string jobName_;
 };
 
 // "com1:" and "com2:" on the devices ORVANE_COM1 and ORVANE_COM2 name (/dev/ttyS0,

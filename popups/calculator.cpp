@@ -150,8 +150,10 @@ struct Tape {
 };
 
 void Send(Tape& tape) {
-    if (platform::Printer* printer = platform::Devices().printer)
+    if (platform::Printer* printer = platform::Devices().printer) {
+        if (!tape.used) printer->NameJob("tape");
         printer->Write(tape.layout.Take());
+    }
     tape.used = true;
 }
 

@@ -533,6 +533,7 @@ void EndPrintJob() {
     core::PrintLayout paper;
     paper.FormFeed();
     shell::SendToPrinter(paper.Take());
+    shell::NamePrintJob("batch-payment");
     shell::FinishPrintJob();
 }
 

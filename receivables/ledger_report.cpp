@@ -412,7 +412,10 @@ void RunPeriod(Report& report, const Period& period) {
         }
         console::PressAnyKey();
     }
-    if (report.printed) shell::FinishPrintJob();
+    if (report.printed) {
+        shell::NamePrintJob("ledger-report");
+        if (!shell::FinishPrintJob()) report.printerFailed = true;
+    }
     if (report.printerFailed) ShowPrinterFailure();
 }
 

@@ -425,6 +425,7 @@ void MonthlyInterestBatch() {
     ReadRecords(run);
     WalkCustomers(run);
     if (!run.closed) EndReport(run);
+    shell::NamePrintJob("interest-report");
     shell::FinishPrintJob();
 }
 

@@ -102,6 +102,7 @@ void SendPaper(StatementRun& run) {
 
 void EndPrintJob(StatementRun& run) {
     SendPaper(run);
+    shell::NamePrintJob("statements");
     shell::FinishPrintJob();
 }
 

@@ -242,6 +242,7 @@ void PrintAllRecords(Remedex& r) {
     console::Locate(12, 20);
     console::Print(" NOW PRINTING...Press <Esc> to Abort. ");
     platform::Printer& printer = *platform::Devices().printer;
+    printer.NameJob("tips");
     const std::string separator =
         std::string(56, '-') + std::string(kLineEnd) + std::string(kLineEnd);
     bool printed = true;
@@ -252,7 +253,7 @@ void PrintAllRecords(Remedex& r) {
         if (more && printed) printed = printer.Write(separator);
     }
     printed = printer.Write("\f" + std::string(kLineEnd)) && printed;
-    printer.EndJob();
+    printed = printer.EndJob() && printed;
     console::Locate(12, 20);
     console::Print(std::string(42, ' '));
     if (!printed) ShowProblem(kPrinterFailed);

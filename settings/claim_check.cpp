@@ -89,6 +89,7 @@ void PrintClaimCheck() {
     }
     Notice("");
     Notice("Printing Claim check...Please Wait...");
+    platform::Devices().printer->NameJob("claim-check");
     shell::PrintCompanyHeader();
     core::PrintLayout layout;
     TitleBlock(layout);

@@ -13,8 +13,13 @@ bool SendToPrinter(std::string_view bytes) {
     return printer && printer->Write(bytes);
 }
 
-void FinishPrintJob() {
-    if (platform::Printer* printer = platform::Devices().printer) printer->EndJob();
+bool FinishPrintJob() {
+    platform::Printer* printer = platform::Devices().printer;
+    return !printer || printer->EndJob();
+}
+
+void NamePrintJob(std::string_view name) {
+    if (platform::Printer* printer = platform::Devices().printer) printer->NameJob(name);
 }
 
 void PrintCompanyHeader() {

@@ -20,8 +20,11 @@ void PrinterSetup();
 // The bytes to the printer: false when there is none or it did not take them all.
 // No bytes are taken at once.
 bool SendToPrinter(std::string_view bytes);
-// The end of a print job (the spooler sends what it holds), when there is a printer.
-void FinishPrintJob();
+// The end of a print job (the spooler sends what it holds), when there is a printer:
+// false when the job could not be delivered.
+bool FinishPrintJob();
+// What the print job about to start is, for a destination that names its files.
+void NamePrintJob(std::string_view name);
 // The command's bytes for a length of lines; none for an HP laser printer, and none
 // for a length that its one byte cannot carry (the printer keeps the length it has).
 std::string FormLengthCommand(int lines);

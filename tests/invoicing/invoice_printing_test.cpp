@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <utility>
@@ -13,7 +14,10 @@
 #include "invoicing/invoice_store.h"
 #include "invoicing_fixture.h"
 #include "platform/devices.h"
+#include "platform/real_devices.h"
 #include "shop/settings_files.h"
+#include "support/pdf_files.h"
+#include "support/scoped_env.h"
 
 namespace invoicing {
 namespace {
@@ -318,14 +322,16 @@ TEST_F(InvoicePrinting, AskedForThePaperThenOfferedAnotherCopy) {
     EXPECT_EQ(platform.Text(14, 32, 14), " (Y)es / (N)o ");
     const std::string copy = platform.printed;
     EXPECT_TRUE(copy.ends_with("\f\r\n"));
-    EXPECT_EQ(platform.printJobs, 1);
+    EXPECT_EQ(platform.printJobs, 0) << "the copies go into the same job";
 
     bool result = false;
     ASSERT_TRUE(Printed({key::Enter, 'Y', key::Enter, 'N'}, &result));
     EXPECT_TRUE(result);
     // The copies differ only in the time of day they were printed at.
     EXPECT_EQ(WithoutTimes(platform.printed), WithoutTimes(copy + copy + copy));
-    EXPECT_EQ(platform.printJobs, 3);
+    EXPECT_EQ(platform.printJobs, 1);
+    ASSERT_FALSE(platform.jobNames.empty());
+    EXPECT_EQ(platform.jobNames.back(), "invoice-100001");
     EXPECT_EQ(platform.Text(1, 2, 1), "\xda") << "left on the screen frame";
 }
 
@@ -353,7 +359,10 @@ class RefusingPrinter : public platform::Printer {
   public:
     bool Ready() override { return true; }
     bool Write(std::string_view) override { return false; }
-    void EndJob() override { ++jobs; }
+    bool EndJob() override {
+        ++jobs;
+        return true;
+    }
     int jobs = 0;
 };
 
@@ -372,6 +381,92 @@ TEST_F(InvoicePrinting, APrinterErrorIsToldAndNoCopyIsOffered) {
     EXPECT_FALSE(result);
     EXPECT_EQ(refusing.jobs, 2);
     platform::Install(devices);
+}
+
+// The invoice screens printing through the real spool printer set to pdf:folder.
+class InvoicePdf : public InvoicePrinting {
+  protected:
+    void SetUp() override {
+        InvoicePrinting::SetUp();
+        if (!headless::PdfToolsAvailable()) GTEST_SKIP() << "poppler-utils is not installed";
+        platform.SetNow({2027, 1, 4, 18, 30, 55});
+        std::filesystem::create_directory(pdfs);
+        devices = platform::Devices();
+        platform::DeviceSet toPdf = devices;
+        toPdf.printer = &printer;
+        platform::Install(toPdf);
+    }
+    void TearDown() override {
+        platform::Install(devices);
+        InvoicePrinting::TearDown();
+    }
+
+    // The text of each page of a file, its blanks squeezed.
+    std::vector<std::string> PagesOf(const std::string& file) {
+        std::vector<std::string> pages;
+        const std::string text = headless::Squeezed(headless::PdfText(pdfs + "/" + file));
+        for (size_t start = 0, end; (end = text.find('\f', start)) != std::string::npos;
+             start = end + 1)
+            pages.push_back(text.substr(start, end - start));
+        return pages;
+    }
+
+    const std::string pdfs = folder.Path() + "/pdfs";
+    headless::ScopedEnv destination{"ORVANE_PRINTER", "pdf:" + pdfs};
+    platform::SpoolPrinter printer;
+    platform::DeviceSet devices;
+};
+
+// Items 1 to 10 on the first page; the eleventh starts the second, with the totals.
+TEST_F(InvoicePdf, AnInvoiceOfElevenItemsIsOneFileOfTwoPages) {
+    NumberedItems(11);
+    ASSERT_TRUE(Printed({key::Enter, 'N'}));
+    const std::string file = "invoice-100001-20270104-183055.pdf";
+    ASSERT_EQ(headless::PdfFiles(pdfs), std::vector<std::string>{file});
+    EXPECT_EQ(headless::PdfInfo(pdfs + "/" + file, "Pages"), "2");
+    EXPECT_EQ(headless::PdfInfo(pdfs + "/" + file, "Page size"), "612 x 792 pts (letter)");
+    const std::vector<std::string> pages = PagesOf(file);
+    ASSERT_EQ(pages.size(), 2u);
+    for (int page = 1; page <= 2; ++page) {
+        const std::string& text = pages[page - 1];
+        // Esc "C" 65 is not drawn before the company header.
+        EXPECT_EQ(text.substr(text.find_first_not_of(" \n"), 12), "ACME REPAIR\n") << text;
+        EXPECT_NE(text.find("Invoice # 100001 Page " + std::to_string(page) + " 18:30:55"),
+                  std::string::npos)
+            << text;
+    }
+    for (int i = 1; i <= 11; ++i) {
+        const std::string price = "$ " + std::to_string(i) + ".00";
+        char line[80];
+        std::snprintf(line, sizeof line, "\n1 C%02d PART %d %s %s\n", i, i, price.c_str(),
+                      price.c_str());
+        EXPECT_NE(pages[i <= 10 ? 0 : 1].find(line), std::string::npos) << line;
+    }
+    EXPECT_NE(pages[0].find("\n SEE PAGE 2\n"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[1].find("\n TOTAL: $ 132.30\n"), std::string::npos) << pages[1];
+    EXPECT_NE(pages[1].find("\n THANKS\n"), std::string::npos) << pages[1];
+}
+
+TEST_F(InvoicePdf, TheCopiesAreInTheSameFile) {
+    ASSERT_TRUE(Printed({key::Enter, 'Y', key::Enter, 'N'}));
+    const std::vector<std::string> files = headless::PdfFiles(pdfs);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(headless::PdfInfo(pdfs + "/" + files[0], "Pages"), "2");
+    EXPECT_EQ(
+        Occurrences(headless::Squeezed(headless::PdfText(pdfs + "/" + files[0])), "TOTAL: $ 92.45"),
+        2);
+}
+
+TEST_F(InvoicePdf, AFolderThatDoesNotExistIsAPrinterNotReady) {
+    headless::ScopedEnv missing("ORVANE_PRINTER", "pdf:" + folder.Path() + "/missing");
+    ASSERT_FALSE(Printed({key::Enter}));
+    EXPECT_EQ(platform.Text(12, 10, 58),
+              "Printer not ready - press any key to resume, Esc to cancel");
+    bool result = false;
+    ASSERT_TRUE(Printed({key::Enter, key::Esc, key::Esc}, &result));
+    EXPECT_TRUE(result) << "nothing was printed, nothing failed";
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/missing"));
+    EXPECT_TRUE(headless::PdfFiles(pdfs).empty());
 }
 
 }  // namespace

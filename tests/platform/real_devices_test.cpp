@@ -10,33 +10,14 @@
 #include <sstream>
 
 #include "support/headless.h"
+#include "support/scoped_env.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using headless::ScopedEnv;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

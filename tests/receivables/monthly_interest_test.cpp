@@ -377,7 +377,7 @@ TEST_F(MonthlyInterest, APrinterThatFailsStopsTheRun) {
     struct RefusingPrinter : platform::Printer {
         bool Ready() override { return true; }
         bool Write(std::string_view) override { return false; }
-        void EndJob() override {}
+        bool EndJob() override { return true; }
     } refusing;
     const platform::DeviceSet devices = platform::Devices();
     platform::DeviceSet refused = devices;

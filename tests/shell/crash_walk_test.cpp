@@ -39,6 +39,7 @@
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
 #include "invoicing/line_items.h"
+#include "platform/real_devices.h"
 #include "receivables/batch_journal.h"
 #include "receivables/monthly_interest.h"
 #include "receivables/payment_posting.h"
@@ -350,10 +351,20 @@ void LookUpRecord(headless::Platform& p, int number) {
     p.Key(key::Esc);
 }
 
+// The real spool printer, set to make a PDF file of each job in the data folder.
+void PrintToPdfFiles() {
+    static platform::SpoolPrinter printer;
+    setenv("ORVANE_PRINTER", "pdf:.", 1);
+    platform::DeviceSet devices = platform::Devices();
+    devices.printer = &printer;
+    platform::Install(devices);
+}
+
 // Invoice menu row 2 on the record: date, name and a charge, confirmed, no code item,
-// stored (Enter at the summary), neither printed nor paid.
-Keys EnterInvoice(int record) {
-    return [record](headless::Platform& p) {
+// stored (Enter at the summary), not paid; printed once to a PDF file when asked for.
+Keys EnterInvoice(int record, bool printed = false) {
+    return [record, printed](headless::Platform& p) {
+        if (printed) PrintToPdfFiles();
         LookUpRecord(p, record);
         MenuItem(p, 'I', 2);
         Line(p, "07-04-26");
@@ -361,7 +372,12 @@ Keys EnterInvoice(int record) {
         for (int line = 3; line <= 6; ++line) p.Key(key::Enter);
         Line(p, "LABOUR");
         Line(p, "40");
-        p.Keys({key::Esc, 'Y', key::Enter, key::Enter, 'N', 'N'});
+        p.Keys({key::Esc, 'Y', key::Enter, key::Enter});
+        if (printed)
+            p.Keys({'Y', key::Enter, 'N'});  // the paper is in, no second copy
+        else
+            p.Key('N');
+        p.Key('N');
     };
 }
 
@@ -582,6 +598,10 @@ const Scenario kScenarios[] = {
     {.name = "invoice entry",
      .records = kFiveRecords,
      .acts = {EnterInvoice(1), EnterInvoice(2), ReEditInvoice(1)}},
+    // The PDF file of the printed invoice is whole or not there.
+    {.name = "invoice entry printed to a PDF file",
+     .records = kFiveRecords,
+     .acts = {EnterInvoice(2, true)}},
     // The first posting makes the month's ledger file, the second appends to it.
     {.name = "posting",
      .records = kFiveRecords,

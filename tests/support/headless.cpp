@@ -103,7 +103,11 @@ class Platform::Printer : public platform::Printer {
         p_.printed.append(bytes);
         return true;
     }
-    void EndJob() override { p_.printJobs++; }
+    bool EndJob() override {
+        p_.printJobs++;
+        return true;
+    }
+    void NameJob(std::string_view name) override { p_.jobNames.emplace_back(name); }
 
   private:
     Platform& p_;

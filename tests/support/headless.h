@@ -98,11 +98,12 @@ class Platform {
     // The programs are there but cannot be started (exec fails).
     void SetStartFails(bool fails) { startFails_ = fails; }
 
-    std::string printed;           // bytes sent to the printer
-    int printJobs = 0;             // jobs ended
-    std::string serialSent;        // bytes sent to the serial port
-    std::vector<int> serialOpens;  // ports opened
-    std::vector<int> tunes;        // tunes played, in order
+    std::string printed;                // bytes sent to the printer
+    int printJobs = 0;                  // jobs ended
+    std::vector<std::string> jobNames;  // names the jobs were given
+    std::string serialSent;             // bytes sent to the serial port
+    std::vector<int> serialOpens;       // ports opened
+    std::vector<int> tunes;             // tunes played, in order
     int bells = 0;
     int restores = 0;  // times the terminal was given back
     // The screen at each timed pause (consecutive equal screens once), so that the
