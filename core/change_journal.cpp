@@ -515,13 +515,18 @@ bool EndChange() {
     const std::optional<std::vector<std::string>> standing = ClearedForChange();
     if (!standing) return false;
     change.run = run.value_or(*standing);
+    if (change.steps.empty()) {
+        // The run record alone, beside the held writes if any.
+        if (!state.held) return WriteJournal(change);
+        state.held->run = change.run;
+        return WriteJournal(*state.held);
+    }
     // The journal of held writes, if any, is written over by this one.
     if (!WriteJournal(change)) {
         // Written but not synced, it could still be found.
         if (!state.held) RemoveJournal(*standing);
         return false;
     }
-    if (change.steps.empty()) return true;  // the run record alone
     std::vector<const FileStep*> made;
     if (!MakeSteps(change.steps, made)) {
         // Nothing of the change stays when its steps can be undone; else the journal
@@ -613,6 +618,7 @@ JournalFinish FinishChangeJournal() {
         return finish;
     }
     const ChangeJournal& journal = read.journal;
+    if (journal.steps.empty()) return finish;  // none, or a run record alone
     if (std::any_of(journal.steps.begin(), journal.steps.end(),
                     [](const FileStep& s) { return StateOnDisk(s) == StepState::Misfit; })) {
         LeaveAlone(

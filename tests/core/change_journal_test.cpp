@@ -303,10 +303,14 @@ TEST_F(ChangeJournalTest, ARunRecordStandsBetweenItsChangesUntilOneEndsIt) {
 
     HoldWrites(" given back ", "cohead.dta");
     ASSERT_TRUE(ReplaceFile("cohead.dta", "\"HELD\"\r\n"));
+    EXPECT_EQ(StandingRun(), stopped.run);
+    BeginChange("");
+    SetRun({"RUN", "3"});
+    ASSERT_TRUE(EndChange()) << "beside the held writes";
     ResetChangeJournal();  // as a stop leaves it
     EXPECT_EQ(FinishChangeJournal().line, " given back ");
     EXPECT_FALSE(folder.Exists("cohead.dta"));
-    EXPECT_EQ(StandingRun(), stopped.run);
+    EXPECT_EQ(StandingRun(), (std::vector<std::string>{"RUN", "3"}));
 
     BeginChange(kTold);
     SetRun({});
