@@ -17,9 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = FileStep::Kind;
 
-constexpr std::string_view kChange = "CHANGE", kGiveBack = "GIVE BACK", kReplace = "REPLACE",
-                           kWrite = "WRITE", kAppend = "APPEND", kEnd = "END", kNone = "NONE",
-                           kWas = "WAS", kMissing = "MISSING";
+constexpr std::string_view kChange = "CHANGE", kGiveBack = "GIVE BACK", kRun = "RUN",
+                           kReplace = "REPLACE", kWrite = "WRITE", kAppend = "APPEND", kEnd = "END",
+                           kNone = "NONE", kWas = "WAS", kMissing = "MISSING";
 constexpr std::string_view kHex = "0123456789ABCDEF";
 // Far above any data file, far below what an int64_t holds.
 constexpr int64_t kLargestOffset = 999'999'999'999;
@@ -27,11 +27,13 @@ constexpr int64_t kLargestOffset = 999'999'999'999;
 struct JournalState {
     int depth = 0;
     ChangeJournal change;
-    bool dropped = false;               // a part of the change under way was given up
-    std::optional<ChangeJournal> held;  // writes made at once, for a change to come
-    std::string heldFile;               // the file whose writes are held
-    bool making = false;                // the steps are being made: the writes go to the disk
+    std::optional<std::vector<std::string>> run;  // set by the change under way
+    bool dropped = false;                         // a part of the change under way was given up
+    std::optional<ChangeJournal> held;            // writes made at once, for a change to come
+    std::string heldFile;                         // the file whose writes are held
+    bool making = false;  // the steps are being made: the writes go to the disk
     bool leftToFinish = false;
+    bool refused = false;  // the last write, or the last change, was refused
     std::string standingLine;
     std::set<std::string> guarded;  // the files a journal left alone names
 };
@@ -280,9 +282,19 @@ bool UndoSteps(const std::vector<const FileStep*>& made) {
 // found again has every step on the disk and goes without a word.
 const std::string kNoneLine = QuotedLine({std::string(kNone)});
 
-void RemoveJournal() {
+// What "change.jnl" holds between changes: the mark, or the run record alone. Lost, the
+// journal before it comes back with every step on the disk and the same run.
+std::string RestText(const std::vector<std::string>& run) {
+    return run.empty() ? kNoneLine : JournalText(ChangeJournal{"", {}, false, run});
+}
+
+void RemoveJournal(const std::vector<std::string>& run) {
     std::error_code error;
-    if (fs::is_regular_file(kJournal, error)) MarkAt(kJournal, 0, kNoneLine);
+    if (fs::is_regular_file(kJournal, error)) MarkAt(kJournal, 0, RestText(run));
+}
+
+JournalRead JournalOnDisk() {
+    return ParseChangeJournal(WholeFile(kJournal).value_or(""));
 }
 
 // FNV-1a of the bytes before the end line: a journal written over a longer one and
@@ -369,14 +381,23 @@ bool NoteHeld(Kind kind, const std::string& path, int64_t offset, std::string_vi
     return false;
 }
 
-// A journal standing from before is finished first; false when it cannot be.
-bool ClearedForChange() {
+// A journal standing from before is finished first; none when it cannot be, else the
+// run record that stands.
+std::optional<std::vector<std::string>> ClearedForChange() {
     JournalState& state = State();
-    if (!state.standingLine.empty()) return false;
-    if (state.held || !JournalStands()) return true;
-    const JournalFinish finish = FinishChangeJournal();
-    state.leftToFinish = finish.result == JournalFinish::Result::LeftAlone;
-    return finish.result != JournalFinish::Result::LeftAlone;
+    if (!state.standingLine.empty()) {
+        state.refused = true;
+        return std::nullopt;
+    }
+    if (state.held) return state.held->run;
+    const JournalRead read = JournalOnDisk();
+    if (read.state == JournalRead::State::Damaged || !read.journal.steps.empty()) {
+        const JournalFinish finish = FinishChangeJournal();
+        state.leftToFinish = finish.result == JournalFinish::Result::LeftAlone;
+        state.refused = state.leftToFinish;
+        if (state.leftToFinish) return std::nullopt;
+    }
+    return read.journal.run;
 }
 
 }  // namespace
@@ -384,6 +405,11 @@ bool ClearedForChange() {
 std::string JournalText(const ChangeJournal& journal) {
     std::string text =
         QuotedLine({std::string(journal.giveBack ? kGiveBack : kChange), Escaped(journal.told)});
+    if (!journal.run.empty()) {
+        std::vector<std::string> items{std::string(kRun)};
+        for (const std::string& item : journal.run) items.push_back(Escaped(item));
+        text += QuotedLine(items);
+    }
     for (const FileStep& step : journal.steps) text += StepLine(step);
     return text +
            QuotedLine({std::string(kEnd), std::to_string(journal.steps.size()), Checksum(text)});
@@ -393,7 +419,7 @@ JournalRead ParseChangeJournal(std::string_view bytes) {
     JournalRead read;
     if (bytes.empty()) return read;
     read.state = JournalRead::State::Damaged;
-    bool first = true;
+    bool first = true, runMayFollow = false;
     for (size_t at = 0, end; (end = bytes.find(kLineEnd, at)) != std::string_view::npos;
          at = end + kLineEnd.size()) {
         const auto items = Items(bytes.substr(at, end - at));
@@ -409,6 +435,16 @@ JournalRead ParseChangeJournal(std::string_view bytes) {
             read.journal.told = *told;
             read.journal.giveBack = (*items)[0] == kGiveBack;
             first = false;
+            runMayFollow = true;
+            continue;
+        }
+        // The run record follows the first line, or there is none.
+        if (std::exchange(runMayFollow, false) && (*items)[0] == kRun && items->size() > 1) {
+            for (size_t i = 1; i < items->size(); ++i) {
+                const auto item = Unescaped((*items)[i]);
+                if (!item) return read;
+                read.journal.run.push_back(*item);
+            }
             continue;
         }
         if ((*items)[0] == kEnd) {
@@ -453,7 +489,16 @@ StepState StateOnDisk(const FileStep& step) {
 void BeginChange(std::string told) {
     JournalState& state = State();
     if (state.depth++ > 0) return;
-    state.change = ChangeJournal{std::move(told), {}};
+    state.change = ChangeJournal{std::move(told), {}, false, {}};
+    state.run.reset();
+}
+
+void SetRun(std::vector<std::string> run) {
+    State().run = std::move(run);
+}
+
+std::vector<std::string> StandingRun() {
+    return JournalOnDisk().journal.run;
 }
 
 void TellChange(std::string told) {
@@ -463,14 +508,23 @@ void TellChange(std::string told) {
 bool EndChange() {
     JournalState& state = State();
     if (state.depth == 0 || --state.depth > 0) return true;
-    const ChangeJournal change = std::exchange(state.change, {});
+    ChangeJournal change = std::exchange(state.change, {});
+    const std::optional<std::vector<std::string>> run = std::exchange(state.run, std::nullopt);
     if (std::exchange(state.dropped, false)) return false;
-    if (change.steps.empty()) return true;
-    if (!ClearedForChange()) return false;
+    if (change.steps.empty() && !run) return true;
+    const std::optional<std::vector<std::string>> standing = ClearedForChange();
+    if (!standing) return false;
+    change.run = run.value_or(*standing);
+    if (change.steps.empty()) {
+        // The run record alone, beside the held writes if any.
+        if (!state.held) return WriteJournal(change);
+        state.held->run = change.run;
+        return WriteJournal(*state.held);
+    }
     // The journal of held writes, if any, is written over by this one.
     if (!WriteJournal(change)) {
         // Written but not synced, it could still be found.
-        if (!state.held) RemoveJournal();
+        if (!state.held) RemoveJournal(*standing);
         return false;
     }
     std::vector<const FileStep*> made;
@@ -480,12 +534,12 @@ bool EndChange() {
         if (!UndoSteps(made)) {
             state.leftToFinish = true;
         } else if (!state.held || !WriteJournal(*state.held)) {
-            RemoveJournal();
+            RemoveJournal(*standing);
         }
         return false;
     }
     state.held.reset();
-    RemoveJournal();
+    RemoveJournal(change.run);
     return true;
 }
 
@@ -497,12 +551,15 @@ void DropChange() {
     JournalState& state = State();
     if (state.depth == 0) return;
     state.dropped = --state.depth > 0;
-    if (state.depth == 0) state.change = {};
+    if (state.depth == 0) {
+        state.change = {};
+        state.run.reset();
+    }
 }
 
 void HoldWrites(std::string told, std::string path) {
     JournalState& state = State();
-    state.held = ChangeJournal{std::move(told), {}, true};
+    state.held = ChangeJournal{std::move(told), {}, true, StandingRun()};
     state.heldFile = Normal(path);
 }
 
@@ -513,7 +570,7 @@ bool GiveBackWrites() {
     for (const FileStep& step : state.held->steps)
         if (StateOnDisk(step) == StepState::Done) made.push_back(&step);
     const bool undone = UndoSteps(made);
-    if (undone) RemoveJournal();
+    if (undone) RemoveJournal(state.held->run);
     state.held.reset();
     return undone;
 }
@@ -539,7 +596,7 @@ JournalFinish GiveBack(const ChangeJournal& journal) {
                    " " + kJournal + " could not be given back: left alone (see README) ");
         return finish;
     }
-    RemoveJournal();
+    RemoveJournal(journal.run);
     if (made.empty()) return finish;
     finish.result = JournalFinish::Result::Finished;
     finish.line = journal.told;
@@ -561,6 +618,7 @@ JournalFinish FinishChangeJournal() {
         return finish;
     }
     const ChangeJournal& journal = read.journal;
+    if (journal.steps.empty()) return finish;  // none, or a run record alone
     if (std::any_of(journal.steps.begin(), journal.steps.end(),
                     [](const FileStep& s) { return StateOnDisk(s) == StepState::Misfit; })) {
         LeaveAlone(
@@ -575,7 +633,7 @@ JournalFinish FinishChangeJournal() {
                    " " + kJournal + " could not be finished: left alone (see README) ");
         return finish;
     }
-    RemoveJournal();
+    RemoveJournal(journal.run);
     State().leftToFinish = false;
     if (made.empty()) return finish;
     finish.result = JournalFinish::Result::Finished;
@@ -584,8 +642,8 @@ JournalFinish FinishChangeJournal() {
 }
 
 bool JournalStands() {
-    const std::string start = BytesAt(kJournal, 0, kNoneLine.size());
-    return !start.empty() && start != kNoneLine;
+    const JournalRead read = JournalOnDisk();
+    return read.state == JournalRead::State::Damaged || !read.journal.steps.empty();
 }
 
 const std::string& StandingJournalLine() {
@@ -593,8 +651,8 @@ const std::string& StandingJournalLine() {
 }
 
 std::string FailureLine(std::string_view own) {
-    const std::string& standing = StandingJournalLine();
-    return standing.empty() ? std::string(own) : standing;
+    const JournalState& state = State();
+    return state.refused ? state.standingLine : std::string(own);
 }
 
 bool WriteRefused(std::string_view path) {
@@ -606,7 +664,8 @@ std::optional<bool> TakeWrite(FileStep::Kind kind, const std::string& path, int6
                               std::string_view bytes) {
     JournalState& state = State();
     if (state.making) return std::nullopt;
-    if (WriteRefused(path)) return false;
+    state.refused = WriteRefused(path);
+    if (state.refused) return false;
     if (state.depth == 0) {
         const bool held = state.held && Normal(path) == state.heldFile;
         if (held && !NoteHeld(kind, path, offset, bytes)) return false;

@@ -35,6 +35,10 @@ struct ChangeJournal {
     // Writes made at once and held for a change to come: a finish puts their old
     // bytes back, as the change they were made for never came.
     bool giveBack = false;
+    // The record of a run of changes under way (a batch payment), items its owner
+    // reads: every journal carries it, and between the changes "change.jnl" holds it
+    // alone, so that a run that stopped is known at the next start.
+    std::vector<std::string> run;
 };
 
 // A journal as "change.jnl" holds it, and read back. Damaged when a line is not a
@@ -63,6 +67,12 @@ void TellChange(std::string told);
 // too, the journal stays for the next start to finish (ChangeLeftToFinish). Inside an
 // outer change it only returns true.
 bool EndChange();
+// The run record that stands once the change under way is made; empty: the run ends
+// with it. A change that sets none carries the one standing. A change that sets one
+// and has no steps writes it alone.
+void SetRun(std::vector<std::string> run);
+// The run record "change.jnl" holds; empty when none stands.
+std::vector<std::string> StandingRun();
 // The steps the change under way has kept so far.
 const std::vector<FileStep>& KeptSteps();
 // The change given up: nothing of it is written, and an outer change it is part of
@@ -94,12 +104,13 @@ struct JournalFinish {
 };
 JournalFinish FinishChangeJournal();
 
-// True when "change.jnl" holds a journal, not the mark that none stands.
+// True when "change.jnl" holds a journal with steps, not the mark that none stands or
+// a run record alone.
 bool JournalStands();
 // The line of a journal left alone; empty when none stands.
 const std::string& StandingJournalLine();
-// A change refused while such a journal stands is told with its line, not with the
-// failure's own text.
+// A write or change refused because such a journal stands is told with its line, not
+// with the failure's own text: the line when the last write was refused, else own.
 std::string FailureLine(std::string_view own);
 // True when a journal left alone names the file: writes to it are refused.
 bool WriteRefused(std::string_view path);

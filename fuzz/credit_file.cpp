@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/change_journal.h"
 #include "core/items.h"
 #include "customers/record_file.h"
-#include "receivables/batch_journal.h"
 #include "receivables/batch_payment.h"
 #include "receivables/credit_file.h"
 #include "support.h"
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headless::Platform platform;
     customers::ResetCustomers(10);
     fuzz::WriteInput(std::string(receivables::kCreditFile), existing);
-    std::remove(std::string(receivables::kJournalFile).c_str());
+    std::remove(std::string(core::kChangeJournalFile).c_str());
     platform.Key(' ');
     for (size_t line = 1; line < parts.size(); ++line) {
         platform.Type(parts[line]);

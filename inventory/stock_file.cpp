@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/numbers.h"
@@ -439,7 +440,9 @@ void ShowSingleRefused(std::string_view field) {
 
 void ShowStockWriteFailure() {
     console::PlayTune(1);
-    console::ShowCentred(" STOCK FILE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED ", 15, 24);
+    console::ShowCentred(
+        core::FailureLine(" STOCK FILE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 15,
+        24);
     console::PauseSeconds(2);
 }
 

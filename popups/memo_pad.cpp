@@ -12,6 +12,7 @@
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/texts.h"
@@ -155,7 +156,8 @@ void SaveNote(const Note& note, std::string_view chosen) {
             return;
         }
         console::ClearRect(kPromptRow, 1, kPromptRow, kScreenColumns, kPlainColour);
-        console::WriteTextAt("COULD NOT SAVE " + file, kPromptRow, 1, kPlainColour);
+        console::WriteTextAt(core::FailureLine("COULD NOT SAVE " + file), kPromptRow, 1,
+                             kPlainColour);
         console::PlayTune(kRefusalTune);
         console::PressAnyKey();
     }

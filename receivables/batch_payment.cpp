@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "console/console.h"
@@ -15,7 +13,6 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/change_journal.h"
-#include "core/durable_files.h"
 #include "core/items.h"
 #include "core/money.h"
 #include "core/numbers.h"
@@ -28,7 +25,7 @@
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
 #include "platform/key_codes.h"
-#include "receivables/batch_journal.h"
+#include "receivables/batch_run.h"
 #include "receivables/credit_file.h"
 #include "receivables/customer_groups.h"
 #include "receivables/failures.h"
@@ -51,8 +48,6 @@ constexpr int kMessageRow = 14;
 constexpr float kPayableAbove = 0.05f;
 constexpr int64_t kLeastOwed = 5;  // cents an invoice must owe above
 
-const std::string kJournal(kJournalFile);
-
 enum class Answer { Proceed, Again, Menu };
 
 // A matching record: its number and index key.
@@ -61,10 +56,10 @@ struct Match {
     char key[2] = {};
 };
 
-// One payment under way: the journal's figures, what is left of the credit, and the
-// lines for the paper.
+// One payment under way: its run record, what is left of the credit, and the lines
+// for the paper.
 struct Payment {
-    BatchJournal run;
+    BatchRun run;
     int64_t remaining = 0;
     std::vector<Match> matches;
     bool recordRead = false;
@@ -81,19 +76,6 @@ int64_t CentsOf(double amount) {
     return std::llround(core::RoundTo(amount, 2) * 100);
 }
 
-int64_t FileSize(const std::string& name) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(name, error);
-    return error ? 0 : static_cast<int64_t>(size);
-}
-
-// Whether the file holds the bytes at the offset: an append of a stopped run, told
-// apart from one another posting made since.
-bool HoldsAt(const std::string& name, int64_t offset, std::string_view bytes) {
-    if (FileSize(name) < offset + static_cast<int64_t>(bytes.size())) return false;
-    return std::string_view(core::ReadWholeFile(name)).substr(offset, bytes.size()) == bytes;
-}
-
 // --- the lines a run leaves on screen and paper ---
 
 // A slot that cannot be paid: its money stays in what is left of the credit.
@@ -102,10 +84,10 @@ void Skip(Payment& payment, const std::string& text) {
     payment.paper.Line(text + " - not paid");
 }
 
-// A write that failed once a posting was begun: the run stops with its journal, and the
-// next batch payment finishes it.
+// A write that failed: the run stops with its record standing, and the next batch
+// payment finishes it.
 void Stop(Payment& payment, const std::string& text) {
-    ShowFailure(" " + text + " ", kMessageRow + 2);
+    ShowFailure(core::FailureLine(" " + text + " "), kMessageRow + 2);
     ShowFailure(" THE PAYMENT STOPPED - THE NEXT BATCH PAYMENT FINISHES IT ", kMessageRow + 4);
     payment.paper.Line(text + " - the payment stopped");
     payment.stopped = true;
@@ -227,7 +209,7 @@ bool CustomersConfirmed(const Payment& payment) {
 
 Answer TypePayment(Payment& payment) {
     if (!ShowIntroduction()) return Answer::Menu;
-    BatchJournal& run = payment.run;
+    BatchRun& run = payment.run;
     run.date = AskDate();
     console::PrintLine();
     console::PrintLine("Enter Acct. # to credit.");
@@ -251,14 +233,19 @@ Answer TypePayment(Payment& payment) {
     FindMatches(payment);
     if (!CustomersConfirmed(payment)) return Answer::Again;
     if (!PrinterOnline()) return Answer::Menu;
-    if (!core::ReplaceFile(kJournal, RunLine(run))) {
-        ShowFailure(" THE BATCH JOURNAL COULD NOT BE WRITTEN - NOTHING WAS PAID ", kMessageRow);
+    // The typed payment stands before anything is paid.
+    core::BeginChange("");
+    core::SetRun(RunItems(run));
+    if (!core::EndChange()) {
+        ShowFailure(core::FailureLine(" " + std::string(core::kChangeJournalFile) +
+                                      " COULD NOT BE WRITTEN - NOTHING WAS PAID "),
+                    kMessageRow);
         return Answer::Menu;
     }
     return Answer::Proceed;
 }
 
-void ShowRun(const BatchJournal& run) {
+void ShowRun(const BatchRun& run) {
     console::ClearScreen();
     console::PrintLine(" A BATCH PAYMENT STOPPED BEFORE IT WAS COMPLETE:");
     console::PrintLine();
@@ -266,43 +253,42 @@ void ShowRun(const BatchJournal& run) {
                        std::string(core::Trimmed(run.account)) + "   Credit " +
                        core::FormatUsing("$#####.##", static_cast<double>(run.creditCents) / 100) +
                        "   Method " + run.method);
-    for (const JournalPosting& posting : run.done)
+    for (const BatchPosting& posting : run.paid)
         console::PrintLine(
             "   Invoice# " + std::to_string(posting.invoice) + " of record# " +
             std::to_string(posting.record) + " paid " +
             core::FormatUsing("$#####.##", static_cast<double>(posting.cents) / 100));
-    if (run.pending)
-        console::PrintLine("   Invoice# " + std::to_string(run.pending->invoice) +
-                           " was being paid: what of it is on the disk is completed");
-    if (run.creditFileSize) console::PrintLine("   The overpayment was being written");
     console::PrintLine();
     console::Print(" Finish this payment now? (Y/N) ");
 }
 
-Answer ResumePayment(const BatchJournal& run, Payment& payment) {
+Answer ResumePayment(const BatchRun& run, Payment& payment) {
     ShowRun(run);
     if (!YesTyped()) return Answer::Menu;
     payment.run = run;
-    payment.remaining = run.creditCents;
-    for (const JournalPosting& posting : run.done) payment.remaining -= posting.cents;
+    payment.remaining = RemainingCents(run);
     FindMatches(payment);
     return PrinterOnline() ? Answer::Proceed : Answer::Menu;
 }
 
+const std::string kUnreadableRun =
+    " THE BATCH PAYMENT NOTED IN " + std::string(core::kChangeJournalFile) + " CANNOT BE READ ";
+
+// A run that stopped is finished first. While a journal is left alone none begins: it
+// may be the record of one.
 Answer StartPayment(Payment& payment) {
-    const JournalRead journal = ParseJournal(core::ReadWholeFile(kJournal));
-    switch (journal.state) {
-        case JournalRead::State::Damaged:
-            ShowFailure(" THE BATCH JOURNAL " + kJournal +
-                            " IS DAMAGED - CHECK ITS PAYMENT, THEN REMOVE IT ",
-                        kMessageRow);
-            return Answer::Menu;
-        case JournalRead::State::Open:
-            return ResumePayment(journal.run, payment);
-        case JournalRead::State::None:
-            break;
+    if (!core::StandingJournalLine().empty()) {
+        ShowFailure(core::StandingJournalLine(), kMessageRow);
+        return Answer::Menu;
     }
-    return TypePayment(payment);
+    const std::vector<std::string> items = core::StandingRun();
+    if (items.empty()) return TypePayment(payment);
+    const std::optional<BatchRun> run = ReadRun(items);
+    if (!run) {
+        ShowFailure(kUnreadableRun + "(SEE README) ", kMessageRow);
+        return Answer::Menu;
+    }
+    return ResumePayment(*run, payment);
 }
 
 // --- the postings ---
@@ -315,67 +301,8 @@ void ReadMatch(Payment& payment, int record) {
     payment.name = Records().record.fields[customers::kName];
 }
 
-invoicing::AccountEntry EntryOf(const BatchJournal& run, int64_t cents) {
+invoicing::AccountEntry EntryOf(const BatchRun& run, int64_t cents) {
     return {"P", CentsText(cents), run.date, run.method + std::string(kMethodMark)};
-}
-
-// The record, then the ledger (unless it holds the entry where the posting found its
-// end), then the line that the posting is done; only then is its money taken off the
-// credit.
-void CompletePosting(Payment& payment, const JournalPosting& posting, bool recordWritten) {
-    if (!recordWritten) {
-        Stop(payment, "RECORD #" + std::to_string(posting.record) + " COULD NOT BE WRITTEN");
-        return;
-    }
-    const std::optional<std::string> ledger = LedgerFileName(payment.run.date);
-    if (!ledger || (!HoldsAt(*ledger, posting.ledgerSize, LedgerEntryText(posting.entry)) &&
-                    !AppendLedgerEntry(posting.entry))) {
-        Stop(payment, "THE LEDGER ENTRY OF INVOICE# " + std::to_string(posting.invoice) +
-                          " WAS NOT WRITTEN");
-        return;
-    }
-    if (!core::AppendDurably(kJournal, DoneLine())) {
-        Stop(payment, "THE BATCH JOURNAL COULD NOT BE WRITTEN");
-        return;
-    }
-    payment.remaining -= posting.cents;
-}
-
-// The posting's change ended: written whole, or not at all and the run stopped.
-void CompleteChange(Payment& payment, const JournalPosting& posting, bool recordWritten) {
-    CompletePosting(payment, posting, recordWritten);
-    if (payment.stopped) {
-        core::DropChange();
-    } else if (!core::EndChange()) {
-        payment.remaining += posting.cents;
-        Stop(payment, "INVOICE# " + std::to_string(posting.invoice) + " COULD NOT BE WRITTEN");
-    }
-}
-
-// The posting under way when the run stopped: when its invoice holds the entry, the
-// invoice is stored again (the same bytes), and the record and ledger follow as needed.
-void FinishPending(Payment& payment) {
-    const JournalPosting& posting = *payment.run.pending;
-    ReadMatch(payment, posting.record);
-    Invoice& invoice = invoicing::CurrentInvoice();
-    if (invoicing::LoadInvoice(posting.invoice) != invoicing::LoadResult::Loaded) return;
-    const invoicing::AccountEntry expected = EntryOf(payment.run, posting.cents);
-    const invoicing::AccountEntry& entry = invoice.entries[posting.entry];
-    if (posting.entry > invoice.entryCount || entry.type != expected.type ||
-        entry.amount != expected.amount || entry.date != expected.date ||
-        entry.method != expected.method)
-        return;
-    invoice.slot = posting.slot;
-    invoice.keepNumber = true;
-    console::ClearScreen();
-    core::BeginChange(PostingTold(invoice));
-    const PostingWrites writes = StorePostedEntry();
-    if (!writes.invoice) {
-        core::DropChange();
-        Stop(payment, "INVOICE# " + std::to_string(posting.invoice) + " COULD NOT BE STORED");
-        return;
-    }
-    CompleteChange(payment, posting, writes.record);
 }
 
 std::string SlotName(const Invoice& invoice, int slot) {
@@ -400,24 +327,18 @@ void ShowPostingHeader(const Invoice& invoice, double slotBalance) {
     console::SetColour(10, 7);
 }
 
+// The group file, the record, the ledger entry and the run record with the posting
+// are one change; the posting that pays the last of the credit ends the run.
 void Post(Payment& payment, int slot, double slotBalance, int64_t cents) {
     Invoice& invoice = invoicing::CurrentInvoice();
     ShowPostingHeader(invoice, slotBalance);
-    const std::optional<std::string> ledger = LedgerFileName(payment.run.date);
-    const JournalPosting posting{Records().currentRecord, slot,  invoice.number,
-                                 invoice.entryCount + 1,  cents, ledger ? FileSize(*ledger) : 0};
-    if (!core::AppendDurably(kJournal, PostingLine(posting))) {
-        Stop(payment, "THE BATCH JOURNAL COULD NOT BE WRITTEN");
-        return;
-    }
-    SetEntryCount(invoice, posting.entry);
-    invoice.entries[posting.entry] = EntryOf(payment.run, cents);
+    const int entry = invoice.entryCount + 1;
+    SetEntryCount(invoice, entry);
+    invoice.entries[entry] = EntryOf(payment.run, cents);
     for (int line = 0; line < 3; ++line) console::PrintLine();
     invoice.keepNumber = true;
     console::SetColour(10, console::VideoMode() == 7 ? (console::CurrentColour() >> 4) & 7 : 0);
     if (console::VideoMode() != 7) console::ClearScreen();
-    // The group file, the record, the ledger entry and the line that the posting is done
-    // are one change.
     core::BeginChange(PostingTold(invoice));
     const PostingWrites writes = StorePostedEntry();
     if (!writes.invoice) {
@@ -425,7 +346,22 @@ void Post(Payment& payment, int slot, double slotBalance, int64_t cents) {
         Skip(payment, SlotName(invoice, slot) + " COULD NOT BE STORED");
         return;
     }
-    CompleteChange(payment, posting, writes.record);
+    const std::string number = "INVOICE# " + invoice.numberText;
+    if (!writes.record || !AppendLedgerEntry(entry)) {
+        core::DropChange();
+        Stop(payment, number + " OF RECORD #" + std::to_string(Records().currentRecord) +
+                          " COULD NOT BE POSTED");
+        return;
+    }
+    BatchRun run = payment.run;
+    run.paid.push_back({Records().currentRecord, invoice.number, cents});
+    core::SetRun(cents < payment.remaining ? RunItems(run) : std::vector<std::string>{});
+    if (!core::EndChange()) {
+        Stop(payment, number + " COULD NOT BE WRITTEN");
+        return;
+    }
+    payment.run = run;
+    payment.remaining -= cents;
 }
 
 // A payable slot of the record just read, paid with what its invoice owes at most.
@@ -483,22 +419,17 @@ void ShowOverpayment(Payment& payment) {
     payment.paper.Line("OVERPAYMENT of Acct. by " + amount);
 }
 
-// The size of "Credit.act" goes to the journal first, so that a run finished later
-// sees whether the entry was appended there.
+// The entry and the end of the run are one change.
 void WriteOverpayment(Payment& payment) {
     ShowOverpayment(payment);
     const std::string creditFile(kCreditFile);
-    if (!payment.run.creditFileSize) {
-        payment.run.creditFileSize = FileSize(creditFile);
-        if (!core::AppendDurably(kJournal, CreditLine(*payment.run.creditFileSize))) {
-            Stop(payment, "THE BATCH JOURNAL COULD NOT BE WRITTEN");
-            return;
-        }
-    }
-    const CreditEntry entry{payment.run.date, payment.account, payment.name, payment.run.account,
-                            payment.remaining};
-    if (HoldsAt(creditFile, *payment.run.creditFileSize, CreditEntryText(entry))) return;
-    if (!AppendCreditEntry(entry)) Stop(payment, creditFile + " COULD NOT BE WRITTEN");
+    core::BeginChange(" A batch payment stopped by a crash was finished: its overpayment to " +
+                      creditFile + ". ");
+    core::SetRun({});
+    const bool kept = AppendCreditEntry(
+        {payment.run.date, payment.account, payment.name, payment.run.account, payment.remaining});
+    if (!kept) core::DropChange();
+    if (!kept || !core::EndChange()) Stop(payment, creditFile + " COULD NOT BE WRITTEN");
 }
 
 void RunPayment(Payment& payment) {
@@ -506,13 +437,8 @@ void RunPayment(Payment& payment) {
     record.fields[customers::kAccount].clear();
     record.fields[customers::kName].clear();
     invoicing::BatchMode() = true;
-    if (payment.run.pending) FinishPending(payment);
     WalkMatches(payment);
     if (!payment.stopped && payment.remaining > 0) WriteOverpayment(payment);
-    if (!payment.stopped) {
-        std::error_code error;
-        std::filesystem::remove(kJournal, error);
-    }
     SendPaper(payment);
     // The working copy is that of CurrentRecord again, so that the index entry the exit
     // writes from it is the record's own.
@@ -553,14 +479,14 @@ void BatchPaymentByAccount() {
 }
 
 void ShowUnfinishedBatch() {
-    const JournalRead journal = ParseJournal(core::ReadWholeFile(kJournal));
-    if (journal.state == JournalRead::State::None) return;
+    const std::vector<std::string> items = core::StandingRun();
+    if (items.empty()) return;
+    const std::optional<BatchRun> run = ReadRun(items);
     console::ClearScreen();
-    console::ShowCentred(journal.state == JournalRead::State::Open
-                             ? " A BATCH PAYMENT OF ACCT. # " +
-                                   std::string(core::Trimmed(journal.run.account)) +
+    console::ShowCentred(run ? " A BATCH PAYMENT OF ACCT. # " +
+                                   std::string(core::Trimmed(run->account)) +
                                    " STOPPED BEFORE IT WAS COMPLETE "
-                             : " THE BATCH JOURNAL " + kJournal + " IS DAMAGED ",
+                             : kUnreadableRun,
                          15, 11);
     console::ShowCentred(" Acct: 'Credit by Customer Acct#' shows it ", 15, 13);
     console::PauseSeconds(3);

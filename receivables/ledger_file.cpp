@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/change_journal.h"
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/money.h"
@@ -102,8 +103,9 @@ bool AppendLedgerEntry(int entry) {
         return false;
     }
     if (!core::AppendDurably(*name, EntryLines(invoice, account))) {
-        ShowFailure(" THE ENTRY COULD NOT BE WRITTEN TO THE LEDGER FILE " + *name + " ",
-                    kMessageRow);
+        ShowFailure(
+            core::FailureLine(" THE ENTRY COULD NOT BE WRITTEN TO THE LEDGER FILE " + *name + " "),
+            kMessageRow);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "core/durable_files.h"
 #include "customers/customer_index.h"
 #include "lists/mailing_labels.h"
@@ -47,7 +48,8 @@ void HandOverToRemedex() {
         machine.StartProgram("remedex", {});
         ShowHandOverFailure(" Remedex could not be started. ");
     } else {
-        ShowHandOverFailure(" Remedex not started - the customer index could not be saved. ");
+        ShowHandOverFailure(
+            core::FailureLine(" Remedex not started - the customer index could not be saved. "));
     }
     // The main program goes on, so neither the marker nor a saved index may stay
     // behind for its next start.

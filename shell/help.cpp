@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "platform/text_display.h"
@@ -96,9 +97,9 @@ void ShowHelp(int helpNumber) {
     console::ClearRect(1, 1, platform::TextDisplay::kRows, platform::TextDisplay::kColumns, 7);
     ShowPage(helpNumber);
     if (!saved)
-        ShowNoticeLine(
-            "The screen could not be saved to the file \"screen\"; it is kept in memory.",
-            kSaveNoticeRow);
+        ShowNoticeLine(core::FailureLine("The screen could not be saved to the file \"screen\"; it "
+                                         "is kept in memory."),
+                       kSaveNoticeRow);
     console::PressAnyKey();
     RestoreScreen(saved, before);
 }

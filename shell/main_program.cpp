@@ -274,8 +274,9 @@ bool ExitRefused(std::string_view file) {
     console::SetColour(7, 0);
     console::ClearScreen();
     console::PlayTune(1);
-    console::ShowCentred(
-        " " + std::string(file) + " could not be saved - the program did not end. ", 15, 12);
+    console::ShowCentred(core::FailureLine(" " + std::string(file) +
+                                           " could not be saved - the program did not end. "),
+                         15, 12);
     console::PressAnyKey();
     return false;
 }

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/change_journal.h"
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "core/numbers.h"
@@ -65,7 +66,8 @@ bool WriteItemLine(const std::string& path, const std::vector<std::string>& item
 
 void ShowCodeNotStored() {
     console::ClearScreen();
-    console::ShowCentred(" Security code could not be stored - it is unchanged. ", 15, 12);
+    console::ShowCentred(
+        core::FailureLine(" Security code could not be stored - it is unchanged. "), 15, 12);
     console::PauseSeconds(3);
 }
 
@@ -233,7 +235,8 @@ bool SaveFieldHeadings() {
 
 void ShowSettingsNotSaved() {
     console::PlayTune(1);
-    console::ShowCentred(" Settings could not be saved - the file is unchanged. ", 15, 24);
+    console::ShowCentred(
+        core::FailureLine(" Settings could not be saved - the file is unchanged. "), 15, 24);
     console::PauseSeconds(3);
 }
 

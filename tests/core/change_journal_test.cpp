@@ -34,7 +34,9 @@ ChangeJournal Posting() {
     return {kTold,
             {{FileStep::Kind::Replace, "invoice/100241", 0, kOldGroup, kNewGroup},
              {FileStep::Kind::WriteAt, "record.dta", 8, kOldRecord, kNewRecord},
-             {FileStep::Kind::Append, "0188.dat", 7, std::nullopt, kEntry}}};
+             {FileStep::Kind::Append, "0188.dat", 7, std::nullopt, kEntry}},
+            false,
+            {}};
 }
 
 class ChangeJournalTest : public ::testing::Test {
@@ -227,11 +229,13 @@ TEST_F(ChangeJournalTest, AJournalReadsBackEveryByteItHolds) {
         {{FileStep::Kind::Replace, "invoice/100241", 0, std::nullopt, bytes},
          {FileStep::Kind::WriteAt, "record.dta", 768, "", bytes},
          {FileStep::Kind::Append, "0188.dat", 12, std::nullopt, "x"}},
-        true};
+        true,
+        {"RUN", "a \"run\" %", bytes}};
     const JournalRead read = ParseChangeJournal(JournalText(journal));
     ASSERT_EQ(read.state, JournalRead::State::Read);
     EXPECT_EQ(read.journal.told, journal.told);
     EXPECT_TRUE(read.journal.giveBack);
+    EXPECT_EQ(read.journal.run, journal.run);
     ASSERT_EQ(read.journal.steps.size(), 3U);
     for (size_t i = 0; i < 3; ++i) {
         const FileStep &back = read.journal.steps[i], &step = journal.steps[i];
@@ -272,6 +276,48 @@ TEST_F(ChangeJournalTest, HeldWritesAreGivenBackUnlessTheirChangeEnds) {
     EXPECT_TRUE(GiveBackWrites()) << "nothing is held any more";
     EXPECT_EQ(folder.Read("record.dta"), kNewRecord + kOldRecord);
     EXPECT_EQ(folder.Read("invoice/100241"), kNewGroup);
+}
+
+// A run record stands between the changes of its run: each change carries it, a finish
+// at start-up and a give-back keep it, and it goes with the change that ends the run.
+TEST_F(ChangeJournalTest, ARunRecordStandsBetweenItsChangesUntilOneEndsIt) {
+    BeginChange("");
+    SetRun({"RUN", "1"});
+    ASSERT_TRUE(EndChange()) << "the run record alone";
+    EXPECT_EQ(StandingRun(), (std::vector<std::string>{"RUN", "1"}));
+    EXPECT_FALSE(JournalStands());
+    BeginChange(kTold);
+    ASSERT_TRUE(WritePosting());
+    ASSERT_TRUE(EndChange());
+    EXPECT_TRUE(New());
+    EXPECT_EQ(StandingRun(), (std::vector<std::string>{"RUN", "1"})) << "carried";
+
+    SetUp();
+    ChangeJournal stopped = Posting();
+    stopped.run = {"RUN", "2"};
+    folder.Write(kJournal, JournalText(stopped));
+    EXPECT_EQ(FinishChangeJournal().line, kTold);
+    EXPECT_TRUE(New());
+    EXPECT_EQ(StandingRun(), stopped.run);
+    EXPECT_FALSE(JournalStands());
+
+    HoldWrites(" given back ", "cohead.dta");
+    ASSERT_TRUE(ReplaceFile("cohead.dta", "\"HELD\"\r\n"));
+    EXPECT_EQ(StandingRun(), stopped.run);
+    BeginChange("");
+    SetRun({"RUN", "3"});
+    ASSERT_TRUE(EndChange()) << "beside the held writes";
+    ResetChangeJournal();  // as a stop leaves it
+    EXPECT_EQ(FinishChangeJournal().line, " given back ");
+    EXPECT_FALSE(folder.Exists("cohead.dta"));
+    EXPECT_EQ(StandingRun(), (std::vector<std::string>{"RUN", "3"}));
+
+    BeginChange(kTold);
+    SetRun({});
+    ASSERT_TRUE(ReplaceFile("cohead.dta", "\"ACME\"\r\n"));
+    ASSERT_TRUE(EndChange());
+    EXPECT_TRUE(StandingRun().empty());
+    EXPECT_EQ(ParseChangeJournal(folder.Read(kJournal)).state, JournalRead::State::None);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/change_journal.h"
 #include "shop/settings_files.h"
 #include "stock_fixture.h"
 #include "support/case_names.h"
@@ -242,6 +243,40 @@ TEST_F(StockMaintenanceTest, AFailedWriteOfAnEditIsToldAndChangesNothing) {
     StockRecord record;
     EXPECT_TRUE(FindStockItem(code, record)) << "the index kept the old number";
     EXPECT_FALSE(ItemNumberTaken("ZZZ", 0));
+}
+
+// While a journal left alone names the stock file, an edit is refused with the journal's
+// line and the items are still read; a write that fails for its own reason, the journal
+// naming another file, tells its own text.
+TEST_F(StockMaintenanceTest, AnEditOfAFileAJournalLeftAloneNamesIsRefusedWithItsLine) {
+    const std::string stockFile(kStockFile);
+    for (const std::string& named : {stockFile, std::string("cohead.dta")}) {
+        SCOPED_TRACE(named);
+        Load(HandFile({{"AAA"}, {"BBB"}, {"CCC"}}));
+        folder.Write("cohead.dta", "\"ACME\"\r\n");
+        const std::string before = StockFile();
+        folder.Write(std::string(core::kChangeJournalFile),
+                     "\"CHANGE\"\"\"\r\n\"WRITE\"\"" + named + "\"\"0\"\"a\"\"b\"\r\n");
+        core::ResetChangeJournal();
+        ASSERT_EQ(core::FinishChangeJournal().result, core::JournalFinish::Result::LeftAlone);
+        platform.pauseScreens.clear();
+        headless::FaultyFiles faults;
+        if (named != stockFile) faults.Arm(headless::FaultyFiles::Fault::Fail, 1);
+        Run(kEditItems, [](auto& p) {
+            StartEdit(p, "BBB");
+            p.Type("e1");
+            Enter(p, "ZZZ");
+            p.Key(key::Esc);
+            p.Type("n");
+        });
+        EXPECT_EQ(PausedWith(core::StandingJournalLine()), named == stockFile);
+        EXPECT_EQ(PausedWith("STOCK FILE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED"),
+                  named != stockFile);
+        EXPECT_EQ(StockFile(), before);
+        std::string code = "BBB";
+        StockRecord record;
+        EXPECT_TRUE(FindStockItem(code, record)) << "the items are read as before";
+    }
 }
 
 TEST_F(StockMaintenanceTest, AnEditCannotTakeAnotherItemsNumber) {

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "core/change_journal.h"
 #include "invoicing/invoice_screens.h"
-#include "receivables/batch_journal.h"
+#include "receivables/batch_run.h"
 #include "shell/main_program.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
@@ -62,8 +63,10 @@ TEST_F(AcctMenu, RowOneIsThePostingAndWantsAnInvoiceRead) {
 // A batch payment that stopped is told at the start and shown by row 3, which leaves
 // it for later on N.
 TEST_F(AcctMenu, RowThreeIsTheBatchPaymentAndAStoppedRunIsToldAtTheStart) {
-    const BatchJournal run{"07-04-26", "33001", "CASH", 500, {}, std::nullopt, std::nullopt};
-    folder.Write(std::string(kJournalFile), RunLine(run));
+    const std::string journal(core::kChangeJournalFile);
+    const std::string record =
+        core::JournalText({"", {}, false, RunItems({"07-04-26", "33001", "CASH", 500, {}})});
+    folder.Write(journal, record);
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     EXPECT_TRUE(std::any_of(
         platform.pauseScreens.begin(), platform.pauseScreens.end(), [](const std::string& s) {
@@ -78,7 +81,7 @@ TEST_F(AcctMenu, RowThreeIsTheBatchPaymentAndAStoppedRunIsToldAtTheStart) {
     platform.Key('N');
     ASSERT_TRUE(platform.WaitIdle());
     EXPECT_NE(platform.Row(23).find("To start the menu"), std::string::npos) << platform.Screen();
-    EXPECT_EQ(folder.Read(std::string(kJournalFile)), RunLine(run));
+    EXPECT_EQ(folder.Read(journal), record);
     platform.Stop();
 }
 

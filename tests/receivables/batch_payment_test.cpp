@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "console/prompts.h"
+#include "core/change_journal.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
 #include "invoicing/invoicing_fixture.h"
-#include "receivables/batch_journal.h"
+#include "receivables/batch_run.h"
 #include "support/case_names.h"
 #include "support/file_faults.h"
 
@@ -32,7 +33,16 @@ using headless::FaultyFiles;
 using invoicing::CurrentInvoice;
 
 constexpr std::string_view kLedger = "0726.dat";
-const std::string kJournal(kJournalFile);
+const std::string kJournal(core::kChangeJournalFile);
+
+bool RunStands() {
+    return !core::StandingRun().empty();
+}
+
+// "change.jnl" holding the run record alone, as a run that stopped leaves it.
+std::string RunRecord(const std::vector<std::string>& items) {
+    return core::JournalText({"", {}, false, items});
+}
 
 // The files of the data folder by name, those of the invoice folder as "invoice/NAME".
 using Files = std::map<std::string, std::string>;
@@ -166,7 +176,7 @@ TEST_F(BatchPayment, PaysEveryOpenInvoiceAndFilesTheOverpayment) {
               LedgerEntry("60", 100001) + LedgerEntry("20", 100002) + LedgerEntry("5.25", 100003) +
                   LedgerEntry("7", 100004));
     EXPECT_EQ(folder.Read("Credit.act"), CreditEntry(kBakerAccount, kBakerName, "33002", "7.75"));
-    EXPECT_FALSE(folder.Exists(kJournal)) << "the run is complete";
+    EXPECT_FALSE(RunStands()) << "the run is complete";
     for (int slot = 1; slot <= 4; ++slot) EXPECT_EQ(Slot(slot, SlotItem::Balance), "0.00");
     EXPECT_NE(platform.printed.find("33002      \r\nBAKER,BOB          \r\n07-04-26\r\n"
                                     "Account # 33002\r\nOVERPAYMENT of Acct. by $    7.75\r\n"),
@@ -264,7 +274,7 @@ TEST_P(BatchAmounts, PayInCents) {
     } else {
         EXPECT_FALSE(folder.Exists("Credit.act"));
     }
-    EXPECT_FALSE(folder.Exists(kJournal));
+    EXPECT_FALSE(RunStands());
 }
 
 INSTANTIATE_TEST_SUITE_P(Credits, BatchAmounts, ::testing::ValuesIn(kAmountCases),
@@ -334,18 +344,19 @@ TEST_F(BatchPayment, AsksBeforePayingRecordsOfDifferentCustomers) {
     EXPECT_EQ(Slot(1, SlotItem::Balance, 5), "50.00") << "16777216 is another account";
 }
 
-// A write that fails once a posting has begun stops the run with its journal; the next
+// A write that fails once a posting has begun stops the run with its record; the next
 // batch payment shows the run and finishes it, and the files are those of a run that
 // never stopped: nothing posted twice, nothing lost, though the ledger has grown since.
 struct StopCase {
     const char* name;
     const char* step;  // the second posting's step that fails
+    bool beforeGroup;  // the step comes before the posting's group file write
 };
 
 const StopCase kStopCases[] = {
-    {"the record write", "write record.dta"},
-    {"the ledger append", "write 0726.dat"},
-    {"the journal's line that the posting is done", "write batchpay.jnl"},
+    {"the record write", "write record.dta", false},
+    {"the ledger append", "write 0726.dat", false},
+    {"the posting's journal", "write change.jnl", true},
 };
 
 class StoppedRun : public BatchPayment, public ::testing::WithParamInterface<StopCase> {};
@@ -366,8 +377,12 @@ TEST_P(StoppedRun, IsFinishedByTheNextBatchPayment) {
     const auto second = std::find(std::find(log.begin(), log.end(), "write 100001.tmp") + 1,
                                   log.end(), "write 100001.tmp");
     ASSERT_NE(second, log.end());
-    const auto failing = std::find(second, log.end(), std::string(GetParam().step));
-    ASSERT_NE(failing, log.end());
+    const std::string step(GetParam().step);
+    const auto failing =
+        GetParam().beforeGroup
+            ? std::find(std::make_reverse_iterator(second), log.rend(), step).base() - 1
+            : std::find(second, log.end(), step);
+    ASSERT_EQ(*failing, step);
     WriteFiles(start);
     customers::ResetCustomers(kCapacity);
     customers::LoadCounters();
@@ -379,7 +394,7 @@ TEST_P(StoppedRun, IsFinishedByTheNextBatchPayment) {
         ASSERT_TRUE(Run()) << platform.Screen();
     }
     EXPECT_TRUE(Shown(" THE PAYMENT STOPPED - THE NEXT BATCH PAYMENT FINISHES IT "));
-    ASSERT_TRUE(folder.Exists(kJournal));
+    ASSERT_TRUE(RunStands());
     EXPECT_FALSE(folder.Exists("Credit.act"));
 
     // A single posting of the month before the run is finished: its entry stays where
@@ -397,21 +412,39 @@ TEST_P(StoppedRun, IsFinishedByTheNextBatchPayment) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, StoppedRun, ::testing::ValuesIn(kStopCases), headless::CaseName());
 
-// An unfinished run is not put aside for a new one: N leaves it for later.
+// An unfinished run is not put aside for a new one: N leaves it for later. A run record
+// that is no batch payment's, or a journal left alone, begins none.
 TEST_F(BatchPayment, AnUnfinishedRunIsShownFirst) {
-    BatchJournal run{"07-04-26", "33002", "CK 12", 1000, {}, std::nullopt, std::nullopt};
-    folder.Write(kJournal, RunLine(run));
+    const BatchRun run{"07-04-26", "33002", "CK 12", 1000, {{2, 100001, 600}}};
+    folder.Write(kJournal, RunRecord(RunItems(run)));
     platform.Key('N');
     ASSERT_TRUE(Run());
     EXPECT_TRUE(Shown("A BATCH PAYMENT STOPPED BEFORE IT WAS COMPLETE"));
     EXPECT_TRUE(Shown("Date 07-04-26   Acct. # 33002   Credit $   10.00   Method CK 12"))
         << platform.Screen();
-    EXPECT_EQ(folder.Read(kJournal), RunLine(run));
+    EXPECT_TRUE(Shown("Invoice# 100001 of record# 2 paid $    6.00"));
+    EXPECT_EQ(folder.Read(kJournal), RunRecord(RunItems(run)));
+
+    std::vector<std::string> paidItAll = RunItems(run), cutShort = RunItems(run);
+    paidItAll.back() = "1000";
+    cutShort.pop_back();
+    for (const std::vector<std::string>& items :
+         {paidItAll, cutShort, std::vector<std::string>{"ANOTHER RUN"}}) {
+        folder.Write(kJournal, RunRecord(items));
+        platform.pauseScreens.clear();
+        platform.Key(' ');
+        ASSERT_TRUE(Run());
+        EXPECT_TRUE(Shown(" THE BATCH PAYMENT NOTED IN change.jnl CANNOT BE READ (SEE README) "))
+            << platform.Screen();
+        EXPECT_EQ(folder.Read(kJournal), RunRecord(items));
+    }
 
     folder.Write(kJournal, "garbage\r\n");
+    core::FinishChangeJournal();  // as the start-up does
+    platform.pauseScreens.clear();
     platform.Key(' ');
     ASSERT_TRUE(Run());
-    EXPECT_TRUE(Shown("IS DAMAGED"));
+    EXPECT_TRUE(Shown(core::StandingJournalLine())) << platform.Screen();
     EXPECT_EQ(folder.Read(kJournal), "garbage\r\n");
 }
 

@@ -40,7 +40,6 @@
 #include "invoicing/invoice_store.h"
 #include "invoicing/line_items.h"
 #include "platform/real_devices.h"
-#include "receivables/batch_journal.h"
 #include "receivables/monthly_interest.h"
 #include "receivables/payment_posting.h"
 #include "shell/main_program.h"
@@ -1080,8 +1079,10 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
         return losses;
     }
 
+    // A run record in the change journal: a run under way, its typed payment noted.
     static bool JournalOpen(const Folder& disk) {
-        return !FileIn(disk, std::string(receivables::kJournalFile)).value_or("").empty();
+        return !core::ParseChangeJournal(FileIn(disk, kChangeJournal).value_or(""))
+                    .journal.run.empty();
     }
 
     // A stop within an act that keeps a run journal: the restart reaches its menu as
@@ -1131,8 +1132,9 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
         }
         const std::vector<std::string> invoices = InvoiceLosses(after, restart.nextInvoice);
         losses.insert(losses.end(), invoices.begin(), invoices.end());
-        if (core::ParseChangeJournal(FileIn(after, kChangeJournal).value_or("")).state !=
-            core::JournalRead::State::None)
+        const core::JournalRead left =
+            core::ParseChangeJournal(FileIn(after, kChangeJournal).value_or(""));
+        if (left.state == core::JournalRead::State::Damaged || !left.journal.steps.empty())
             losses.push_back("the start-up left the change journal");
         const std::vector<std::string> broken = CrossFileLosses(after);
         for (const std::string& rule : broken) losses.push_back("rule broken: " + rule);

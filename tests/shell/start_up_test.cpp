@@ -414,7 +414,9 @@ core::ChangeJournal RenameOfRecordTwo(const std::string& before, const std::stri
     return {" A record write stopped by a crash was finished: record 2. ",
             {{core::FileStep::Kind::WriteAt, "record.dta", customers::kRecordLength, before, after},
              {core::FileStep::Kind::Replace, "toprec.dta", 0, "\"2\"\r\n\"0\"\r\n",
-              "\"2\"\r\n\"100005\"\r\n"}}};
+              "\"2\"\r\n\"100005\"\r\n"}},
+            false,
+            {}};
 }
 
 TEST_F(StartUp, AChangeStoppedByACrashIsFinishedAndTold) {
