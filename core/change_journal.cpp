@@ -293,6 +293,17 @@ void RemoveJournal(const std::vector<std::string>& run) {
     if (fs::is_regular_file(kJournal, error)) MarkAt(kJournal, 0, RestText(run));
 }
 
+// After a change that failed, the mark is put on the disk: a journal found again would
+// make the change the user was told had failed.
+void RemoveFailedJournal(const std::vector<std::string>& run) {
+    std::error_code error;
+    if (!fs::is_regular_file(kJournal, error)) return;
+    JournalState& state = State();
+    state.making = true;  // the journal's own file, not a write of the shop's
+    ReplaceFile(kJournal, RestText(run));
+    state.making = false;
+}
+
 JournalRead JournalOnDisk() {
     return ParseChangeJournal(WholeFile(kJournal).value_or(""));
 }
@@ -524,7 +535,7 @@ bool EndChange() {
     // The journal of held writes, if any, is written over by this one.
     if (!WriteJournal(change)) {
         // Written but not synced, it could still be found.
-        if (!state.held) RemoveJournal(*standing);
+        if (!state.held) RemoveFailedJournal(*standing);
         return false;
     }
     std::vector<const FileStep*> made;
@@ -534,7 +545,7 @@ bool EndChange() {
         if (!UndoSteps(made)) {
             state.leftToFinish = true;
         } else if (!state.held || !WriteJournal(*state.held)) {
-            RemoveJournal(*standing);
+            RemoveFailedJournal(*standing);
         }
         return false;
     }

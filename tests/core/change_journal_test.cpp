@@ -132,6 +132,15 @@ TEST_F(ChangeJournalTest, AFailedStepPutsBackWhatWasMade) {
         EXPECT_TRUE(Old()) << files.Log()[step - 1];
         EXPECT_FALSE(JournalStands());
         EXPECT_FALSE(ChangeLeftToFinish());
+        // A journal that reached the disk is marked done there too: found again after a
+        // power cut, it would make the change the user was told had failed.
+        const std::vector<std::string>& log = files.Log();
+        const auto journalSynced = std::find(log.begin(), log.end(), "sync change.jnl");
+        if (journalSynced - log.begin() < step - 1) {
+            EXPECT_NE(std::find(log.begin() + step, log.end(), "rename change.jnl.tmp change.jnl"),
+                      log.end())
+                << log[step - 1];
+        }
     }
 }
 
