@@ -315,12 +315,15 @@ TEST_F(RecordEntryTest, ARecordWhoseCountersCannotBeSavedIsNotWrittenEither) {
     Key(Esc);
     EXPECT_TRUE(Shows(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "))
         << platform.Screen();
-    // The failed save, the record put back as it was, the journal's end mark.
+    // The failed save, the record put back as it was, the journal's end mark put on
+    // the disk (then the folder's sync).
     const std::vector<std::string>& log = files.Log();
-    ASSERT_GE(log.size(), 4U);
-    EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
-              (std::vector<std::string>{"write toprec.dta.tmp", "write record.dta",
-                                        "sync record.dta", "write change.jnl"}));
+    ASSERT_GE(log.size(), 7U);
+    EXPECT_EQ(
+        std::vector<std::string>(log.end() - 7, log.end() - 1),
+        (std::vector<std::string>{"write toprec.dta.tmp", "write record.dta", "sync record.dta",
+                                  "write change.jnl.tmp", "sync change.jnl.tmp",
+                                  "rename change.jnl.tmp change.jnl"}));
     EXPECT_EQ(folder.Read("record.dta"), file);
     EXPECT_EQ(TopOnDisk(), "\"1\"\r\n\"0\"\r\n");
     EXPECT_FALSE(core::JournalStands());
