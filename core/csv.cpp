@@ -1,0 +1,235 @@
+#include "core/csv.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace core {
+
+namespace {
+
+constexpr int kEnd = std::char_traits<char>::eof();
+
+bool NeedsQuotes(std::string_view field) {
+    return field.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+void AppendField(std::string& out, std::string_view field) {
+    if (!NeedsQuotes(field)) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+void AppendCsvRow(std::string& out, const std::vector<std::string>& fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendField(out, fields[i]);
+    }
+    out += "\r\n";
+}
+
+CsvReader::CsvReader(std::istream& in) : in_(*in.rdbuf()) {}
+
+int CsvReader::Get() {
+    const int c = in_.sbumpc();
+    if (c == '\n') ++line_;
+    return c;
+}
+
+int CsvReader::Peek() {
+    return in_.sgetc();
+}
+
+bool CsvReader::Fail(std::string_view what) {
+    error_ = "line " + std::to_string(rowLine_) + ", column " + std::to_string(field_ + 1) + ": " +
+             std::string(what);
+    return false;
+}
+
+bool CsvReader::Next(std::vector<std::string>& fields) {
+    fields.clear();
+    if (!error_.empty()) return false;
+    if (!started_) {
+        started_ = true;
+        if (Peek() == 0xEF) {
+            const std::string mark = "\xEF\xBB\xBF";
+            for (const char c : mark) {
+                if (Peek() != static_cast<unsigned char>(c)) {
+                    rowLine_ = 1;
+                    return Fail("the text is not UTF-8");
+                }
+                Get();
+            }
+        }
+    }
+    if (Peek() == kEnd) return false;
+    rowLine_ = line_;
+    field_ = 0;
+    fields.emplace_back();
+    for (;;) {
+        std::string& field = fields.back();
+        int c = Get();
+        if (c == '"' && field.empty()) {
+            // Quoted: to the closing quote, line ends and doubled quotes inside.
+            for (;;) {
+                c = Get();
+                if (c == kEnd) return Fail("a quoted field is not closed");
+                if (c == '"') {
+                    if (Peek() != '"') break;
+                    Get();
+                }
+                if (field.size() == kMaxFieldBytes) return Fail("the field is too long");
+                field += static_cast<char>(c);
+            }
+            c = Get();
+            if (c == '\r' && Peek() == '\n') c = Get();
+            if (c != ',' && c != '\n' && c != kEnd)
+                return Fail("a quoted field goes on after its closing quote");
+        } else {
+            while (c != ',' && c != '\n' && c != kEnd) {
+                if (c == '"') return Fail("a quote in a field that is not quoted");
+                if (c == '\r') {
+                    if (Peek() != '\n') return Fail("a carriage return without its line feed");
+                } else {
+                    if (field.size() == kMaxFieldBytes) return Fail("the field is too long");
+                    field += static_cast<char>(c);
+                }
+                c = Get();
+            }
+        }
+        if (c != ',') return true;
+        if (fields.size() == kMaxFields) return Fail("the row has too many fields");
+        ++field_;
+        fields.emplace_back();
+    }
+}
+
+namespace {
+
+// Where each of the table's columns is in the rows; a fault line for a header that
+// is not the table's.
+struct HeaderPlaces {
+    std::vector<size_t> places;
+    std::vector<std::string> faults;
+};
+
+HeaderPlaces MatchHeader(const std::vector<std::string>& header, const CsvTable& table) {
+    HeaderPlaces match;
+    match.places.assign(table.columns.size(), header.size());
+    for (size_t i = 0; i < header.size(); ++i) {
+        const std::string where =
+            "line 1, column " + std::to_string(i + 1) + " (" + header[i] + "): ";
+        const auto column = std::find(table.columns.begin(), table.columns.end(), header[i]);
+        if (column != table.columns.end()) {
+            size_t& place = match.places[column - table.columns.begin()];
+            if (place != header.size()) match.faults.push_back(where + "the column comes twice");
+            place = i;
+        } else if (std::find(table.ignored.begin(), table.ignored.end(), header[i]) ==
+                   table.ignored.end()) {
+            match.faults.push_back(where + "no such column");
+        }
+    }
+    for (size_t c = 0; c < table.columns.size(); ++c) {
+        if (match.places[c] == header.size())
+            match.faults.push_back("line 1: the column " + std::string(table.columns[c]) +
+                                   " is missing");
+    }
+    return match;
+}
+
+struct Rows {
+    CsvReader reader;
+    std::vector<std::string> fields;
+    std::vector<std::string> header;
+    HeaderPlaces match;
+    CsvRow row;
+
+    Rows(std::istream& in, const CsvTable& table) : reader(in) {
+        if (reader.Next(header)) match = MatchHeader(header, table);
+    }
+    // The next row in the table's order; false at the end, at a fault of the CSV, or
+    // for a row of another field count (fault then says).
+    bool Next(std::string& fault) {
+        if (!reader.Next(fields)) {
+            fault = reader.Error();
+            return false;
+        }
+        if (fields.size() != header.size()) {
+            fault = "line " + std::to_string(reader.Line()) + ": " + std::to_string(fields.size()) +
+                    " fields, the header has " + std::to_string(header.size());
+            return false;
+        }
+        row.resize(match.places.size());
+        for (size_t c = 0; c < row.size(); ++c) row[c] = std::move(fields[match.places[c]]);
+        return true;
+    }
+};
+
+void AddFault(CsvCheck& check, std::string line) {
+    if (check.faultCount++ < CsvCheck::kShownFaults) check.faults.push_back(std::move(line));
+}
+
+}  // namespace
+
+CsvCheck CheckCsvFile(std::istream& in, const CsvTable& table, const CheckRow& check) {
+    CsvCheck result;
+    Rows rows(in, table);
+    if (rows.header.empty()) {
+        AddFault(result, rows.reader.Error().empty() ? "the file is empty: no header"
+                                                     : rows.reader.Error());
+        return result;
+    }
+    for (std::string& fault : rows.match.faults) AddFault(result, std::move(fault));
+    if (result.faultCount > 0) return result;
+    std::vector<CsvFault> faults;
+    for (;;) {
+        std::string fault;
+        if (!rows.Next(fault)) {
+            if (fault.empty()) break;
+            AddFault(result, std::move(fault));
+            // A row cut wrong leaves the rest unreadable; a short row does not.
+            if (!rows.reader.Error().empty()) break;
+            continue;
+        }
+        ++result.rows;
+        faults.clear();
+        check(rows.row, faults);
+        for (const CsvFault& f : faults) {
+            AddFault(result, "line " + std::to_string(rows.reader.Line()) + ", column " +
+                                 std::to_string(rows.match.places[f.column] + 1) + " (" +
+                                 std::string(table.columns[f.column]) + "): " + f.what);
+        }
+    }
+    if (result.faultCount == 0 && result.rows == 0) AddFault(result, "the file holds no rows");
+    return result;
+}
+
+void ShowCsvFaults(std::string_view program, const std::string& file, const CsvCheck& check) {
+    const bool one = check.faultCount == 1;
+    for (const std::string& fault : check.faults) {
+        std::fprintf(stderr, "%.*s: %s: %s%s\n", int(program.size()), program.data(), file.c_str(),
+                     fault.c_str(), one ? "; nothing imported" : "");
+    }
+    if (one) return;
+    std::fprintf(stderr, "%.*s: %s: %d faults%s; nothing imported\n", int(program.size()),
+                 program.data(), file.c_str(), check.faultCount,
+                 check.faultCount > CsvCheck::kShownFaults ? ", the first 20 shown" : "");
+}
+
+bool TakeCsvFile(std::istream& in, const CsvTable& table, const TakeRow& take) {
+    Rows rows(in, table);
+    std::string fault;
+    while (rows.Next(fault))
+        if (!take(rows.row)) return false;
+    return fault.empty();
+}
+
+}  // namespace core

@@ -1,0 +1,34 @@
+// The columns of the exported files as the stored fields become them and come back
+// from them: text in UTF-8 without the blanks that pad it, dates as YYYY-MM-DD, money
+// with two decimals; and the files read again until a read saw no save under way.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exchange {
+
+// A stored field: leading and trailing blanks trimmed, CP437 as UTF-8.
+std::string TextColumn(std::string_view stored);
+// A valid "mm-dd-yy" or "mmddyy" as YYYY-MM-DD (years 80-99 in the 1900s, 00-79 in
+// the 2000s); any other stored text as TextColumn.
+std::string DateColumn(std::string_view stored);
+// An amount as its text read to cents: "12.5" gives "12.50".
+std::string MoneyColumn(std::string_view stored);
+std::string MoneyColumn(double value);
+
+// YYYY-MM-DD of a valid day between 1980 and 2079 back as "mm-dd-yy"; nothing for any
+// other text.
+std::optional<std::string> StoredDate(std::string_view column);
+// YYYY-MM-DD as a day number for the --from and --to limits; nothing when it is none.
+std::optional<int> DayNumber(std::string_view isoDate);
+
+// Runs read until one run saw none of the files or the files in the folders change:
+// each file's size and time the same at its start and its end, and no journal of a
+// save under way beside them. False when they kept changing.
+bool ReadSteadily(const std::vector<std::string>& paths, const std::function<void()>& read);
+
+}  // namespace exchange
