@@ -162,7 +162,6 @@ int RunCustomerImport(const std::string& file, bool dryRun) {
         std::fprintf(stderr, "q84mn: %s cannot be read\n", file.c_str());
         return 2;
     }
-    if (!dryRun && !platform::LockDataFolder("q84mn")) return 2;
     const core::CsvTable table = ImportTable();
     std::array<std::string, customers::kFieldCount + 1> fields;
     core::CsvCheck check = core::CheckCsvFile(
@@ -172,6 +171,8 @@ int RunCustomerImport(const std::string& file, bool dryRun) {
         core::ShowCsvFaults("q84mn", file, check);
         return 1;
     }
+    // Checking the rows reads the file alone; from here on no q84mn may save.
+    if (!dryRun && !platform::LockDataFolder("q84mn")) return 2;
     LoadDatabase();
     const std::vector<int> free = FreeRecords();
     if (static_cast<size_t>(check.rows) > free.size()) {
@@ -189,6 +190,7 @@ int RunCustomerImport(const std::string& file, bool dryRun) {
     size_t added = 0;
     std::vector<core::CsvFault> ignored;
     const bool taken = core::TakeCsvFile(in, table, [&](const core::CsvRow& row) {
+        if (added == free.size()) return false;  // the file grew since it was checked
         records.currentRecord = free[added];
         StoredFields(row, records.record.fields, ignored);
         for (std::string& item : records.record.summary) item.clear();

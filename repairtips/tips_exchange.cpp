@@ -65,8 +65,6 @@ int RunTipsImport(const std::vector<std::string>& args) {
         std::fprintf(stderr, "remedex: %s cannot be read\n", file.c_str());
         return 2;
     }
-    // The folder's lock, as q84mn holds it across remedex too.
-    if (!platform::LockDataFolder("q84mn")) return 2;
     const core::CsvTable table{{kTipColumns.begin(), kTipColumns.end()}, {}};
     TipRecord tip;
     const auto storedTip = [&tip](const core::CsvRow& row, std::vector<core::CsvFault>& faults) {
@@ -82,6 +80,8 @@ int RunTipsImport(const std::vector<std::string>& args) {
         core::ShowCsvFaults("remedex", file, check);
         return 1;
     }
+    // The folder's lock, as q84mn holds it across remedex too.
+    if (!platform::LockDataFolder("q84mn")) return 2;
     TipsTable tips;
     if (!OpenTable(tips)) return NotOpened();
     in.clear();
