@@ -14,7 +14,9 @@
 #include "customers/record_file.h"
 #include "exchange_files.h"
 #include "support/case_names.h"
+#include "support/data_folder.h"
 #include "support/headless.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -178,6 +180,29 @@ TEST_F(ImportTest, RefusedInOneLineWhileQ84mnHoldsTheFolder) {
     ExpectNothingWritten(".");
     close(fd);
     EXPECT_EQ(RunOn(kQ84mn, ".", {"import", "customers", "new.csv"}).exitCode, 0);
+}
+
+// The real q84mn, started elsewhere on the folder that --data names: it holds the
+// folder, an export reads it meanwhile, an import is refused.
+TEST_F(ImportTest, RefusedWhileQ84mnRunsOnTheFolderItsDataOptionNamed) {
+    if (!tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+    headless::PrepareDataFolder(work, {headless::Customer("32001", "DOE,JOHN")});
+    WriteFile("new.csv", std::string(kHeader) + std::string(kRow));
+    fs::create_directory("elsewhere");
+    WriteFile("elsewhere/run.sh", headless::TerminalRunScript(kQ84mn + "' --data '" + work.Path()));
+    tmux::Session session;
+    ASSERT_TRUE(session.Start("sh run.sh", work.Path() + "/elsewhere"));
+    ASSERT_TRUE(session.ScreenShows("Press Any Key To Continue...")) << session.Screen();
+    EXPECT_TRUE(fs::exists("q84mn.lck"));
+    EXPECT_FALSE(fs::exists("elsewhere/q84mn.lck"));
+
+    const Outcome run = RunOn(kQ84mn, ".", {"import", "customers", "new.csv"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.errors, "q84mn: the data folder " + fs::canonical(work.Path()).string() +
+                              " is in use by another q84mn.\n");
+    const Csv csv = Parse(Exported(kQ84mn, ".", "customers"));
+    ASSERT_EQ(csv.rows.size(), 1u);
+    EXPECT_EQ(csv.At(0, "name"), "DOE,JOHN");
 }
 
 // A file the import cannot take: one clear line, and nothing written.
