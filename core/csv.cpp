@@ -9,8 +9,12 @@ namespace {
 
 constexpr int kEnd = std::char_traits<char>::eof();
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A mark opening the first field would be taken for the file's own and dropped.
 bool NeedsQuotes(std::string_view field) {
-    return field.find_first_of(",\"\r\n") != std::string_view::npos;
+    return field.find_first_of(",\"\r\n") != std::string_view::npos ||
+           field.starts_with(kByteOrderMark);
 }
 
 void AppendField(std::string& out, std::string_view field) {
@@ -57,23 +61,20 @@ bool CsvReader::Fail(std::string_view what) {
 bool CsvReader::Next(std::vector<std::string>& fields) {
     fields.clear();
     if (!error_.empty()) return false;
+    // The bytes of a mark begun but not whole are the first field's.
+    std::string lead;
     if (!started_) {
         started_ = true;
-        if (Peek() == 0xEF) {
-            const std::string mark = "\xEF\xBB\xBF";
-            for (const char c : mark) {
-                if (Peek() != static_cast<unsigned char>(c)) {
-                    rowLine_ = 1;
-                    return Fail("the text is not UTF-8");
-                }
-                Get();
-            }
+        for (const char c : kByteOrderMark) {
+            if (Peek() != static_cast<unsigned char>(c)) break;
+            lead += static_cast<char>(Get());
         }
+        if (lead == kByteOrderMark) lead.clear();
     }
-    if (Peek() == kEnd) return false;
+    if (lead.empty() && Peek() == kEnd) return false;
     rowLine_ = line_;
     field_ = 0;
-    fields.emplace_back();
+    fields.push_back(std::move(lead));
     for (;;) {
         std::string& field = fields.back();
         int c = Get();

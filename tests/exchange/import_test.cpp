@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 2, column 1: a quoted field is not closed"},
         BadFile{"NotUtf8", Row("\"DOE,JANE\"", "DOE\xE9"), "line 2, column 1 (name): is not UTF-8"},
         BadFile{"ByteOrderMarkCutShort", "\xEF\xBB" + std::string(kHeader) + std::string(kRow),
-                "line 1, column 1: the text is not UTF-8"},
+                "line 1, column 1 (\xEF\xBBname): no such column"},
         BadFile{"NoCp437Character", Row("\"DOE,JANE\"", "DOE \xE2\x82\xAC"),
                 "line 2, column 1 (name): holds a character that code page 437 has not"},
         BadFile{"FieldTooWide", Row("12 ELM ST", std::string(31, 'E')),
