@@ -13,31 +13,33 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A mark opening the first field would be taken for the file's own and dropped.
 bool NeedsQuotes(std::string_view field) {
-    return field.find_first_of(",\"\r\n") != std::string_view::npos ||
-           field.starts_with(kByteOrderMark);
-}
-
-void AppendField(std::string& out, std::string_view field) {
-    if (!NeedsQuotes(field)) {
-        out += field;
-        return;
-    }
-    out += '"';
-    for (const char c : field) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
+    // One pass: find_first_of would search the four characters for every byte.
+    for (const char c : field)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    return field.starts_with(kByteOrderMark);
 }
 
 }  // namespace
 
-void AppendCsvRow(std::string& out, const std::vector<std::string>& fields) {
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) out += ',';
-        AppendField(out, fields[i]);
+void CsvRowWriter::Field(std::string_view field) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    if (!NeedsQuotes(field)) {
+        out_ += field;
+        return;
     }
-    out += "\r\n";
+    out_ += '"';
+    for (const char c : field) {
+        if (c == '"') out_ += '"';
+        out_ += c;
+    }
+    out_ += '"';
+}
+
+void AppendCsvRow(std::string& out, const std::vector<std::string>& fields) {
+    CsvRowWriter row(out);
+    for (const std::string& field : fields) row.Field(field);
+    row.End();
 }
 
 CsvReader::CsvReader(std::istream& in) : in_(*in.rdbuf()) {}

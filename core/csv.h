@@ -12,6 +12,29 @@
 
 namespace core {
 
+// A row written field by field onto the end of out, for the rows of a large file:
+// no string of its own for any field.
+class CsvRowWriter {
+  public:
+    explicit CsvRowWriter(std::string& out) : out_(out) {}
+    void Field(std::string_view field);
+    // A field the caller knows to need no quotes: no comma, quote, line end or mark.
+    void PlainField(std::string_view field) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        out_ += field;
+    }
+    void EmptyFields(int count) {
+        out_.append(size_t(first_ ? count - 1 : count), ',');
+        first_ = false;
+    }
+    void End() { out_ += "\r\n"; }
+
+  private:
+    std::string& out_;
+    bool first_ = true;
+};
+
 // The row's fields, separated by commas, with its CR LF.
 void AppendCsvRow(std::string& out, const std::vector<std::string>& fields);
 

@@ -1,6 +1,7 @@
 #include "core/texts.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace core {
 
@@ -10,8 +11,13 @@ std::string_view TrimmedLeft(std::string_view text) {
 }
 
 std::string_view TrimmedRight(std::string_view text) {
-    const size_t last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+    // Eight blanks at a time: a field is often padded with many, and an export trims
+    // every field of every record.
+    constexpr char kBlanks[] = "        ";
+    size_t end = text.size();
+    while (end >= 8 && std::memcmp(text.data() + end - 8, kBlanks, 8) == 0) end -= 8;
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return text.substr(0, end);
 }
 
 std::string_view Trimmed(std::string_view text) {

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -40,9 +42,12 @@ bool IsDay(int year, int month, int day) {
     return month != 2 || day < 29 || leap;
 }
 
+// Written digit by digit: a format call per date would cost the export a tenth.
 std::string IsoDate(int year, int month, int day) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    std::string text = "0000-00-00";
+    for (int i = 3; i >= 0; --i, year /= 10) text[size_t(i)] = char('0' + year % 10);
+    text[5] = char('0' + month / 10), text[6] = char('0' + month % 10);
+    text[8] = char('0' + day / 10), text[9] = char('0' + day % 10);
     return text;
 }
 
@@ -54,6 +59,34 @@ std::optional<std::tuple<int, int, int>> IsoParts(std::string_view text) {
     if (!IsDigits(year) || !IsDigits(month) || !IsDigits(day)) return std::nullopt;
     if (!IsDay(Number(year), Number(month), Number(day))) return std::nullopt;
     return std::tuple{Number(year), Number(month), Number(day)};
+}
+
+// Whether any byte of the word is zero; exact, as a whole.
+constexpr uint64_t HasZeroByte(uint64_t word) {
+    return (word - 0x0101010101010101) & ~word & 0x8080808080808080;
+}
+
+constexpr uint64_t Each(uint8_t byte) {
+    return 0x0101010101010101 * byte;
+}
+
+// Every byte printable ASCII but the comma and the quote: eight bytes at a time, as
+// the export asks it of every field.
+bool IsPlainAscii(std::string_view text) {
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const uint64_t below = (word - Each(0x20)) & ~word & Each(0x80);  // < 0x20 or >= 0x80
+        if ((below | (word & Each(0x80)) | HasZeroByte(word ^ Each(0x7F)) |
+             HasZeroByte(word ^ Each(',')) | HasZeroByte(word ^ Each('"'))) != 0)
+            return false;
+    }
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < 0x20 || c >= 0x7F || c == ',' || c == '"') return false;
+    }
+    return true;
 }
 
 // Size and time of every file named, and of every file in the folders named.
@@ -90,6 +123,18 @@ bool SaveUnderWay(const Stamps& stamps) {
 
 std::string TextColumn(std::string_view stored) {
     return platform::Cp437ToUtf8(core::Trimmed(stored));
+}
+
+void ColumnRow::Text(std::string_view stored) {
+    stored = core::Trimmed(stored);
+    // Most fields are printable ASCII, the same bytes in UTF-8, and need no quotes.
+    if (IsPlainAscii(stored)) {
+        row_.PlainField(stored);
+        return;
+    }
+    text_.clear();
+    platform::AppendCp437AsUtf8(text_, core::Trimmed(stored));
+    row_.Field(text_);
 }
 
 std::string DateColumn(std::string_view stored) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/csv.h"
+
 namespace exchange {
 
 // A stored field: leading and trailing blanks trimmed, CP437 as UTF-8.
@@ -19,6 +21,22 @@ std::string DateColumn(std::string_view stored);
 // An amount as its text read to cents: "12.5" gives "12.50".
 std::string MoneyColumn(std::string_view stored);
 std::string MoneyColumn(double value);
+
+// The same columns written straight into a row of a large file.
+class ColumnRow {
+  public:
+    explicit ColumnRow(std::string& csv) : row_(csv) {}
+    void Text(std::string_view stored);
+    void Date(std::string_view stored) { row_.Field(DateColumn(stored)); }
+    void Money(std::string_view stored) { row_.Field(MoneyColumn(stored)); }
+    void Plain(std::string_view text) { row_.Field(text); }
+    void Empty(int count) { row_.EmptyFields(count); }
+    void End() { row_.End(); }
+
+  private:
+    core::CsvRowWriter row_;
+    std::string text_;  // kept from field to field: its room is reused
+};
 
 // YYYY-MM-DD of a valid day between 1980 and 2079 back as "mm-dd-yy"; nothing for any
 // other text.

@@ -23,6 +23,7 @@ namespace {
 using customers::SlotItem;
 
 constexpr int kSlots = 4;
+constexpr size_t kRowBytes = 512;  // room for a row of the fields trimmed
 constexpr std::string_view kSlotItems[] = {"invoice", "date", "total", "balance", "tax"};
 
 std::string SlotColumn(int slot, int item) {
@@ -49,27 +50,26 @@ bool IsDeleted(std::string_view record) {
     return core::Trimmed(customers::FieldOf(record, customers::kName)) == "~";
 }
 
-void AppendRecord(std::string& csv, int number, std::string_view record,
-                  std::vector<std::string>& row) {
-    row.clear();
-    row.push_back(std::to_string(number));
-    row.push_back(DateColumn(customers::FieldOf(record, customers::kDate)));
+void AppendRecord(std::string& csv, int number, std::string_view record) {
+    ColumnRow row(csv);
+    row.Plain(std::to_string(number));
+    row.Date(customers::FieldOf(record, customers::kDate));
     for (int i = customers::kDate + 1; i <= customers::kFieldCount; ++i)
-        row.push_back(TextColumn(customers::FieldOf(record, i)));
+        row.Text(customers::FieldOf(record, i));
     for (int slot = 1; slot <= kSlots; ++slot) {
         const auto item = [&](SlotItem which) {
             return customers::SummaryOf(record, customers::SummaryIndex(slot, which));
         };
         if (core::AmountValue(item(SlotItem::Number)) == 0) {
-            row.insert(row.end(), 5, std::string());
+            row.Empty(5);
             continue;
         }
-        row.push_back(TextColumn(item(SlotItem::Number)));
-        row.push_back(DateColumn(item(SlotItem::Date)));
+        row.Text(item(SlotItem::Number));
+        row.Date(item(SlotItem::Date));
         for (const SlotItem money : {SlotItem::Total, SlotItem::Balance, SlotItem::Tax})
-            row.push_back(MoneyColumn(item(money)));
+            row.Money(item(money));
     }
-    core::AppendCsvRow(csv, row);
+    row.End();
 }
 
 void ReadCustomers(std::string& csv) {
@@ -78,11 +78,11 @@ void ReadCustomers(std::string& csv) {
     customers::ResetCustomers(customers::kMaxRecordCapacity);
     customers::LoadCounters();
     customers::OpenRecordFile();
-    std::vector<std::string> row;
     const int top = std::min(customers::Records().topRecord, customers::RecordFileCount());
+    csv.reserve(size_t(top) * kRowBytes);
     for (int r = 1; r <= top; ++r) {
         const std::string_view record = customers::ReadStoredRecord(r);
-        if (!IsDeleted(record)) AppendRecord(csv, r, record, row);
+        if (!IsDeleted(record)) AppendRecord(csv, r, record);
     }
     customers::CloseRecordFile();
 }

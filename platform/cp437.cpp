@@ -93,8 +93,22 @@ int UnicodeToCp437(char32_t character) {
 std::string Cp437ToUtf8(std::string_view text) {
     std::string utf8;
     utf8.reserve(text.size());
-    for (const char byte : text) {
-        const char32_t c = Cp437ToUnicode(static_cast<uint8_t>(byte));
+    AppendCp437AsUtf8(utf8, text);
+    return utf8;
+}
+
+void AppendCp437AsUtf8(std::string& utf8, std::string_view text) {
+    const auto printable = [](char byte) { return byte >= 0x20 && byte < 0x7F; };
+    for (size_t i = 0; i < text.size(); ++i) {
+        // A run of printable ASCII codes, their own glyphs, goes in at once.
+        size_t end = i;
+        while (end < text.size() && printable(text[end])) ++end;
+        if (end > i) {
+            utf8.append(text.data() + i, end - i);
+            i = end;
+            if (i == text.size()) break;
+        }
+        const char32_t c = Cp437ToUnicode(static_cast<uint8_t>(text[i]));
         if (c < 0x80) {
             utf8 += static_cast<char>(c);
         } else if (c < 0x800) {
@@ -106,7 +120,6 @@ std::string Cp437ToUtf8(std::string_view text) {
             utf8 += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return utf8;
 }
 
 Cp437Field FieldFromUtf8(std::string_view text, int width) {

@@ -17,6 +17,8 @@ int UnicodeToCp437(char32_t character);
 
 // Text of CP437 bytes as UTF-8, each code its glyph, for files read outside the program.
 std::string Cp437ToUtf8(std::string_view text);
+// The same onto the end of utf8.
+void AppendCp437AsUtf8(std::string& utf8, std::string_view text);
 
 // UTF-8 text from outside as the CP437 bytes of a field at most width wide, back from
 // the glyphs Cp437ToUtf8 writes; or, with no bytes, why not ("is not UTF-8", "too
