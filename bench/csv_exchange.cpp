@@ -59,7 +59,7 @@ void BM_ExportCustomers(benchmark::State& state) {
     const std::string bytes = csv;
     Clock::duration exported = Clock::duration::max(), baseline = Clock::duration::max();
     for (auto _ : state) {
-        for (int turn = 0; turn < 10; ++turn) {
+        for (int turn = 0; turn < 20; ++turn) {
             Best(
                 [&] {
                     ReadSequentially(std::string(customers::kRecordFile));

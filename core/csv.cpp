@@ -29,10 +29,13 @@ void CsvRowWriter::Field(std::string_view field) {
         return;
     }
     out_ += '"';
-    for (const char c : field) {
-        if (c == '"') out_ += '"';
-        out_ += c;
+    size_t start = 0;
+    for (size_t quote; (quote = field.find('"', start)) != std::string_view::npos;
+         start = quote + 1) {
+        out_.append(field.substr(start, quote + 1 - start));
+        out_ += '"';
     }
+    out_.append(field.substr(start));
     out_ += '"';
 }
 
