@@ -231,6 +231,9 @@ TEST_F(SampleShopExport, TipsAreEveryTipAndTheOutputFileHoldsTheSameBytes) {
     EXPECT_EQ(run.output, "");
     EXPECT_TRUE(Contents("tips.csv") == bytes);
     EXPECT_FALSE(fs::exists("shop/tips.csv"));
+    // The data folder named after the command's name as well.
+    const tmux::Result after = tmux::RunWithoutTerminal({kRemedex, "export", "tips", "-d", "shop"});
+    EXPECT_TRUE(after.output == bytes);
 }
 
 TEST_F(SampleShopExport, AnUnknownKindOrOptionIsRefusedInTwoLines) {
