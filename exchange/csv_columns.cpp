@@ -67,7 +67,7 @@ constexpr uint64_t HasZeroByte(uint64_t word) {
 }
 
 constexpr uint64_t Each(uint8_t byte) {
-    return 0x0101010101010101 * byte;
+    return 0x0101010101010101ULL * byte;
 }
 
 // Every byte printable ASCII but the comma and the quote: eight bytes at a time, as
