@@ -107,16 +107,10 @@ Stamps StampsOf(const std::vector<std::string>& paths) {
                 Stamp(entry.path().string(), stamps);
         } else {
             Stamp(path, stamps);
+            Stamp(path + ".tmp", stamps);
         }
     }
     return stamps;
-}
-
-// A whole-file save leaves "<file>.tmp" until its rename.
-bool SaveUnderWay(const Stamps& stamps) {
-    for (const auto& [path, stamp] : stamps)
-        if (path.ends_with(".tmp")) return true;
-    return false;
 }
 
 }  // namespace
@@ -183,7 +177,6 @@ bool ReadSteadily(const std::vector<std::string>& paths, const std::function<voi
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         if (attempt > 0) platform::Pause(kRetryPause);
         const Stamps before = StampsOf(paths);
-        if (SaveUnderWay(before)) continue;
         read();
         if (StampsOf(paths) == before) return true;
     }

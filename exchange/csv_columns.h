@@ -45,8 +45,9 @@ std::optional<std::string> StoredDate(std::string_view column);
 std::optional<int> DayNumber(std::string_view isoDate);
 
 // Runs read until one run saw none of the files or the files in the folders change:
-// each file's size and time the same at its start and its end, and no journal of a
-// save under way beside them. False when they kept changing.
+// each file's size and time, and those of the "<file>.tmp" of a whole-file save, the
+// same at its start and its end. A short pause between the runs; false when they kept
+// changing.
 bool ReadSteadily(const std::vector<std::string>& paths, const std::function<void()>& read);
 
 }  // namespace exchange
