@@ -90,7 +90,7 @@ void ReadCustomers(std::string& csv) {
 // --- import ---
 
 core::CsvTable ImportTable() {
-    static const std::vector<std::string> slots = SlotColumns();
+    const std::vector<std::string>& slots = SlotColumns();
     core::CsvTable table;
     table.columns.assign(kCustomerColumns.begin() + 1, kCustomerColumns.end());
     table.ignored.push_back(kCustomerColumns[0]);
