@@ -23,7 +23,8 @@ inline std::string_view TrimmedRight(std::string_view text) {
 }
 // Without leading and trailing blanks; empty for a text of blanks alone.
 inline std::string_view Trimmed(std::string_view text) {
-    return TrimmedRight(TrimmedLeft(text));
+    // The right end first: a field of blanks alone is then passed over eight at a time.
+    return TrimmedLeft(TrimmedRight(text));
 }
 
 // Upper case as fields are read: letters a-z only.

@@ -70,8 +70,9 @@ constexpr uint64_t Each(uint8_t byte) {
     return 0x0101010101010101ULL * byte;
 }
 
-// Every byte printable ASCII but the comma and the quote: eight bytes at a time, as
-// the export asks it of every field.
+}  // namespace
+
+// Eight bytes at a time, as the export asks it of every field.
 bool IsPlainAscii(std::string_view text) {
     size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
@@ -88,6 +89,8 @@ bool IsPlainAscii(std::string_view text) {
     }
     return true;
 }
+
+namespace {
 
 // Size and time of every file named, and of every file in the folders named.
 using Stamps = std::map<std::string, std::tuple<long long, long long, long long>>;
@@ -119,15 +122,9 @@ std::string TextColumn(std::string_view stored) {
     return platform::Cp437ToUtf8(core::Trimmed(stored));
 }
 
-void ColumnRow::Text(std::string_view stored) {
-    stored = core::Trimmed(stored);
-    // Most fields are printable ASCII, the same bytes in UTF-8, and need no quotes.
-    if (IsPlainAscii(stored)) {
-        row_.PlainField(stored);
-        return;
-    }
+void ColumnRow::ConvertedText(std::string_view text) {
     text_.clear();
-    platform::AppendCp437AsUtf8(text_, core::Trimmed(stored));
+    platform::AppendCp437AsUtf8(text_, text);
     row_.Field(text_);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/csv.h"
+#include "core/texts.h"
 
 namespace exchange {
 
@@ -22,11 +23,22 @@ std::string DateColumn(std::string_view stored);
 std::string MoneyColumn(std::string_view stored);
 std::string MoneyColumn(double value);
 
+// Every byte printable ASCII but the comma and the quote.
+bool IsPlainAscii(std::string_view text);
+
 // The same columns written straight into a row of a large file.
 class ColumnRow {
   public:
     explicit ColumnRow(std::string& csv) : row_(csv) {}
-    void Text(std::string_view stored);
+    void Text(std::string_view stored) {
+        stored = core::Trimmed(stored);
+        // Most fields are printable ASCII, the same bytes in UTF-8, and need no quotes.
+        if (IsPlainAscii(stored)) {
+            row_.PlainField(stored);
+        } else {
+            ConvertedText(stored);
+        }
+    }
     void Date(std::string_view stored) { row_.Field(DateColumn(stored)); }
     void Money(std::string_view stored) { row_.Field(MoneyColumn(stored)); }
     void Plain(std::string_view text) { row_.Field(text); }
@@ -34,6 +46,8 @@ class ColumnRow {
     void End() { row_.End(); }
 
   private:
+    void ConvertedText(std::string_view text);
+
     core::CsvRowWriter row_;
     std::string text_;  // kept from field to field: its room is reused
 };
