@@ -144,6 +144,18 @@ TEST_F(ImportTest, OneBadRowRefusesTheWholeFileNamingItsLineAndColumn) {
     ExpectNothingWritten(".");
 }
 
+TEST_F(ImportTest, RefusedWholeWhenTheDatabaseHasNoRoomForEveryRow) {
+    const std::string rows = std::string(kRow) + std::string(kRow) + std::string(kRow);
+    WriteFile("new.csv", std::string(kHeader) + rows);
+    // A capacity of two records, as start-up computes it from the free memory.
+    setenv("ORVANE_FREE_MEMORY", "56", 1);
+    const Outcome run = RunOn(kQ84mn, ".", {"import", "customers", "new.csv"});
+    unsetenv("ORVANE_FREE_MEMORY");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "q84mn: new.csv: 3 rows, room for 2 more records; nothing imported\n");
+    ExpectNothingWritten(".");
+}
+
 TEST_F(ImportTest, ManyFaultsAreCountedTheFirstTwentyShown) {
     std::string file(kHeader);
     for (int i = 0; i < 30; ++i) file += Replaced(std::string(kRow), ",0.06\r", ",6\r");
