@@ -56,7 +56,7 @@ struct Outcome {
 
 // The program of the build on the data folder, with no terminal.
 inline Outcome RunOn(const std::string& program, const std::string& folder,
-                 std::vector<std::string> args) {
+                     std::vector<std::string> args) {
     args.insert(args.begin(), {program, "--data", folder});
     const tmux::Result result = tmux::RunWithoutTerminal(args);
     EXPECT_TRUE(WIFEXITED(result.status)) << result.status;
