@@ -346,8 +346,9 @@ int Backup(const std::vector<std::string>& args) {
         return 2;
     }
     if (!platform::LockDataFolder(kProgram)) return 2;
-    const std::string file =
-        args.empty() ? DefaultBackupName(platform::SystemClock().Now()) : args[0];
+    // Named as typed, or by default, in the folder the command was started in.
+    const std::string file = platform::TypedPath(
+        args.empty() ? DefaultBackupName(platform::SystemClock().Now()) : args[0]);
     std::error_code error;
     const bool replacing = fs::exists(file, error);
     const std::vector<Member> members = ShopFiles(file);
@@ -401,7 +402,7 @@ int Restore(const std::vector<std::string>& args) {
         Say(stderr, "usage: q84mn restore FILE DIR");
         return 2;
     }
-    const std::string& folder = args[1];
+    const std::string folder = platform::TypedPath(args[1]);
     std::error_code error;
     if (fs::exists(folder, error) &&
         (!fs::is_directory(folder, error) || !fs::is_empty(folder, error))) {
@@ -409,7 +410,8 @@ int Restore(const std::vector<std::string>& args) {
         return 2;
     }
     int files = 0;
-    if (const std::string why = UnpackBackup(args[0], folder, files); !why.empty()) {
+    if (const std::string why = UnpackBackup(platform::TypedPath(args[0]), folder, files);
+        !why.empty()) {
         Say(stderr, why + "; nothing restored");
         return 1;
     }

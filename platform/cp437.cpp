@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -87,6 +88,74 @@ int UnicodeToCp437(char32_t character) {
     auto at =
         std::lower_bound(table.begin(), table.end(), std::pair<char32_t, uint8_t>{character, 0});
     return at != table.end() && at->first == character ? at->second : -1;
+}
+
+std::string Cp437ToUtf8(std::string_view text) {
+    std::string utf8;
+    utf8.reserve(text.size());
+    AppendCp437AsUtf8(utf8, text);
+    return utf8;
+}
+
+void AppendCp437AsUtf8(std::string& utf8, std::string_view text) {
+    const auto printable = [](char byte) { return byte >= 0x20 && byte < 0x7F; };
+    for (size_t i = 0; i < text.size(); ++i) {
+        // A run of printable ASCII codes, their own glyphs, goes in at once.
+        size_t end = i;
+        while (end < text.size() && printable(text[end])) ++end;
+        if (end > i) {
+            utf8.append(text.data() + i, end - i);
+            i = end;
+            if (i == text.size()) break;
+        }
+        const char32_t c = Cp437ToUnicode(static_cast<uint8_t>(text[i]));
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+Cp437Field FieldFromUtf8(std::string_view text, int width) {
+    if (text.find_first_of("\r\n") != std::string_view::npos) return {{}, "holds a line end"};
+    Cp437Field field;
+    field.bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 32) return {{}, "holds a control character"};
+        // Shortest forms only, no surrogates: what a UTF-8 decoder accepts.
+        const int length = lead < 0x80                   ? 1
+                           : lead >= 0xC2 && lead < 0xE0 ? 2
+                           : lead >= 0xE0 && lead < 0xF0 ? 3
+                           : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size()) return {{}, "is not UTF-8"};
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return {{}, "is not UTF-8"};
+            c = (c << 6) | (next & 0x3F);
+        }
+        constexpr char32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < kLowest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return {{}, "is not UTF-8"};
+        const int code = c < 0x7F ? static_cast<int>(c) : UnicodeToCp437(c);
+        if (code < 0) return {{}, "holds a character that code page 437 has not"};
+        field.bytes += static_cast<char>(code);
+        i += length;
+    }
+    if (field.bytes.size() > static_cast<size_t>(width)) {
+        return {{},
+                "too wide: " + std::to_string(field.bytes.size()) + " characters, at most " +
+                    std::to_string(width)};
+    }
+    return field;
 }
 
 int BoxArms(uint8_t code) {

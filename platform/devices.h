@@ -116,6 +116,10 @@ void Install(const DeviceSet& devices);
 // Without a terminal on standard input and output it says so and exits with 2.
 void InstallRealDevices();
 
+// The real clock, printer, serial ports and machine, and no terminal: for the
+// commands that run without one (a wait for input then just takes its time).
+void InstallDevicesWithoutTerminal();
+
 // The largest free-memory figure the programs accept: capacity = free / 28 < 32000.
 constexpr int64_t kMaxFreeMemory = 31999LL * 28 + 27;
 

@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/durable_files.h"
+#include "platform/devices.h"
+
 namespace platform {
 
 namespace {
@@ -32,6 +35,12 @@ int OpenDescriptorOf(const std::string& path) {
             return fd;
     }
     return -1;
+}
+
+// The working directory at start, when "--data" changed it.
+std::string& StartFolder() {
+    static std::string folder;
+    return folder;
 }
 
 std::string WorkingDirectory() {
@@ -57,20 +66,78 @@ std::string_view Version() {
 }
 
 std::optional<int> AnswerCommandLine(std::string_view program, std::string_view usage,
-                                     const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
+                                     std::vector<std::string>& args,
+                                     std::span<const Subcommand> subcommands) {
+    const auto refuse = [program](const std::string& what) {
+        std::fprintf(stderr, "%.*s: %s\nTry '%.*s --help' for more information.\n",
+                     int(program.size()), program.data(), what.c_str(), int(program.size()),
+                     program.data());
+        return 2;
+    };
+    std::optional<std::string> folder;
+    std::vector<std::string> kept;
+    bool named = false;  // a subcommand's name came: the options after it are its own
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--data" || arg == "-d") {
+            if (i + 1 == args.size()) return refuse("option '" + arg + "' needs a folder");
+            folder = args[++i];
+            continue;
+        }
+        if (arg.starts_with("--data=")) {
+            folder = arg.substr(7);
+            continue;
+        }
         if (arg == "-h" || arg == "--help") return Answer(program, usage);
         if (arg == "-V" || arg == "--version")
             return Answer(program, std::string(program) + " " + std::string(Version()) + "\n");
-        if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr,
-                         "%.*s: unknown option '%s'\nTry '%.*s --help' for more information.\n",
-                         int(program.size()), program.data(), arg.c_str(), int(program.size()),
-                         program.data());
+        if (!named && arg.size() > 1 && arg[0] == '-')
+            return refuse("unknown option '" + arg + "'");
+        for (const Subcommand& subcommand : subcommands) named |= arg == subcommand.name;
+        kept.push_back(arg);
+    }
+    if (folder) {
+        std::error_code error;
+        if (!fs::is_directory(*folder, error)) {
+            std::fprintf(stderr, "%.*s: no data folder %s\n", int(program.size()), program.data(),
+                         folder->c_str());
+            return 2;
+        }
+        StartFolder() = WorkingDirectory();
+        if (chdir(folder->c_str()) != 0) {
+            std::fprintf(stderr, "%.*s: the data folder %s cannot be entered: %s\n",
+                         int(program.size()), program.data(), folder->c_str(),
+                         std::strerror(errno));
             return 2;
         }
     }
+    args = std::move(kept);
     return std::nullopt;
+}
+
+std::optional<int> RunSubcommand(std::span<const Subcommand> subcommands,
+                                 const std::vector<std::string>& args) {
+    for (auto arg = args.begin(); arg != args.end(); ++arg) {
+        for (const Subcommand& subcommand : subcommands) {
+            if (*arg != subcommand.name) continue;
+            InstallDevicesWithoutTerminal();
+            return subcommand.run({arg + 1, args.end()});
+        }
+    }
+    return std::nullopt;
+}
+
+std::string TypedPath(const std::string& path) {
+    if (StartFolder().empty() || path.empty() || path[0] == '/') return path;
+    return StartFolder() + "/" + path;
+}
+
+int WriteOutput(std::string_view program, const std::string& path, std::string_view bytes) {
+    if (path.empty()) return Answer(program, bytes);
+    if (core::ReplaceFile(TypedPath(path), bytes)) return 0;
+    std::fprintf(stderr, "%.*s: %s could not be written\n", int(program.size()), program.data(),
+                 path.c_str());
+    return 1;
 }
 
 bool HasSwitch(const std::vector<std::string>& args, std::string_view name) {

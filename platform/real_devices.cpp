@@ -337,6 +337,23 @@ bool LinuxMachine::StartProgram(std::string_view name, const std::vector<std::st
 
 // --- installation ---
 
+namespace {
+
+struct RealDevices {
+    SystemClock clock;
+    BellSpeaker speaker;
+    SpoolPrinter printer;
+    TtySerialPort serial;
+    LinuxMachine machine;
+};
+
+RealDevices& Real() {
+    static RealDevices devices;
+    return devices;
+}
+
+}  // namespace
+
 void InstallRealDevices() {
     // A write past the file-size limit (ulimit -f) fails with EFBIG, as on a full disk,
     // and is told as a failed save instead of killing the program.
@@ -364,12 +381,15 @@ void InstallRealDevices() {
         std::exit(2);
     }
     terminal.GuardProcess();
-    static SystemClock clock;
-    static BellSpeaker speaker;
-    static SpoolPrinter printer;
-    static TtySerialPort serial;
-    static LinuxMachine machine;
-    Install({&terminal, &clock, &speaker, &printer, &serial, &machine});
+    Install({&terminal, &Real().clock, &Real().speaker, &Real().printer, &Real().serial,
+             &Real().machine});
+}
+
+void InstallDevicesWithoutTerminal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::setlocale(LC_NUMERIC, "C");
+    Install({nullptr, &Real().clock, &Real().speaker, &Real().printer, &Real().serial,
+             &Real().machine});
 }
 
 }  // namespace platform

@@ -469,6 +469,40 @@ int64_t RecordCount(const TipsTable& table) {
     return table.count;
 }
 
+bool ForEachRecord(TipsTable& table, const std::function<void(const TipRecord&)>& visit) {
+    if (table.db == nullptr) return false;
+    StopWalk(table);
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql =
+        "SELECT " + ColumnNames() + " FROM " + std::string(kTableName) + " ORDER BY rowid";
+    if (sqlite3_prepare_v2(table.db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    TipRecord record;
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int column = 0; column < kColumnCount; ++column)
+            record.fields[column] = ColumnBytes(statement, column);
+        visit(record);
+    }
+    sqlite3_finalize(statement);
+    return Succeeded(table, result, SQLITE_DONE);
+}
+
+bool BeginWrites(TipsTable& table) {
+    if (table.db == nullptr || table.damaged) return false;
+    StopWalk(table);
+    return Exec(table.db, "BEGIN IMMEDIATE");
+}
+
+bool CommitWrites(TipsTable& table) {
+    return Exec(table.db, "COMMIT");
+}
+
+void RollbackWrites(TipsTable& table) {
+    Exec(table.db, "ROLLBACK");
+    CountRecords(table);
+}
+
 bool Damaged(const TipsTable& table) {
     return table.damaged;
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,14 @@ bool Retrieve(TipsTable& table, TipRecord& buffer);
 bool Insert(TipsTable& table, const TipRecord& record);
 bool Update(TipsTable& table, const TipRecord& record);
 int64_t RecordCount(const TipsTable& table);
+// Every record in the order it was inserted, its values as stored, read in one
+// statement and so from one state of the file. False when the read failed.
+bool ForEachRecord(TipsTable& table, const std::function<void(const TipRecord&)>& visit);
+// Inserts made one transaction: on the disk together at CommitWrites, none of them
+// after RollbackWrites. False when the transaction could not be begun or committed.
+bool BeginWrites(TipsTable& table);
+bool CommitWrites(TipsTable& table);
+void RollbackWrites(TipsTable& table);
 // True once SQLite found the file damaged: every write is refused from then on, and
 // CloseAll leaves the file as it is, so that the next open checks it through.
 bool Damaged(const TipsTable& table);

@@ -17,9 +17,10 @@ namespace {
 
 constexpr int kRateLength = 6;
 
-// Empty, or digits with at most one "." and a value below 1: "6" for 6 % would put
-// 600 % tax on every new record. A longer text can only have come from the file, and
-// the field hands it back unchanged.
+}  // namespace
+
+// "6" for 6 % would put 600 % tax on every new record. A longer text can only have
+// come from the file, and the field hands it back unchanged.
 bool IsRate(std::string_view text) {
     if (text.size() > kRateLength) return true;
     text = core::Trimmed(text);
@@ -29,8 +30,6 @@ bool IsRate(std::string_view text) {
            text.find_first_of("0123456789") != std::string_view::npos &&
            core::TextToNumber(text) < 1;
 }
-
-}  // namespace
 
 void EditTaxRate() {
     std::string rate = shell::ProgramSettings().defaultTaxRate;

@@ -7,23 +7,39 @@ namespace shell {
 
 constexpr std::string_view kProgramName = "q84mn";
 
-constexpr std::string_view kUsage = R"(Usage: q84mn [/B]
-       q84mn -h | --help | -V | --version
-       q84mn backup [FILE]
+constexpr std::string_view kUsage = R"(Usage: q84mn [-d DIR] [/B]
+       q84mn [-d DIR] export KIND [--output FILE] [--from DAY] [--to DAY]
+       q84mn [-d DIR] import customers FILE [--dry-run]
+       q84mn [-d DIR] backup [FILE]
        q84mn restore FILE DIR
+       q84mn -h | --help | -V | --version
 Orvane, the customer records, invoices and accounts of a service and repair
 shop, full screen in a terminal of 80 x 25. The data folder is the working
-directory.
+directory, or DIR.
 
+  -d, --data DIR  the data folder, before or after a command's name
   /B              monochrome colours on a colour terminal
   -h, --help      print this text and exit
   -V, --version   print the version and exit
 
-Commands:
-  backup [FILE]     the data folder as one .tar.gz, taken under its lock (default
-                    orvane-backup-YYYYMMDD-HHMMSS.tar.gz in the working directory)
-  restore FILE DIR  a backup unpacked into the empty or missing folder DIR and
-                    checked; refused whole when anything in it is not sound
+Commands, run without a terminal:
+  export KIND     the shop's files as CSV (UTF-8, CR LF) on standard output,
+                  also while q84mn runs; KIND is customers, invoices,
+                  invoice-lines, payments, ledger or stock
+    --output FILE   into FILE instead
+    --from, --to    invoices, lines, payments and ledger entries of the days
+                    from and to DAY, written YYYY-MM-DD
+  import customers FILE
+                  the rows of a CSV file as new customer records, the columns
+                  of the customers export by name; every row is checked first
+                  and nothing is written unless all are good. Not while q84mn
+                  runs on the folder.
+    --dry-run       check the rows and write nothing
+  backup [FILE]   the data folder as one .tar.gz, taken under its lock (default
+                  orvane-backup-YYYYMMDD-HHMMSS.tar.gz in the working directory)
+  restore FILE DIR
+                  a backup unpacked into the empty or missing folder DIR and
+                  checked; refused whole when anything in it is not sound
 
 Environment:
   ORVANE_PRINTER       the printer: a file the output is appended to, or
