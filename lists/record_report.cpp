@@ -1,5 +1,8 @@
 #include "lists/record_report.h"
 
+#include <string_view>
+#include <vector>
+
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -25,10 +28,12 @@ void AddUp(RecordFigures& totals, const RecordFigures& figures) {
 }
 
 void ShowLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
     size_t start = 0;
     for (size_t end = bytes.find("\r\n"); end != std::string_view::npos;
          start = end + 2, end = bytes.find("\r\n", start))
-        console::PrintLine(bytes.substr(start, end - start));
+        lines.push_back(bytes.substr(start, end - start));
+    console::PrintLines(lines);
 }
 
 bool Send(Listing& listing, std::string_view bytes) {

@@ -115,10 +115,11 @@ void PrintRecord(Listing& listing, const CustomerRecord& record, int recordNumbe
     Send(listing, layout.Take());
 }
 
-// Display reads each record on its own: in the sorted order the kept-open file would
-// read a block for nearly every record.
+// Display takes the records in the sorted order: the file is read whole once, as a
+// block read for nearly every record (or a file open for each) would cost far more.
 void ListRecords(Listing& listing, const SortTable& table) {
     customers::RecordFileState& records = customers::Records();
+    customers::OpenRecordFile(customers::Reading::WholeFile);
     for (const SortEntry& entry : table.entries) {
         ++listing.count;
         records.currentRecord = entry.recordNumber;
@@ -130,6 +131,7 @@ void ListRecords(Listing& listing, const SortTable& table) {
         if (console::ReadTypedKeyNoWait() == key::Esc) listing.aborted = true;
         if (listing.aborted) break;
     }
+    customers::CloseRecordFile();
 }
 
 // Calculate only shows nothing per record: the records are taken front to back, their
