@@ -27,6 +27,16 @@ void AddUp(RecordFigures& totals, const RecordFigures& figures) {
     totals.tax += figures.tax;
 }
 
+void Hold(HeldRecords& held, int recordNumber) {
+    held.recordNumbers.push_back(recordNumber);
+    if (held.recordNumbers.size() > HeldRecords::kSeen) held.recordNumbers.pop_front();
+}
+
+void ShowHeld(HeldRecords& held, const std::function<void(int)>& show) {
+    for (const int recordNumber : held.recordNumbers) show(recordNumber);
+    held.recordNumbers.clear();
+}
+
 void ShowLines(std::string_view bytes) {
     std::vector<std::string_view> lines;
     size_t start = 0;
