@@ -163,11 +163,17 @@ void PrintLines(std::span<const std::string_view> lines) {
     const bool fits = std::all_of(lines.begin(), lines.end(), [](std::string_view line) {
         return line.size() <= static_cast<size_t>(TextDisplay::kColumns);
     });
-    if (lines.empty() || !fits || WrapDue() || screen.cursorRow != windowBottom ||
-        screen.cursorColumn != 1) {
+    if (!fits) {
         for (std::string_view line : lines) PrintLine(line);
         return;
     }
+    // One by one until the window's bottom row is reached.
+    while (!lines.empty() &&
+           (WrapDue() || screen.cursorRow != windowBottom || screen.cursorColumn != 1)) {
+        PrintLine(lines.front());
+        lines = lines.subspan(1);
+    }
+    if (lines.empty()) return;
     const int height = windowBottom - windowTop + 1;
     const int count = static_cast<int>(lines.size());
     // Row j of the window ends as row j + count of the old rows followed by the lines.

@@ -243,6 +243,12 @@ void IndexStock() {
 void SortStockIndex() {
     StockState& stock = Stock();
     if (stock.count < 2) return;
+    // Mostly the index is in order already (every report sorts it first): a stable
+    // sort would leave it as it is.
+    const auto begin = stock.index.begin() + 1;
+    if (std::is_sorted(begin, begin + stock.count,
+                       [](const auto& a, const auto& b) { return KeyOf(a) < KeyOf(b); }))
+        return;
     console::SortRecords(&stock.index[1], stock.count, 0, sizeof(StockIndexEntry),
                          offsetof(StockIndexEntry, key), kItemNumberWidth);
 }
@@ -317,6 +323,7 @@ std::vector<StockRecord> ReadLiveItems() {
     std::vector<char> image(size_t{kStockRecordLength} * stock.count, ' ');
     file.ReadAt(0, image.data(), image.size());
     std::vector<StockRecord> items;
+    items.reserve(static_cast<size_t>(stock.count));
     for (int p = 1; p <= stock.count; ++p) {
         const StockIndexEntry& entry = stock.index[p];
         if (IsDeletedEntry(entry) || entry.recordNumber < 1 || entry.recordNumber > stock.count)

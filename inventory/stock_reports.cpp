@@ -90,16 +90,16 @@ double ExtensionCents(const StockRecord& item) {
     return std::round(core::RoundTo(shownCost * item.quantity, 2) * 100);
 }
 
-// Printed, and echoed on the screen.
-void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents) {
+// Printed, and kept for the echo on the screen.
+void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents,
+              std::vector<std::string>& echo) {
     core::PrintLayout line;
     line.Text(item.itemNumber);
     line.Tab(20), line.Text(core::FormatUsing(" $#####.##", item.vendorCost));
     line.Tab(40), line.Number(item.quantity);
     line.Tab(50), line.Text(core::FormatUsing("$#######.##", cents / 100.0));
-    const std::string text = line.Take();
-    layout.Line(text);
-    console::PrintLine(text);
+    echo.push_back(line.Take());
+    layout.Line(echo.back());
 }
 
 void CostAnalysis(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
@@ -117,12 +117,15 @@ void CostAnalysis(core::PrintLayout& layout, const std::vector<StockRecord>& ite
     layout.Line(std::string(80, '-'));
     layout.CrLine();
     double totalCents = 0;
+    std::vector<std::string> echo;
     for (const StockRecord& item : items) {
         if (IsServiceCode(item)) continue;
         const double cents = ExtensionCents(item);
-        CostLine(layout, item, cents);
+        CostLine(layout, item, cents, echo);
         totalCents += cents;
     }
+    // Nothing is shown before the report is sent: the screen scrolls once for them all.
+    console::PrintLines(std::vector<std::string_view>(echo.begin(), echo.end()));
     layout.CrLine();
     const std::string total =
         "The total value of inventory is " + core::FormatUsing("$#######.##", totalCents / 100.0);
