@@ -50,37 +50,40 @@ void StockLine(core::PrintLayout& layout, const StockRecord& item) {
     layout.EndLine();
 }
 
-void ItemNumberList(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
+void ItemNumberList(core::PrintLayout& layout) {
     layout.CrLine();
     layout.Line("Current Stock Items:  " + Today());
     std::string line;
-    for (size_t i = 0; i < items.size(); ++i) {
-        line += "  " + items[i].itemNumber;
-        if ((i + 1) % kNumbersPerLine == 0 || i + 1 == items.size()) {
-            layout.Line(line);
-            line.clear();
-        }
-    }
+    int onLine = 0;
+    ForEachLiveItem([&](const StockRecord& item) {
+        line += "  " + item.itemNumber;
+        if (++onLine < kNumbersPerLine) return;
+        layout.Line(line);
+        line.clear();
+        onLine = 0;
+    });
+    if (onLine > 0) layout.Line(line);
 }
 
-void AllItemsReport(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
+void AllItemsReport(core::PrintLayout& layout) {
     shell::LayOutCompanyHeader(layout);
     layout.CrLine();
     layout.Tab(18), layout.Line("Current Stock Items On-Hand:  " + Today());
     layout.CrLine();
     Heads(layout, "Qty");
-    for (const StockRecord& item : items) StockLine(layout, item);
+    ForEachLiveItem([&](const StockRecord& item) { StockLine(layout, item); });
 }
 
-void ReorderReport(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
+void ReorderReport(core::PrintLayout& layout) {
     shell::LayOutCompanyHeader(layout);
     layout.CrLine();
     layout.Tab(17), layout.Line("Re-order the following stock items:");
     layout.CrLine();
     layout.CrLine();
     Heads(layout, "Qty.");
-    for (const StockRecord& item : items)
+    ForEachLiveItem([&](const StockRecord& item) {
         if (item.reorderPoint >= item.quantity && !IsServiceCode(item)) StockLine(layout, item);
+    });
 }
 
 // The cost as it is shown (seven digits) times the quantity, in whole cents: sums of
@@ -102,7 +105,7 @@ void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents,
     layout.Line(echo.back());
 }
 
-void CostAnalysis(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
+void CostAnalysis(core::PrintLayout& layout) {
     shell::LayOutCompanyHeader(layout);
     console::ClearScreen();
     console::PrintLine(" Cost analysis of stock items.:    " + Today());
@@ -118,12 +121,12 @@ void CostAnalysis(core::PrintLayout& layout, const std::vector<StockRecord>& ite
     layout.CrLine();
     double totalCents = 0;
     std::vector<std::string> echo;
-    for (const StockRecord& item : items) {
-        if (IsServiceCode(item)) continue;
+    ForEachLiveItem([&](const StockRecord& item) {
+        if (IsServiceCode(item)) return;
         const double cents = ExtensionCents(item);
         CostLine(layout, item, cents, echo);
         totalCents += cents;
-    }
+    });
     // Nothing is shown before the report is sent: the screen scrolls once for them all.
     console::PrintLines(std::vector<std::string_view>(echo.begin(), echo.end()));
     layout.CrLine();
@@ -163,21 +166,20 @@ int16_t ChooseReport() {
 }
 
 std::string Report(int16_t choice) {
-    const std::vector<StockRecord> items = ReadLiveItems();
     core::PrintLayout layout;
     layout.Command(shell::FormLengthCommand(shell::ProgramSettings().pageLength));
     switch (choice) {
         case 'R':
-            ReorderReport(layout, items);
+            ReorderReport(layout);
             break;
         case 'A':
-            AllItemsReport(layout, items);
+            AllItemsReport(layout);
             break;
         case 'C':
-            CostAnalysis(layout, items);
+            CostAnalysis(layout);
             break;
         default:
-            ItemNumberList(layout, items);
+            ItemNumberList(layout);
             break;
     }
     layout.FormFeed();
