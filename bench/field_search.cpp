@@ -2,11 +2,13 @@
 // one sequential read of the same file: a plain search of NAME, ALL FIELDS, a
 // cross-search within half the records, and the search report's calculate-only pass
 // over half the records. One name in five shares its first six characters. Each also
-// taken in turns with the read, for the ratio to it.
+// taken in turns with the read, for the ratio to it. The search report shown and
+// printed over half the records runs beside its fair baseline.
 #include <benchmark/benchmark.h>
 
 #include "customer_database.h"
 #include "lists/field_search.h"
+#include "report_baseline.h"
 
 namespace {
 
@@ -84,5 +86,29 @@ void BM_SearchReportCalculateOnlyOverRead(benchmark::State& state) {
     AgainstRead(state, [] { CalculateOnlyReport(TheDatabase().platform); });
 }
 BENCHMARK(BM_SearchReportCalculateOnlyOverRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// D at the report's first prompt; the script ends at the key wait after the last
+// record.
+void DisplayAndPrintReport(headless::Platform& platform) {
+    platform.Key('D');
+    try {
+        SearchReport(true);
+    } catch (const headless::ScriptEnded&) {
+    }
+}
+
+void BM_SearchReportWithHardCopy(benchmark::State& state) {
+    Database& database = TheDatabase();
+    database.MarkHalf();
+    KeepingPrinter keeping;
+    InstallPrinter(keeping);
+    DisplayAndPrintReport(database.platform);
+    InstallPrinter(database.printer);
+    FairBaseline baseline({std::string(customers::kRecordFile)}, keeping.kept);
+    AgainstBaseline(state, baseline, database.printer,
+                    [&] { DisplayAndPrintReport(database.platform); });
+    state.counters["printed_bytes"] = double(keeping.kept.size());
+}
+BENCHMARK(BM_SearchReportWithHardCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,7 @@
 // record marked, the printer a sink that takes every byte: the sort of the index from
 // record order, the reading of the records and the printing of the labels, beside
 // one sequential read of the same file. One name in five shares its first six
-// characters.
+// characters. The labels run beside their fair baseline too.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,6 +10,7 @@
 #include "customer_database.h"
 #include "customers/customer_index.h"
 #include "lists/mailing_labels.h"
+#include "report_baseline.h"
 
 namespace {
 
@@ -57,5 +58,26 @@ void BM_MailingLabels(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t{kRecords});
 }
 BENCHMARK(BM_MailingLabels)->Unit(benchmark::kMillisecond);
+
+void PrintLabels(Labels& labels) {
+    customers::Index().entries = labels.inRecordOrder;
+    labels.platform.Key(headless::key::Enter);
+    try {
+        lists::PrintMailingLabels();
+    } catch (const headless::ScriptEnded&) {
+    }
+}
+
+void BM_MailingLabelsAgainstBaseline(benchmark::State& state) {
+    Labels& labels = TheLabels();
+    KeepingPrinter keeping;
+    InstallPrinter(keeping);
+    PrintLabels(labels);
+    InstallPrinter(labels.printer);
+    FairBaseline baseline({std::string(customers::kRecordFile)}, keeping.kept);
+    AgainstBaseline(state, baseline, labels.printer, [&] { PrintLabels(labels); });
+    state.counters["printed_bytes"] = double(keeping.kept.size());
+}
+BENCHMARK(BM_MailingLabelsAgainstBaseline)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

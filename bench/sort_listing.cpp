@@ -2,7 +2,8 @@
 // one sequential read of the same file: the key pass over every record, the ordering
 // of its entries beside std::stable_sort of the same entries by their six-character
 // key alone, and the sort report's calculate-only pass over the even records in their
-// sorted order.
+// sorted order. The sort summary with hard copy (from the choice of records) and the
+// full report with hard copy run beside their fair baselines.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "customer_database.h"
 #include "lists/sort_listing.h"
+#include "report_baseline.h"
 
 namespace {
 
@@ -93,5 +95,46 @@ void BM_SortReportCalculateOnlyOverRead(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SortReportCalculateOnlyOverRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The report learnt once into a keeping printer, then beside its baseline.
+template <typename Report>
+void PrintedAgainstBaseline(benchmark::State& state, Report report) {
+    Database& database = TheDatabase();
+    KeepingPrinter keeping;
+    InstallPrinter(keeping);
+    report();
+    InstallPrinter(database.printer);
+    FairBaseline baseline({std::string(customers::kRecordFile)}, keeping.kept);
+    AgainstBaseline(state, baseline, database.printer, report);
+    state.counters["printed_bytes"] = double(keeping.kept.size());
+}
+
+// The last search's records, the summary on paper; the script ends at the choice of the
+// full report.
+void BM_SortSummaryWithHardCopy(benchmark::State& state) {
+    Database& database = TheDatabase();
+    database.MarkHalf();
+    PrintedAgainstBaseline(state, [&] {
+        database.platform.Keys({'1', 'H'});
+        try {
+            SortListing();
+        } catch (const headless::ScriptEnded&) {
+        }
+    });
+}
+BENCHMARK(BM_SortSummaryWithHardCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// D at the report's first prompt: every record shown and printed.
+void BM_SortReportWithHardCopy(benchmark::State& state) {
+    Database& database = TheDatabase();
+    database.MarkHalf();
+    SortTable table = CollectSortKeys(customers::kName, true);
+    OrderSortTable(table);
+    PrintedAgainstBaseline(state, [&] {
+        database.platform.Key('D');
+        SortReport(table, true);
+    });
+}
+BENCHMARK(BM_SortReportWithHardCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -155,6 +155,43 @@ void PrintLine(std::string_view text) {
     NewLine();
 }
 
+// From the window's bottom row, with lines that each fit on a row, the window ends as
+// one line at a time leaves it: its rows moved up as far as the lines go, the first
+// line on the old bottom row, each later one on a cleared row, a cleared row below.
+void PrintLines(std::span<const std::string_view> lines) {
+    TextDisplay& screen = Screen();
+    const bool fits = std::all_of(lines.begin(), lines.end(), [](std::string_view line) {
+        return line.size() <= static_cast<size_t>(TextDisplay::kColumns);
+    });
+    if (!fits) {
+        for (std::string_view line : lines) PrintLine(line);
+        return;
+    }
+    // One by one until the window's bottom row is reached.
+    while (!lines.empty() &&
+           (WrapDue() || screen.cursorRow != windowBottom || screen.cursorColumn != 1)) {
+        PrintLine(lines.front());
+        lines = lines.subspan(1);
+    }
+    if (lines.empty()) return;
+    const int height = windowBottom - windowTop + 1;
+    const int count = static_cast<int>(lines.size());
+    // Row j of the window ends as row j + count of the old rows followed by the lines.
+    for (int j = 0; j < height; ++j) {
+        const int from = j + count;
+        const int row = windowTop + j;
+        if (from < height) {
+            std::copy_n(&screen.At(windowTop + from, 1), TextDisplay::kColumns, &screen.At(row, 1));
+            if (from == height - 1) WriteTextAt(lines[0], row, 1, colour);
+            continue;
+        }
+        const int line = from - (height - 1);
+        ClearRect(row, 1, row, TextDisplay::kColumns, colour);
+        if (line < count) WriteTextAt(lines[static_cast<size_t>(line)], row, 1, colour);
+    }
+    wrapDue = false;
+}
+
 void PrintNumber(double value) {
     Print(core::PrintedNumber(value));
 }

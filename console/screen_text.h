@@ -3,6 +3,7 @@
 // window up when it passes the window's bottom row.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ void BlockCursor(bool block);  // underline otherwise
 void Print(std::string_view text);
 // Text followed by a line end (next row, column 1, scrolling the window if needed).
 void PrintLine(std::string_view text = "");
+// The lines each printed by PrintLine, the window moved up once for them all.
+void PrintLines(std::span<const std::string_view> lines);
 // A number as printed: a blank (or "-") before, a blank after.
 void PrintNumber(double value);
 // TAB(n): on to column n, or to column n of the next row when already past it.

@@ -222,13 +222,13 @@ bool ExportStock(const Period&, std::string& csv) {
         inventory::ResetStock();
         if (!core::FileExists(std::string(inventory::kStockFile))) return;
         inventory::IndexStock();
-        for (const inventory::StockRecord& item : inventory::ReadLiveItems()) {
+        inventory::ForEachLiveItem([&csv](const inventory::StockRecord& item) {
             core::AppendCsvRow(csv, {TextColumn(item.itemNumber), TextColumn(item.description),
                                      TextColumn(item.location), DateColumn(item.usageDate),
                                      core::NumberText(item.usageQuantity), TextColumn(item.notes),
                                      std::to_string(item.reorderPoint), MoneyColumn(item.unitPrice),
                                      MoneyColumn(item.vendorCost), std::to_string(item.quantity)});
-        }
+        });
     });
 }
 

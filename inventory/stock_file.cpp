@@ -63,8 +63,8 @@ uint32_t Byte(const StockRecordBytes& bytes, int at) {
     return static_cast<unsigned char>(bytes[at]);
 }
 
-std::string TextAt(const StockRecordBytes& bytes, int at, int width) {
-    return std::string(bytes.data() + at, width);
+void TextAt(const StockRecordBytes& bytes, int at, int width, std::string& text) {
+    text.assign(bytes.data() + at, static_cast<size_t>(width));
 }
 
 int16_t Int16At(const StockRecordBytes& bytes, int at) {
@@ -178,17 +178,21 @@ StockRecordBytes EncodeStockRecord(const StockRecord& record) {
 
 StockRecord DecodeStockRecord(const StockRecordBytes& bytes) {
     StockRecord record;
-    record.itemNumber = TextAt(bytes, kItemNumberAt, kItemNumberWidth);
-    record.description = TextAt(bytes, kDescriptionAt, kDescriptionWidth);
-    record.location = TextAt(bytes, kLocationAt, kLocationWidth);
-    record.usageDate = TextAt(bytes, kUsageDateAt, kUsageDateWidth);
+    DecodeStockRecord(bytes, record);
+    return record;
+}
+
+void DecodeStockRecord(const StockRecordBytes& bytes, StockRecord& record) {
+    TextAt(bytes, kItemNumberAt, kItemNumberWidth, record.itemNumber);
+    TextAt(bytes, kDescriptionAt, kDescriptionWidth, record.description);
+    TextAt(bytes, kLocationAt, kLocationWidth, record.location);
+    TextAt(bytes, kUsageDateAt, kUsageDateWidth, record.usageDate);
     record.usageQuantity = SingleAt(bytes, kUsageQuantityAt);
-    record.notes = TextAt(bytes, kNotesAt, kNotesWidth);
+    TextAt(bytes, kNotesAt, kNotesWidth, record.notes);
     record.reorderPoint = Int16At(bytes, kReorderPointAt);
     record.unitPrice = SingleAt(bytes, kUnitPriceAt);
     record.vendorCost = SingleAt(bytes, kVendorCostAt);
     record.quantity = Int16At(bytes, kQuantityAt);
-    return record;
 }
 
 // As a read gives it: every text its width.
@@ -244,6 +248,12 @@ void IndexStock() {
 void SortStockIndex() {
     StockState& stock = Stock();
     if (stock.count < 2) return;
+    // Mostly the index is in order already (every report sorts it first): a stable
+    // sort would leave it as it is.
+    const auto begin = stock.index.begin() + 1;
+    if (std::is_sorted(begin, begin + stock.count,
+                       [](const auto& a, const auto& b) { return KeyOf(a) < KeyOf(b); }))
+        return;
     console::SortRecords(&stock.index[1], stock.count, 0, sizeof(StockIndexEntry),
                          offsetof(StockIndexEntry, key), kItemNumberWidth);
 }
@@ -312,21 +322,21 @@ bool FindStockItem(std::string& code, StockRecord& record) {
     return true;
 }
 
-std::vector<StockRecord> ReadLiveItems() {
+void ForEachLiveItem(const std::function<void(const StockRecord&)>& take) {
     const StockState& stock = Stock();
     const ReadChannel file(StockPath());
     std::vector<char> image(size_t{kStockRecordLength} * stock.count, ' ');
     file.ReadAt(0, image.data(), image.size());
-    std::vector<StockRecord> items;
+    StockRecord item;
     for (int p = 1; p <= stock.count; ++p) {
         const StockIndexEntry& entry = stock.index[p];
         if (IsDeletedEntry(entry) || entry.recordNumber < 1 || entry.recordNumber > stock.count)
             continue;
         StockRecordBytes bytes;
         std::copy_n(image.data() + RecordOffset(entry.recordNumber), bytes.size(), bytes.begin());
-        items.push_back(DecodeStockRecord(bytes));
+        DecodeStockRecord(bytes, item);
+        take(item);
     }
-    return items;
 }
 
 StockRecord ReadStockRecord(int recordNumber) {

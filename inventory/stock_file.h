@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,8 @@ using StockRecordBytes = std::array<char, kStockRecordLength>;
 // numbers little-endian, floats single precision.
 StockRecordBytes EncodeStockRecord(const StockRecord& record);
 StockRecord DecodeStockRecord(const StockRecordBytes& bytes);
+// The same into a record whose texts keep their room.
+void DecodeStockRecord(const StockRecordBytes& bytes, StockRecord& record);
 
 // Item number "Z~", every other text blank and every number 0.
 StockRecord DeletedStockRecord();
@@ -112,8 +115,8 @@ void UpperCaseCode(std::string& code);
 bool FindStockItem(std::string& code, StockRecord& record);
 
 // The records of the live entries 1..count, in index order, each read by its record
-// number from one read of the file.
-std::vector<StockRecord> ReadLiveItems();
+// number from one read of the file and handed to take in turn.
+void ForEachLiveItem(const std::function<void(const StockRecord&)>& take);
 
 // Record recordNumber from the file; bytes beyond the end of the file read as those
 // of an empty record.

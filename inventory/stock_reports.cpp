@@ -50,37 +50,40 @@ void StockLine(core::PrintLayout& layout, const StockRecord& item) {
     layout.EndLine();
 }
 
-void ItemNumberList(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
+void ItemNumberList(core::PrintLayout& layout) {
     layout.CrLine();
     layout.Line("Current Stock Items:  " + Today());
     std::string line;
-    for (size_t i = 0; i < items.size(); ++i) {
-        line += "  " + items[i].itemNumber;
-        if ((i + 1) % kNumbersPerLine == 0 || i + 1 == items.size()) {
-            layout.Line(line);
-            line.clear();
-        }
-    }
+    int onLine = 0;
+    ForEachLiveItem([&](const StockRecord& item) {
+        line += "  " + item.itemNumber;
+        if (++onLine < kNumbersPerLine) return;
+        layout.Line(line);
+        line.clear();
+        onLine = 0;
+    });
+    if (onLine > 0) layout.Line(line);
 }
 
-void AllItemsReport(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
+void AllItemsReport(core::PrintLayout& layout) {
     shell::LayOutCompanyHeader(layout);
     layout.CrLine();
     layout.Tab(18), layout.Line("Current Stock Items On-Hand:  " + Today());
     layout.CrLine();
     Heads(layout, "Qty");
-    for (const StockRecord& item : items) StockLine(layout, item);
+    ForEachLiveItem([&](const StockRecord& item) { StockLine(layout, item); });
 }
 
-void ReorderReport(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
+void ReorderReport(core::PrintLayout& layout) {
     shell::LayOutCompanyHeader(layout);
     layout.CrLine();
     layout.Tab(17), layout.Line("Re-order the following stock items:");
     layout.CrLine();
     layout.CrLine();
     Heads(layout, "Qty.");
-    for (const StockRecord& item : items)
+    ForEachLiveItem([&](const StockRecord& item) {
         if (item.reorderPoint >= item.quantity && !IsServiceCode(item)) StockLine(layout, item);
+    });
 }
 
 // The cost as it is shown (seven digits) times the quantity, in whole cents: sums of
@@ -90,19 +93,19 @@ double ExtensionCents(const StockRecord& item) {
     return std::round(core::RoundTo(shownCost * item.quantity, 2) * 100);
 }
 
-// Printed, and echoed on the screen.
-void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents) {
+// Printed, and kept for the echo on the screen.
+void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents,
+              std::vector<std::string>& echo) {
     core::PrintLayout line;
     line.Text(item.itemNumber);
     line.Tab(20), line.Text(core::FormatUsing(" $#####.##", item.vendorCost));
     line.Tab(40), line.Number(item.quantity);
     line.Tab(50), line.Text(core::FormatUsing("$#######.##", cents / 100.0));
-    const std::string text = line.Take();
-    layout.Line(text);
-    console::PrintLine(text);
+    echo.push_back(line.Take());
+    layout.Line(echo.back());
 }
 
-void CostAnalysis(core::PrintLayout& layout, const std::vector<StockRecord>& items) {
+void CostAnalysis(core::PrintLayout& layout) {
     shell::LayOutCompanyHeader(layout);
     console::ClearScreen();
     console::PrintLine(" Cost analysis of stock items.:    " + Today());
@@ -117,12 +120,15 @@ void CostAnalysis(core::PrintLayout& layout, const std::vector<StockRecord>& ite
     layout.Line(std::string(80, '-'));
     layout.CrLine();
     double totalCents = 0;
-    for (const StockRecord& item : items) {
-        if (IsServiceCode(item)) continue;
+    std::vector<std::string> echo;
+    ForEachLiveItem([&](const StockRecord& item) {
+        if (IsServiceCode(item)) return;
         const double cents = ExtensionCents(item);
-        CostLine(layout, item, cents);
+        CostLine(layout, item, cents, echo);
         totalCents += cents;
-    }
+    });
+    // Nothing is shown before the report is sent: the screen scrolls once for them all.
+    console::PrintLines(std::vector<std::string_view>(echo.begin(), echo.end()));
     layout.CrLine();
     const std::string total =
         "The total value of inventory is " + core::FormatUsing("$#######.##", totalCents / 100.0);
@@ -160,21 +166,20 @@ int16_t ChooseReport() {
 }
 
 std::string Report(int16_t choice) {
-    const std::vector<StockRecord> items = ReadLiveItems();
     core::PrintLayout layout;
     layout.Command(shell::FormLengthCommand(shell::ProgramSettings().pageLength));
     switch (choice) {
         case 'R':
-            ReorderReport(layout, items);
+            ReorderReport(layout);
             break;
         case 'A':
-            AllItemsReport(layout, items);
+            AllItemsReport(layout);
             break;
         case 'C':
-            CostAnalysis(layout, items);
+            CostAnalysis(layout);
             break;
         default:
-            ItemNumberList(layout, items);
+            ItemNumberList(layout);
             break;
     }
     layout.FormFeed();

@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "core/texts.h"
 #include "lists/search_screens.h"
+#include "platform/input.h"
 #include "platform/key_codes.h"
 
 namespace lists {
@@ -80,8 +81,8 @@ bool ReadsAs(std::string_view bytes, std::string_view text) {
                       [](char stored, char wanted) { return core::UpperCase(stored) == wanted; });
 }
 
-// A progress line every 10 records in text mode; the date modes find few records
-// in many, so they show each match.
+// The progress line is due every 10 records in text mode; the date modes find few
+// records in many, so it is due at each match.
 bool ProgressDue(const SearchCriteria& criteria, const SearchCounts& counts, bool found) {
     const bool dateMode = criteria.mode == SearchMode::Month || criteria.mode == SearchMode::Year;
     return dateMode ? found : counts.examined % 10 == 0;
@@ -130,6 +131,8 @@ SearchCounts RunSearch(const SearchCriteria& criteria, bool cross) {
     }
     customers::OpenRecordFile();
     int last = 0;  // the record examined last
+    SearchCounts progress;
+    bool progressDrawn = true;
     for (int k = 1; k <= top; ++k) {
         if (cross && !IsMarked(k)) continue;
         last = k;
@@ -137,7 +140,15 @@ SearchCounts RunSearch(const SearchCriteria& criteria, bool cross) {
         SetMark(k, found);
         ++counts.examined;
         if (found) ++counts.found;
-        if (ProgressDue(criteria, counts, found)) ShowProgress(counts);
+        if (ProgressDue(criteria, counts, found)) {
+            progress = counts;
+            progressDrawn = false;
+        }
+        // Drawn only when the terminal is to show it: the same line as drawn each time.
+        if (!progressDrawn && platform::LookShowsDisplay()) {
+            ShowProgress(progress);
+            progressDrawn = true;
+        }
         if (EscPressed()) {
             // The records not reached were not found by this search either.
             if (cross) ClearMarksFrom(k + 1, top);

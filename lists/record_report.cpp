@@ -1,5 +1,8 @@
 #include "lists/record_report.h"
 
+#include <string_view>
+#include <vector>
+
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
@@ -24,11 +27,23 @@ void AddUp(RecordFigures& totals, const RecordFigures& figures) {
     totals.tax += figures.tax;
 }
 
+void Hold(HeldRecords& held, int recordNumber) {
+    held.recordNumbers.push_back(recordNumber);
+    if (held.recordNumbers.size() > HeldRecords::kSeen) held.recordNumbers.pop_front();
+}
+
+void ShowHeld(HeldRecords& held, const std::function<void(int)>& show) {
+    for (const int recordNumber : held.recordNumbers) show(recordNumber);
+    held.recordNumbers.clear();
+}
+
 void ShowLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
     size_t start = 0;
     for (size_t end = bytes.find("\r\n"); end != std::string_view::npos;
          start = end + 2, end = bytes.find("\r\n", start))
-        console::PrintLine(bytes.substr(start, end - start));
+        lines.push_back(bytes.substr(start, end - start));
+    console::PrintLines(lines);
 }
 
 bool Send(Listing& listing, std::string_view bytes) {

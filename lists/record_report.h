@@ -3,6 +3,8 @@
 // totals at the end.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,20 @@ struct Listing {
     int count = 0;
     RecordFigures totals;
 };
+
+// The records a listing has still to draw. The terminal shows the screen at most every
+// 40 ms while a listing runs, and a record takes at least 10 rows of the 23-row
+// window: of the records listed since it was last drawn only the last three can be
+// seen, and drawing those leaves the window as drawing every one does.
+struct HeldRecords {
+    static constexpr size_t kSeen = 3;
+    std::deque<int> recordNumbers;
+};
+// Holds the record for drawing, letting go of one that can no longer be seen.
+void Hold(HeldRecords& held, int recordNumber);
+// Draws the held records in their order, show(recordNumber) drawing one (it reads the
+// record again), and forgets them.
+void ShowHeld(HeldRecords& held, const std::function<void(int)>& show);
 
 // Laid-out lines on the screen, each ended there.
 void ShowLines(std::string_view bytes);

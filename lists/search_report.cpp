@@ -12,6 +12,7 @@
 #include "lists/field_search.h"
 #include "lists/record_report.h"
 #include "lists/search_screens.h"
+#include "platform/input.h"
 #include "platform/key_codes.h"
 
 namespace lists {
@@ -108,10 +109,20 @@ void PrintHeader(Listing& listing) {
     Send(listing, layout.Take());
 }
 
-// The keys between records: pause, speed and abort.
-void ReadListingKey(Listing& listing) {
+void ShowRecordAgain(int recordNumber) {
+    customers::RecordFileState& records = customers::Records();
+    records.currentRecord = recordNumber;
+    customers::ReadRecord();
+    ShowRecord(records.record, recordNumber, FiguresOf(records.record));
+}
+
+// The keys between records: pause, speed and abort. The screen is drawn before the
+// terminal shows it or a key is answered.
+void ReadListingKey(Listing& listing, HeldRecords& held) {
+    if (!listing.fast || platform::LookShowsDisplay()) ShowHeld(held, ShowRecordAgain);
     const int16_t code = console::UpperCaseKey(listing.fast ? console::ReadTypedKeyNoWait()
                                                             : console::ReadTypedKey());
+    if (code != 0) ShowHeld(held, ShowRecordAgain);
     switch (code) {
         case key::Esc:
             listing.aborted = true;
@@ -135,6 +146,7 @@ void ReadListingKey(Listing& listing) {
 
 void ListRecords(Listing& listing) {
     customers::RecordFileState& records = customers::Records();
+    HeldRecords held;
     for (int k = 1; k <= records.topRecord && !listing.aborted; ++k) {
         if (!IsMarked(k)) continue;
         ++listing.count;
@@ -142,11 +154,11 @@ void ListRecords(Listing& listing) {
         customers::ReadRecord();
         const RecordFigures figures = FiguresOf(records.record);
         AddUp(listing.totals, figures);
-        if (!listing.display) continue;
-        ShowRecord(records.record, k, figures);
+        Hold(held, k);
         if (listing.hardCopy) PrintRecord(listing, records.record, k, figures);
-        if (!listing.aborted) ReadListingKey(listing);
+        if (!listing.aborted) ReadListingKey(listing, held);
     }
+    ShowHeld(held, ShowRecordAgain);
 }
 
 // Calculate only: the figures come straight from the file's bytes.

@@ -13,6 +13,7 @@
 #include "lists/record_report.h"
 #include "lists/search_screens.h"
 #include "lists/sort_listing.h"
+#include "platform/input.h"
 #include "platform/key_codes.h"
 
 namespace lists {
@@ -115,21 +116,34 @@ void PrintRecord(Listing& listing, const CustomerRecord& record, int recordNumbe
     Send(listing, layout.Take());
 }
 
-// Display reads each record on its own: in the sorted order the kept-open file would
-// read a block for nearly every record.
+void ShowRecordAgain(int recordNumber) {
+    customers::RecordFileState& records = customers::Records();
+    records.currentRecord = recordNumber;
+    customers::ReadRecord();
+    ShowRecord(records.record, recordNumber, UnroundedFiguresOf(records.record));
+}
+
+// Display takes the records in the sorted order: the file is read whole once, as a
+// block read for nearly every record (or a file open for each) would cost far more.
 void ListRecords(Listing& listing, const SortTable& table) {
     customers::RecordFileState& records = customers::Records();
+    customers::OpenRecordFile(customers::Reading::WholeFile);
+    HeldRecords held;
     for (const SortEntry& entry : table.entries) {
         ++listing.count;
         records.currentRecord = entry.recordNumber;
         customers::ReadRecord();
         const RecordFigures figures = UnroundedFiguresOf(records.record);
         AddUp(listing.totals, figures);
-        ShowRecord(records.record, entry.recordNumber, figures);
+        Hold(held, entry.recordNumber);
         if (listing.hardCopy) PrintRecord(listing, records.record, entry.recordNumber, figures);
+        // The screen is drawn before the terminal shows it.
+        if (platform::LookShowsDisplay()) ShowHeld(held, ShowRecordAgain);
         if (console::ReadTypedKeyNoWait() == key::Esc) listing.aborted = true;
         if (listing.aborted) break;
     }
+    ShowHeld(held, ShowRecordAgain);
+    customers::CloseRecordFile();
 }
 
 // Calculate only shows nothing per record: the records are taken front to back, their

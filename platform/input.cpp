@@ -42,12 +42,19 @@ void FileMouse(const InputEvent& event) {
     }
 }
 
-void ShowDisplay(Terminal& terminal, int timeoutMs) {
+int64_t Now() {
     Clock* clock = Devices().clock;
-    const int64_t now = clock ? clock->Milliseconds() : 0;
-    if (timeoutMs == 0 && clock && shownOnce && now - lastShown < kLookShowMs) return;
+    return clock ? clock->Milliseconds() : 0;
+}
+
+bool LookShows() {
+    return !Devices().clock || !shownOnce || Now() - lastShown >= kLookShowMs;
+}
+
+void ShowDisplay(Terminal& terminal, int timeoutMs) {
+    if (timeoutMs == 0 && !LookShows()) return;
     terminal.Show(Display());
-    lastShown = now;
+    lastShown = Now();
     shownOnce = true;
 }
 
@@ -82,6 +89,10 @@ bool PumpInput(int timeoutMs, WaitKind kind) {
     ++burst;
     for (const InputEvent& event : events) FileEvent(event);
     return !events.empty();
+}
+
+bool LookShowsDisplay() {
+    return Devices().terminal && LookShows();
 }
 
 bool Pause(int64_t ms) {

@@ -42,6 +42,9 @@ MouseDriver& Mouse();
 // the mouse state. Returns true when anything arrived. A look (timeoutMs 0) shows the
 // display only when the last showing is 40 ms old.
 bool PumpInput(int timeoutMs, WaitKind kind);
+// Whether a look now would show the display: a listing draws what it has held back
+// only then.
+bool LookShowsDisplay();
 
 // Waits a timed pause of ms milliseconds on the clock; a key ends it early (the key
 // stays in the buffer). Returns true when a key ended it.

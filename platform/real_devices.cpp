@@ -17,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "core/durable_files.h"
 #include "platform/pdf_printer.h"
@@ -218,7 +219,9 @@ bool SpoolPrinter::Write(std::string_view bytes) {
         pdfBytes_.append(bytes);
         return true;
     }
-    QuietPipe quiet;
+    // Only a spool command can end before its job; a file takes the write or fails it.
+    std::optional<QuietPipe> quiet;
+    if (pipe_) quiet.emplace();
     // Flushed at once: a job is never half in a buffer when the program ends.
     if (std::fwrite(bytes.data(), 1, bytes.size(), job_) == bytes.size() &&
         std::fflush(job_) == 0) {

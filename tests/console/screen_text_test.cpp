@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/keys.h"
 #include "console_fixture.h"
@@ -133,6 +135,69 @@ TEST_F(ScreenTextTest, BackspaceGoesBackOverAWrappedLine) {
     EXPECT_EQ(platform.Text(6, 79, 2), "x ");
     EXPECT_EQ(platform.Text(7, 1, 1), " ");
 }
+
+// Lines printed at once leave the screen, its colours and the cursor as the same lines
+// printed one by one.
+struct LinesCase {
+    const char* name;
+    int top, bottom, cursorRow;
+    std::vector<std::string> lines;
+    bool wrapDue = false;  // the row above the cursor filled to column 80 first
+};
+
+class PrintLinesTest : public ScreenTextTest, public ::testing::WithParamInterface<LinesCase> {
+  protected:
+    // Every row its own text and colour, the window's bottom row in another colour than
+    // the lines', as a listing's coloured heading line leaves it.
+    void Prepare() {
+        const LinesCase& c = GetParam();
+        ResetTextWindow();
+        ClearScreen();
+        for (int row = 1; row <= 25; ++row)
+            WriteTextAt("row " + std::to_string(row), row, 1, row % 7 + 1);
+        SetTextWindow(c.top, c.bottom);
+        if (c.wrapDue) {
+            Locate(c.cursorRow - 1, 1);
+            Print(std::string(80, '='));
+        } else {
+            Locate(c.cursorRow, 1);
+        }
+        SetColour(7, 0);
+    }
+    std::string Snapshot() {
+        std::string cells = platform.Screen();
+        for (int row = 1; row <= 25; ++row)
+            for (int column = 1; column <= 80; ++column)
+                cells += static_cast<char>(platform.Attribute(row, column));
+        Print("*");  // the cursor and whether a wrap was due
+        return cells + platform.Screen();
+    }
+};
+
+TEST_P(PrintLinesTest, LeaveTheScreenAsOneByOne) {
+    const LinesCase& c = GetParam();
+    Prepare();
+    for (const std::string& line : c.lines) PrintLine(line);
+    const std::string oneByOne = Snapshot();
+    Prepare();
+    const std::vector<std::string_view> views(c.lines.begin(), c.lines.end());
+    PrintLines(views);
+    EXPECT_EQ(Snapshot(), oneByOne);
+}
+
+const std::string kFull(80, 'f');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintLinesTest,
+    ::testing::Values(LinesCase{"FewerThanTheWindow", 1, 23, 23, {"a", "bb", "", "ccc"}},
+                      LinesCase{"AsManyAsTheWindow", 5, 8, 8, {"a", "b", "c", "d"}},
+                      LinesCase{"MoreThanTheWindow", 5, 8, 8, {"a", "b", "c", "d", "e", "f"}},
+                      LinesCase{"FullRows", 3, 23, 23, {kFull, "x", kFull}},
+                      LinesCase{"OneRowWindow", 12, 12, 12, {"a", "b"}},
+                      LinesCase{"AboveTheBottom", 1, 23, 20, {"a", "b", "c", "d", "e"}},
+                      LinesCase{"LongerThanARow", 1, 23, 23, {"a", kFull + "wrapped", "b"}},
+                      LinesCase{"WrapDue", 1, 23, 23, {"a", "b"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace console

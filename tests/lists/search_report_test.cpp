@@ -193,5 +193,24 @@ TEST_F(SearchReports, DisplayLastListsTheLastResultAgain) {
     EXPECT_TRUE(Shows(" 2  records were calculated.")) << platform.Screen();
 }
 
+// A fast listing draws its records only when the terminal is to show them; its
+// screen at the end is the one the listing waiting after each record leaves.
+TEST_F(SearchReports, AFastListingEndsOnTheScreenOfOneRecordAtATime) {
+    StartOnFixture();
+    Search(kCity, "PEORIA");
+    Report(false, 'D');
+    for (int record = 1; record <= 26; ++record) Key('x');
+    ASSERT_TRUE(Shows(" Press Any Key To Continue... ")) << platform.Screen();
+    const std::string oneAtATime = platform.Screen();
+    Key(key::Enter);
+    Key(key::Esc);
+    ASSERT_TRUE(AtMainMenu()) << platform.Screen();
+    Menu('S', kDisplayLast);
+    Report(false, 'D');
+    Key('f');
+    ASSERT_TRUE(Shows(" Press Any Key To Continue... ")) << platform.Screen();
+    EXPECT_EQ(platform.Screen(), oneAtATime);
+}
+
 }  // namespace
 }  // namespace lists

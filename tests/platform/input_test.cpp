@@ -69,5 +69,19 @@ TEST_F(Showing, EveryWaitShowsTheDisplay) {
     EXPECT_EQ(terminal.shows, 5);
 }
 
+// A listing draws what it held back only when the next look is to show it.
+TEST_F(Showing, LookShowsDisplaySaysWhetherTheNextLookShows) {
+    EXPECT_TRUE(LookShowsDisplay());
+    PumpInput(0, WaitKind::User);
+    EXPECT_FALSE(LookShowsDisplay());
+    clock.ms += 39;
+    EXPECT_FALSE(LookShowsDisplay());
+    clock.ms += 1;
+    EXPECT_TRUE(LookShowsDisplay());
+    PumpInput(0, WaitKind::User);
+    EXPECT_EQ(terminal.shows, 2);
+    EXPECT_FALSE(LookShowsDisplay());
+}
+
 }  // namespace
 }  // namespace platform
