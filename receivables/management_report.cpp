@@ -62,8 +62,8 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
     report.heading = [hardCopy](StatementRun& run) {
         const std::string name = NameLine();
         const std::string& company = customers::Records().record.fields[customers::kCompany];
-        console::PrintLine(name);
-        if (HasCompany()) console::PrintLine(company);
+        console::ListLine(name);
+        if (HasCompany()) console::ListLine(company);
         if (!hardCopy) return;
         run.paper.Line(name);
         if (HasCompany()) run.paper.Line(company);
@@ -72,10 +72,9 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
         const std::string invoice = InvoiceLine(slot);
         const std::string due = BalanceText(balance);
         if (!hardCopy) AgingLabel(nullptr, slot, balance, run.today);
-        console::PrintLine(invoice);
-        console::Print(due);
-        console::PrintLine(IsCredit(balance) ? " (CREDIT)" : "");
-        console::PrintLine();
+        console::ListLine(invoice);
+        console::ListLine(IsCredit(balance) ? due + " (CREDIT)" : due);
+        console::ListLine("");
         if (!hardCopy) return;
         AgingLabel(&run.paper, slot, balance, run.today);
         run.paper.Line(invoice);
@@ -88,8 +87,8 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
     report.totals = [hardCopy](StatementRun& run) {
         const std::string net =
             "   Net Balance Due: " + core::FormatUsing("$######.##", run.group.net);
-        console::PrintLine(net);
-        console::PrintLine();
+        console::ListLine(net);
+        console::ListLine("");
         if (!hardCopy) return;
         run.paper.Line(net);
         run.paper.EndLine();
