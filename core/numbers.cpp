@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace core {
 
@@ -134,14 +135,54 @@ std::string NumberText(double value, Precision precision) {
 
 std::string SignedNumberText(double value, Precision precision) {
     std::string text = NumberText(value, precision);
-    return text[0] == '-' ? text : " " + text;
+    if (text[0] != '-') text.insert(text.begin(), ' ');
+    return text;
 }
 
 std::string PrintedNumber(double value, Precision precision) {
-    return SignedNumberText(value, precision) + " ";
+    std::string text = SignedNumberText(value, precision);
+    text += ' ';
+    return text;
 }
 
+namespace {
+
+// A plain decimal of at most 15 digits ("12.5", " -.05", "100042") is its digits over a
+// power of ten: both are exact doubles, so their quotient is the value the text reads as,
+// rounded once, as from_chars rounds it. Nothing for any other text.
+std::optional<double> PlainDecimal(std::string_view text) {
+    constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int kMostDigits = 15;
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    long long digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i])) {
+            if (++count > kMostDigits) return std::nullopt;
+            digits = digits * 10 + (text[i] - '0');
+            decimals += point ? 1 : 0;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd'))
+        return std::nullopt;
+    const double value = static_cast<double>(digits) / kPowers[decimals];
+    return negative ? -value : value;
+}
+
+}  // namespace
+
 double TextToNumber(std::string_view text) {
+    if (const std::optional<double> plain = PlainDecimal(text)) return *plain;
     NumberScan scan = ScanNumber(text);
     if (!scan.hasDigits) return 0;
     double value = 0;
