@@ -121,8 +121,12 @@ std::string NumberText(double value, Precision precision) {
     // A whole number within the significant digits is its digits: the form every
     // record and invoice number takes, without the long way round.
     const double limit = single ? 1e7 : 1e16;
-    if (std::fabs(shown) < limit && shown == std::trunc(shown))
-        return std::to_string(static_cast<long long>(shown));
+    if (std::fabs(shown) < limit && shown == std::trunc(shown)) {
+        char digits[24];
+        char* end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(shown)).ptr;
+        return std::string(digits, end);
+    }
     DecimalDigits decimal = SignificantDigits(std::fabs(shown), significant);
     size_t last = decimal.digits.find_last_not_of('0');
     decimal.digits.resize(last + 1);
@@ -151,7 +155,7 @@ namespace {
 // power of ten: both are exact doubles, so their quotient is the value the text reads as,
 // rounded once, as from_chars rounds it. Nothing for any other text.
 std::optional<double> PlainDecimal(std::string_view text) {
-    constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+    constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     constexpr int kMostDigits = 15;
     size_t i = 0;

@@ -15,6 +15,13 @@ bool IsControl(char c) {
     return code < ' ' || code == 127;
 }
 
+// Without an early way out the test of every character becomes vector code.
+bool HasControl(std::string_view text) {
+    bool any = false;
+    for (char c : text) any |= IsControl(c);
+    return any;
+}
+
 }  // namespace
 
 void PrintLayout::Put(std::string_view text) {
@@ -41,7 +48,7 @@ void PrintLayout::PutBlanks(int count) {
 void PrintLayout::Text(std::string_view text) {
     size_t room = column_ > width_ ? 0 : width_ - column_ + 1;
     if (column_ > 1 && text.size() > room && text.size() <= static_cast<size_t>(width_)) EndLine();
-    if (std::none_of(text.begin(), text.end(), IsControl)) {
+    if (!HasControl(text)) {
         Put(text);
         return;
     }

@@ -69,16 +69,20 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
         if (HasCompany()) run.paper.Line(company);
     };
     report.listSlot = [hardCopy](StatementRun& run, int slot, double balance) {
-        const std::string invoice = InvoiceLine(slot);
-        const std::string due = BalanceText(balance);
+        std::string& invoice = run.invoiceLine;
+        std::string& due = run.balanceText;
+        InvoiceLine(slot, invoice);
+        BalanceText(balance, due);
         if (!hardCopy) AgingLabel(nullptr, slot, balance, run.today);
         console::ListLine(invoice);
-        console::ListLine(IsCredit(balance) ? due + " (CREDIT)" : due);
+        const size_t dueLength = due.size();
+        if (IsCredit(balance)) due += " (CREDIT)";
+        console::ListLine(due);
         console::ListLine("");
         if (!hardCopy) return;
         AgingLabel(&run.paper, slot, balance, run.today);
         run.paper.Line(invoice);
-        run.paper.Line(due);
+        run.paper.Line(std::string_view(due).substr(0, dueLength));
         run.paper.EndLine();
     };
     report.closesGroup = [](const StatementRun& run) {
