@@ -1,6 +1,8 @@
 #include "core/print_zones.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "core/items.h"
 #include "core/numbers.h"
@@ -15,11 +17,20 @@ bool IsControl(char c) {
     return code < ' ' || code == 127;
 }
 
-// Without an early way out the test of every character becomes vector code.
+// Eight characters at a time: a word has a byte below 32 when subtracting 32 from
+// each byte borrows into a byte that had its top bit clear, and a byte 127 when the
+// word XOR 127s has a zero byte.
 bool HasControl(std::string_view text) {
-    bool any = false;
-    for (char c : text) any |= IsControl(c);
-    return any;
+    constexpr uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const uint64_t deletes = word ^ (kOnes * 127);
+        if (((word - kOnes * ' ') & ~word & kTops) | ((deletes - kOnes) & ~deletes & kTops))
+            return true;
+    }
+    return std::any_of(text.begin() + i, text.end(), IsControl);
 }
 
 }  // namespace
