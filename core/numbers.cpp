@@ -144,9 +144,13 @@ std::string SignedNumberText(double value, Precision precision) {
 }
 
 std::string PrintedNumber(double value, Precision precision) {
-    std::string text = SignedNumberText(value, precision);
-    text += ' ';
-    return text;
+    const std::string text = NumberText(value, precision);
+    std::string printed;
+    printed.reserve(text.size() + 2);
+    if (text[0] != '-') printed += ' ';
+    printed += text;
+    printed += ' ';
+    return printed;
 }
 
 namespace {
@@ -230,6 +234,8 @@ long long RoundHalfEven(double value) {
     if (std::isnan(value)) return 0;
     if (value >= 0x1p63) return LLONG_MAX;
     if (value <= -0x1p63) return LLONG_MIN;
+    const auto truncated = static_cast<long long>(value);
+    if (static_cast<double>(truncated) == value) return truncated;  // a whole number already
     double whole = std::floor(value);
     double fraction = value - whole;
     long long rounded = static_cast<long long>(whole);

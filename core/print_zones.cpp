@@ -45,8 +45,13 @@ void PrintLayout::Put(std::string_view text) {
     }
 }
 
-// Blanks a line's worth at a time.
+// Blanks a line's worth at a time; blanks that fit on the line go on at once.
 void PrintLayout::PutBlanks(int count) {
+    if (count > 0 && column_ + count - 1 <= width_) {
+        bytes_.append(static_cast<size_t>(count), ' ');
+        column_ += count;
+        return;
+    }
     static const std::string kBlanks(80, ' ');
     for (; count > 0; count -= static_cast<int>(kBlanks.size()))
         Put(std::string_view(kBlanks).substr(0, count));
@@ -58,6 +63,11 @@ void PrintLayout::PutBlanks(int count) {
 // feeds and commands reach the printer as such.
 void PrintLayout::Text(std::string_view text) {
     size_t room = column_ > width_ ? 0 : width_ - column_ + 1;
+    if (text.size() <= room && !HasControl(text)) {  // nearly every text: it fits as it is
+        bytes_.append(text);
+        column_ += static_cast<int>(text.size());
+        return;
+    }
     if (column_ > 1 && text.size() > room && text.size() <= static_cast<size_t>(width_)) EndLine();
     if (!HasControl(text)) {
         Put(text);
