@@ -1,13 +1,15 @@
-// The yearly ledger report on paper over twelve monthly files of 10,000 entries each
-// (9.4 MB in the page cache), into a printer that only counts, beside one sequential
-// read of the same twelve files.
+// The ledger report on paper, a year over twelve monthly files of 10,000 entries each
+// (9.4 MB in the page cache) and one month, into a printer that only counts, each
+// against its fair baseline in the same run, beside one sequential read of the files.
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "counting_printer.h"
+#include "fair_baseline.h"
 #include "receivables/ledger_report.h"
 #include "sequential_read.h"
 #include "support/headless.h"
@@ -18,7 +20,9 @@ constexpr int kMonths = 12;
 constexpr int kEntries = 10000;
 
 std::string MonthFile(int month) {
-    return (month < 10 ? "0" : "") + std::to_string(month) + "26.dat";
+    std::string name = std::to_string(month) + "26.dat";
+    if (month < 10) name.insert(name.begin(), '0');
+    return name;
 }
 
 // Payments and every tenth a debit, over 3,000 records.
@@ -68,25 +72,50 @@ void BM_ReadTwelveLedgerFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTwelveLedgerFiles)->Unit(benchmark::kMillisecond);
 
-// Past the title: all files, all accounts, a full year of 26 on paper; the key after
-// the yearly totals, then Esc leaves.
-void BM_YearlyLedgerReport(benchmark::State& state) {
+// The keys: past the title, all files, all accounts, the period, on paper, the keys after
+// the report and Esc to leave. Its baseline: the months' files read and the bytes of one
+// run of the report formatted again.
+void RunReport(benchmark::State& state, std::initializer_list<int16_t> keys, int months) {
     Ledger& ledger = TheLedger();
     const std::vector<int16_t> marks(3001, 0);
-    ledger.printer = CountingPrinter{};
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto prepare = [&ledger, keys] {
         ledger.platform.pauseScreens.clear();
-        ledger.platform.Keys({' ', 'A', 'A', 'F', headless::key::Enter, '2', '6',
-                              headless::key::Enter, 'p', headless::key::Enter, headless::key::Esc});
-        state.ResumeTiming();
-        receivables::LedgerReportUtility(marks);
-    }
-    const double reports = static_cast<double>(state.iterations());
-    state.counters["print jobs per report"] = ledger.printer.jobs / reports;
-    state.counters["printed MB per report"] = ledger.printer.bytes / reports / 1e6;
+        ledger.platform.Keys(keys);
+    };
+    auto run = [&marks] { receivables::LedgerReportUtility(marks); };
+    CapturingPrinter capture;
+    InstallPrinter(capture);
+    prepare();
+    run();
+    InstallPrinter(ledger.printer);
+    FairBaseline baseline(capture.writes);
+    std::string printed;
+    for (const std::string& write : capture.writes) printed += write;
+    if (baseline.Bytes() != printed) state.SkipWithError("the baseline prints other bytes");
+    ledger.printer = CountingPrinter{};
+    AgainstBaseline(state, prepare, run, [&baseline, &ledger, months] {
+        for (int m = 1; m <= months; ++m) ReadSequentially(MonthFile(m));
+        baseline.Print(ledger.printer);
+    });
+    state.counters["print jobs per report"] = ledger.printer.jobs / double(state.iterations());
+    state.counters["printed MB per report"] = static_cast<double>(printed.size()) / 1e6;
     if (ledger.printer.jobs != state.iterations()) state.SkipWithError("not one job per report");
 }
+
+void BM_YearlyLedgerReport(benchmark::State& state) {
+    RunReport(state,
+              {' ', 'A', 'A', 'F', headless::key::Enter, '2', '6', headless::key::Enter, 'p',
+               headless::key::Enter, headless::key::Esc},
+              kMonths);
+}
 BENCHMARK(BM_YearlyLedgerReport)->Unit(benchmark::kMillisecond);
+
+// January of 26.
+void BM_MonthlyLedgerReport(benchmark::State& state) {
+    RunReport(
+        state,
+        {' ', 'A', 'A', '0', '1', '/', '2', '6', headless::key::Enter, 'p', headless::key::Esc}, 1);
+}
+BENCHMARK(BM_MonthlyLedgerReport)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The statement reports on a full database (31,999 records, four open slots each,
 // ages over the five classes) beside one sequential read of "record.dta": the
 // management report with hard copy, the batch statements and one individual
-// statement, each from an unsorted index, the printer a null sink. The initials are
+// statement, each from an unsorted index, the printer a null sink; each against its fair
+// baseline in the same run. The initials are
 // spread so that the sorted index visits the records out of file order; one customer
 // in ten has two adjacent records of one account.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 
 #include "customer_database.h"
 #include "customers/customer_index.h"
+#include "fair_baseline.h"
 #include "receivables/batch_statements.h"
 #include "receivables/individual_statements.h"
 #include "receivables/management_report.h"
@@ -66,24 +68,35 @@ void BM_SequentialRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
 
-// The report runs until its closing key wait, where the script ends.
+// The report runs until its closing key wait, where the script ends. Its baseline:
+// the record file read and the bytes of one run of the report formatted again.
 template <typename Keys>
 void Run(benchmark::State& state, void (*report)(), Keys keys) {
     Statements& statements = TheStatements();
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto prepare = [&statements, keys] {
         statements.Unsort();
         keys(statements.platform);
-        state.ResumeTiming();
+    };
+    auto run = [report] {
         try {
             report();
         } catch (const headless::ScriptEnded&) {
         }
-    }
-    state.counters["printed_MB"] =
-        benchmark::Counter(static_cast<double>(statements.printer.bytes) / 1e6 /
-                           static_cast<double>(state.iterations()));
-    statements.printer.bytes = 0;
+    };
+    CapturingPrinter capture;
+    InstallPrinter(capture);
+    prepare();
+    run();
+    InstallPrinter(statements.printer);
+    FairBaseline baseline(capture.writes);
+    std::string printed;
+    for (const std::string& write : capture.writes) printed += write;
+    if (baseline.Bytes() != printed) state.SkipWithError("the baseline prints other bytes");
+    AgainstBaseline(state, prepare, run, [&baseline, &statements] {
+        ReadSequentially(std::string(customers::kRecordFile));
+        baseline.Print(statements.printer);
+    });
+    state.counters["printed_MB"] = static_cast<double>(printed.size()) / 1e6;
 }
 
 void BM_ManagementReportHardCopy(benchmark::State& state) {

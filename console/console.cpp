@@ -143,6 +143,7 @@ void WaitTicks(int ticks) {
 // Hot keys pressed during the pause run their handlers and the pause goes on.
 void PauseSeconds(double seconds) {
     if (!platform::Devices().clock || !(seconds > 0)) return;
+    ShowListing();
     const int64_t end = Now() + static_cast<int64_t>(std::min(seconds, 86400.0) * 1000);
     for (;;) {
         RunHotKeys();

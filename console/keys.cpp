@@ -113,8 +113,10 @@ bool TakeHotKeys() {
 // Wait for a key; Look at the terminal once; take only what was Taken from it before.
 enum class Read { Wait, Look, Taken };
 
+// A listing's held lines are drawn before a wait and before a key seen is handled.
 int16_t TakeRawKey(Read read) {
     if (read == Read::Look) platform::PumpInput(0, platform::WaitKind::User);
+    if (read == Read::Wait || !Buffer().empty()) ShowListing();
     for (;;) {
         TakeHotKeys();
         if (!Buffer().empty()) return TakeFirstKey();
@@ -246,6 +248,7 @@ int16_t WaitTypedKeyOrClick(int& row, int& column) {
 // never reported: presses count only once all buttons were seen up. A handler of a hot key may have
 // used the mouse, so after one the wait for release starts over.
 int16_t WaitKeyOrClick(int& row, int& column) {
+    ShowListing();
     TakeHotKeys();
     DiscardTypeAhead();
     platform::MouseDriver& mouse = platform::Mouse();

@@ -3,6 +3,7 @@
 #include "console/screen_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "console/keys.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
+#include "platform/devices.h"
 #include "platform/key_codes.h"
 #include "platform/text_display.h"
 
@@ -21,6 +23,7 @@ namespace {
 using platform::TextDisplay;
 
 constexpr size_t kMaxLine = 255;
+constexpr int64_t kListingDrawMs = 40;
 
 int colour = 7;
 int windowTop = 1, windowBottom = TextDisplay::kRows;
@@ -33,6 +36,28 @@ int wrapRow = 0;
 
 TextDisplay& Screen() {
     return platform::Display();
+}
+
+// The last lines of a listing not drawn yet, in a ring: each takes at least one row, so
+// the lines of two windows' worth of rows are never more than twice the screen's rows.
+struct HeldListing {
+    std::array<std::string, 2 * TextDisplay::kRows> lines;
+    size_t held = 0;    // lines listed since the last drawing
+    int64_t rows = 0;   // the rows they fill
+    int startRow = 0;   // the cursor's row at the first of them
+    int64_t drawn = 0;  // the clock at the last drawing
+};
+HeldListing listing;
+
+int64_t ClockMs() {
+    platform::Clock* clock = platform::Devices().clock;
+    return clock ? clock->Milliseconds() : 0;
+}
+
+// A line of n characters fills ceil(n / 80) rows; an empty line one.
+int RowsOf(std::string_view line) {
+    return std::max<int>(
+        1, static_cast<int>((line.size() + TextDisplay::kColumns - 1) / TextDisplay::kColumns));
 }
 
 bool WrapDue() {
@@ -109,9 +134,26 @@ void EraseBack() {
     WriteTextAt(" ", screen.cursorRow, screen.cursorColumn, colour);
 }
 
+void PutText(std::string_view text) {
+    while (!text.empty()) text.remove_prefix(PutRun(text));
+}
+
+void PutLine(std::string_view text) {
+    PutText(text);
+    NewLine();
+}
+
+// Lines held only while each one starts at column 1 of a row in the window, so that
+// the rows they fill tell where they scroll the window.
+bool Holds() {
+    const int row = Screen().cursorRow;
+    return listing.held > 0 || (PrintColumn() == 1 && row >= windowTop && row <= windowBottom);
+}
+
 }  // namespace
 
 void SetColour(int foreground, int background) {
+    ShowListing();
     colour = MakeAttribute(foreground, background);
 }
 
@@ -120,21 +162,25 @@ int CurrentColour() {
 }
 
 void ClearScreen() {
+    ShowListing();
     ClearRect(windowTop, 1, windowBottom, TextDisplay::kColumns, colour);
     Locate(windowTop, 1);
 }
 
 void Locate(int row, int column) {
+    ShowListing();
     wrapDue = false;
     Screen().cursorRow = std::clamp(row, 1, TextDisplay::kRows);
     Screen().cursorColumn = std::clamp(column, 1, TextDisplay::kColumns);
 }
 
 int CursorRow() {
+    ShowListing();
     return Screen().cursorRow;
 }
 
 int CursorColumn() {
+    ShowListing();
     return Screen().cursorColumn;
 }
 
@@ -146,13 +192,49 @@ void BlockCursor(bool block) {
     Screen().blockCursor = block;
 }
 
+void ListLine(std::string_view text) {
+    if (!Holds()) {
+        PutLine(text);
+        return;
+    }
+    if (listing.held == 0) listing.startRow = Screen().cursorRow;
+    listing.lines[listing.held++ % listing.lines.size()].assign(text);
+    listing.rows += RowsOf(text);
+    // The clock is read once a ring of lines.
+    if (listing.held % listing.lines.size() == 0 && ClockMs() - listing.drawn >= kListingDrawMs)
+        ShowListing();
+}
+
+// Once the rows printed have scrolled every row the window had before out of it, each
+// row in the window came up blank at its foot before it was written: the window is
+// cleared and only the last lines, a window's worth of rows, are printed from its foot.
+void ShowListing() {
+    if (listing.held == 0) return;
+    const size_t ring = listing.lines.size();
+    const int windowRows = windowBottom - windowTop + 1;
+    size_t first = listing.held > ring ? listing.held - ring : 0;
+    if (listing.rows >= windowRows + (windowBottom - listing.startRow)) {
+        first = listing.held;
+        for (int rows = 0; rows < windowRows;) rows += RowsOf(listing.lines[--first % ring]);
+        ClearRect(windowTop, 1, windowBottom, TextDisplay::kColumns, colour);
+        wrapDue = false;
+        Screen().cursorRow = windowBottom;
+        Screen().cursorColumn = 1;
+    }
+    for (size_t i = first; i < listing.held; ++i) PutLine(listing.lines[i % ring]);
+    listing.held = 0;
+    listing.rows = 0;
+    listing.drawn = ClockMs();
+}
+
 void Print(std::string_view text) {
-    while (!text.empty()) text.remove_prefix(PutRun(text));
+    ShowListing();
+    PutText(text);
 }
 
 void PrintLine(std::string_view text) {
-    Print(text);
-    NewLine();
+    ShowListing();
+    PutLine(text);
 }
 
 // From the window's bottom row, with lines that each fit on a row, the window ends as
@@ -197,12 +279,14 @@ void PrintNumber(double value) {
 }
 
 void PrintTab(int column) {
+    ShowListing();
     const int target = std::clamp(column, 1, TextDisplay::kColumns);
     if (PrintColumn() > target) NewLine();
     Advance(target);
 }
 
 void PrintNextZone() {
+    ShowListing();
     const int next = (PrintColumn() - 1) / core::kPrintZoneWidth * core::kPrintZoneWidth +
                      core::kPrintZoneWidth + 1;
     if (next > TextDisplay::kColumns)
@@ -213,6 +297,7 @@ void PrintNextZone() {
 
 // A cursor outside the new window goes to the window's top row.
 void SetTextWindow(int top, int bottom) {
+    ShowListing();
     top = std::max(top, 1);
     bottom = std::min(bottom, TextDisplay::kRows);
     if (top > bottom) return;
@@ -222,6 +307,7 @@ void SetTextWindow(int top, int bottom) {
 }
 
 void ResetTextWindow() {
+    ShowListing();
     windowTop = 1;
     windowBottom = TextDisplay::kRows;
 }

@@ -34,6 +34,14 @@ void PrintTab(int column);
 // The comma between printed items: on to the next 14-column print zone.
 void PrintNextZone();
 
+// A long listing's line, printed as PrintLine prints it but drawn at most every 40 ms:
+// of the lines held in between, only the last ones, as many as fill the text window,
+// are drawn, so that the window ends with the same cells. Every other printing here,
+// a key wait and a key seen draw what is held first.
+void ListLine(std::string_view text);
+// The lines held, drawn now.
+void ShowListing();
+
 // The text window (scrolling region): rows top..bottom.
 void SetTextWindow(int top, int bottom);
 void ResetTextWindow();

@@ -67,9 +67,15 @@ void ItemReader::SkipBlanks() {
 // A stop that does not come for a long way (no comma on any line of the file) is
 // looked for a block at a time, so that no item's search runs to the end of the file.
 size_t ItemReader::FindFirst(std::string_view stops) const {
+    // Items are short: the first bytes are looked at one by one.
+    constexpr size_t kNear = 64;
+    const size_t near = std::min(content_.size(), position_ + kNear);
+    for (size_t at = position_; at < near; ++at)
+        for (const char stop : stops)
+            if (content_[at] == stop) return at;
     constexpr size_t kBlock = 1024;
     const char* data = content_.data();
-    for (size_t from = position_; from < content_.size(); from += kBlock) {
+    for (size_t from = near; from < content_.size(); from += kBlock) {
         const size_t blockEnd = std::min(content_.size(), from + kBlock);
         size_t end = blockEnd;
         for (const char stop : stops) {

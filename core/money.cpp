@@ -63,7 +63,9 @@ bool WholeUnits(double magnitude, int decimals, long long& units) {
     if (decimals >= static_cast<int>(std::size(kPowers))) return false;
     const double scaled = magnitude * kPowers[decimals];
     if (!(scaled < 1e15)) return false;
-    units = std::llround(scaled);
+    // Rounded without a library call: a value the sum rounds wrongly is no whole
+    // number of units and fails the test below as well.
+    units = static_cast<long long>(scaled + 0.5);
     return static_cast<double>(units) / kPowers[decimals] == magnitude;
 }
 
@@ -115,7 +117,8 @@ std::string GroupThousands(std::string_view digits) {
 
 // NaN counts as 0 and the infinities as the largest values: texts have no form for them.
 double Finite(double value) {
-    return std::isnan(value) ? 0 : std::fmax(-DBL_MAX, std::fmin(DBL_MAX, value));
+    if (std::isnan(value)) return 0;
+    return value > DBL_MAX ? DBL_MAX : value < -DBL_MAX ? -DBL_MAX : value;
 }
 
 // The rounded digits of a field's value: before the point without leading zeros
@@ -144,9 +147,20 @@ FieldDigits RoundForField(double magnitude, int decimals, std::array<char, 32>& 
     return {integer, all.substr(all.size() - decimals)};
 }
 
-// The field's text, right-aligned in its width or whole behind "%" when too wide,
-// appended to text.
-void AppendField(std::string& text, const Field& field, double value) {
+// A copy of a few characters, without a library call for each.
+char* CopyShort(std::string_view from, char* to) {
+    for (const char c : from) *to++ = c;
+    return to;
+}
+
+}  // namespace
+
+// The field's text goes right-aligned into its width, or whole behind "%" when too
+// wide; the picture's text before and after it around it. A picture without a numeric
+// field is copied as it stands. The text is made in one piece.
+std::string FormatUsing(std::string_view picture, double value) {
+    Field field;
+    if (!FindField(picture, field)) return std::string(picture);
     const double finite = Finite(value);
     std::array<char, 32> buffer;
     Rounded rounded;
@@ -154,7 +168,7 @@ void AppendField(std::string& text, const Field& field, double value) {
     const bool zero =
         digits.integer.empty() && digits.fraction.find_first_not_of('0') == std::string_view::npos;
     const bool negative = finite < 0 && !zero;
-    const std::string grouped = field.thousands ? GroupThousands(digits.integer) : "";
+    const std::string grouped = field.thousands ? GroupThousands(digits.integer) : std::string();
     std::string_view integer = field.thousands ? grouped : digits.integer;
     const size_t width = field.end - field.start;
     const size_t head = (negative ? 1 : 0) + (field.floatingDollar ? 1 : 0);
@@ -162,30 +176,20 @@ void AppendField(std::string& text, const Field& field, double value) {
     // The "0" before the point of a value below 1 gives way when the field is full.
     if (integer.empty() && !(field.point && head + 1 + tail > width)) integer = "0";
     const size_t length = head + integer.size() + tail;
-    const size_t start = text.size();
     const size_t size = length > width ? length + 1 : width;
-    text.resize(start + size, ' ');
-    if (length > width) text[start] = '%';
-    char* out = text.data() + start + size - length;
+    const std::string_view after = picture.substr(field.end);
+    std::string text(field.start + size + after.size(), ' ');
+    char* out = CopyShort(picture.substr(0, field.start), text.data());
+    if (length > width) *out = '%';
+    out += size - length;
     if (negative) *out++ = '-';
     if (field.floatingDollar) *out++ = '$';
-    out = std::copy(integer.begin(), integer.end(), out);
-    if (!field.point) return;
-    *out++ = '.';
-    std::copy(digits.fraction.begin(), digits.fraction.end(), out);
-}
-
-}  // namespace
-
-// A picture without a numeric field is copied as it stands.
-std::string FormatUsing(std::string_view picture, double value) {
-    Field field;
-    if (!FindField(picture, field)) return std::string(picture);
-    std::string text;
-    text.reserve(picture.size() + 1);
-    text.append(picture.substr(0, field.start));
-    AppendField(text, field, value);
-    text.append(picture.substr(field.end));
+    out = CopyShort(integer, out);
+    if (field.point) {
+        *out++ = '.';
+        out = CopyShort(digits.fraction, out);
+    }
+    CopyShort(after, out);
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace core {
 
@@ -120,8 +121,12 @@ std::string NumberText(double value, Precision precision) {
     // A whole number within the significant digits is its digits: the form every
     // record and invoice number takes, without the long way round.
     const double limit = single ? 1e7 : 1e16;
-    if (std::fabs(shown) < limit && shown == std::trunc(shown))
-        return std::to_string(static_cast<long long>(shown));
+    if (std::fabs(shown) < limit && shown == std::trunc(shown)) {
+        char digits[24];
+        char* end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(shown)).ptr;
+        return std::string(digits, end);
+    }
     DecimalDigits decimal = SignificantDigits(std::fabs(shown), significant);
     size_t last = decimal.digits.find_last_not_of('0');
     decimal.digits.resize(last + 1);
@@ -134,14 +139,58 @@ std::string NumberText(double value, Precision precision) {
 
 std::string SignedNumberText(double value, Precision precision) {
     std::string text = NumberText(value, precision);
-    return text[0] == '-' ? text : " " + text;
+    if (text[0] != '-') text.insert(text.begin(), ' ');
+    return text;
 }
 
 std::string PrintedNumber(double value, Precision precision) {
-    return SignedNumberText(value, precision) + " ";
+    const std::string text = NumberText(value, precision);
+    std::string printed;
+    printed.reserve(text.size() + 2);
+    if (text[0] != '-') printed += ' ';
+    printed += text;
+    printed += ' ';
+    return printed;
 }
 
+namespace {
+
+// A plain decimal of at most 15 digits ("12.5", " -.05", "100042") is its digits over a
+// power of ten: both are exact doubles, so their quotient is the value the text reads as,
+// rounded once, as from_chars rounds it. Nothing for any other text.
+std::optional<double> PlainDecimal(std::string_view text) {
+    constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int kMostDigits = 15;
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    long long digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i])) {
+            if (++count > kMostDigits) return std::nullopt;
+            digits = digits * 10 + (text[i] - '0');
+            decimals += point ? 1 : 0;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd'))
+        return std::nullopt;
+    const double value = static_cast<double>(digits) / kPowers[decimals];
+    return negative ? -value : value;
+}
+
+}  // namespace
+
 double TextToNumber(std::string_view text) {
+    if (const std::optional<double> plain = PlainDecimal(text)) return *plain;
     NumberScan scan = ScanNumber(text);
     if (!scan.hasDigits) return 0;
     double value = 0;
@@ -185,6 +234,8 @@ long long RoundHalfEven(double value) {
     if (std::isnan(value)) return 0;
     if (value >= 0x1p63) return LLONG_MAX;
     if (value <= -0x1p63) return LLONG_MIN;
+    const auto truncated = static_cast<long long>(value);
+    if (static_cast<double>(truncated) == value) return truncated;  // a whole number already
     double whole = std::floor(value);
     double fraction = value - whole;
     long long rounded = static_cast<long long>(whole);

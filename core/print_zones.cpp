@@ -1,6 +1,8 @@
 #include "core/print_zones.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "core/items.h"
 #include "core/numbers.h"
@@ -15,6 +17,22 @@ bool IsControl(char c) {
     return code < ' ' || code == 127;
 }
 
+// Eight characters at a time: a word has a byte below 32 when subtracting 32 from
+// each byte borrows into a byte that had its top bit clear, and a byte 127 when the
+// word XOR 127s has a zero byte.
+bool HasControl(std::string_view text) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const uint64_t deletes = word ^ (kOnes * 127);
+        if (((word - kOnes * ' ') & ~word & kTops) | ((deletes - kOnes) & ~deletes & kTops))
+            return true;
+    }
+    return std::any_of(text.begin() + i, text.end(), IsControl);
+}
+
 }  // namespace
 
 void PrintLayout::Put(std::string_view text) {
@@ -27,8 +45,13 @@ void PrintLayout::Put(std::string_view text) {
     }
 }
 
-// Blanks a line's worth at a time.
+// Blanks a line's worth at a time; blanks that fit on the line go on at once.
 void PrintLayout::PutBlanks(int count) {
+    if (count > 0 && column_ + count - 1 <= width_) {
+        bytes_.append(static_cast<size_t>(count), ' ');
+        column_ += count;
+        return;
+    }
     static const std::string kBlanks(80, ' ');
     for (; count > 0; count -= static_cast<int>(kBlanks.size()))
         Put(std::string_view(kBlanks).substr(0, count));
@@ -40,8 +63,13 @@ void PrintLayout::PutBlanks(int count) {
 // feeds and commands reach the printer as such.
 void PrintLayout::Text(std::string_view text) {
     size_t room = column_ > width_ ? 0 : width_ - column_ + 1;
+    if (text.size() <= room && !HasControl(text)) {  // nearly every text: it fits as it is
+        bytes_.append(text);
+        column_ += static_cast<int>(text.size());
+        return;
+    }
     if (column_ > 1 && text.size() > room && text.size() <= static_cast<size_t>(width_)) EndLine();
-    if (std::none_of(text.begin(), text.end(), IsControl)) {
+    if (!HasControl(text)) {
         Put(text);
         return;
     }

@@ -62,7 +62,7 @@ void AgingLabel(core::PrintLayout* paper, int slot, double balance, int today) {
     std::string_view label = AgeLabel(ageClass);
     if (ageClass == 5) label.remove_prefix(1);
     if (!paper) {
-        console::PrintLine(label);
+        console::ListLine(label);
         return;
     }
     paper->Text(label);

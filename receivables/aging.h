@@ -29,7 +29,8 @@ bool IsCredit(double amount);
 std::string_view AgeLabel(int ageClass);
 
 // For an open balance, the age label of the working copy's slot (1..4) on a line of
-// its own, aged from today's day number: on the screen when paper is null, else laid
+// its own, aged from today's day number: a listing line on the screen when paper is
+// null, else laid
 // out on it. The management report's over-120 label has no leading blank. Nothing for
 // a balance not open.
 void AgingLabel(core::PrintLayout* paper, int slot, double balance, int today);

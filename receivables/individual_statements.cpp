@@ -47,8 +47,11 @@ void LayOutSlot(StatementRun& run, int slot, double balance) {
         customers::Records()
             .record.summary[customers::SummaryIndex(slot, customers::SlotItem::Date)];
     run.paper.Line(AgeLabel(AgeClass(DaysPastDue(date, run.today))));
-    run.paper.Line(InvoiceLine(slot));
-    run.paper.Line(BalanceText(balance) + (IsCredit(balance) ? " (CREDIT) " : ""));
+    InvoiceLine(slot, run.invoiceLine);
+    run.paper.Line(run.invoiceLine);
+    BalanceText(balance, run.balanceText);
+    if (IsCredit(balance)) run.balanceText += " (CREDIT) ";
+    run.paper.Line(run.balanceText);
 }
 
 void LayOutTotals(StatementRun& run) {

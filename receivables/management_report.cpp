@@ -62,24 +62,27 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
     report.heading = [hardCopy](StatementRun& run) {
         const std::string name = NameLine();
         const std::string& company = customers::Records().record.fields[customers::kCompany];
-        console::PrintLine(name);
-        if (HasCompany()) console::PrintLine(company);
+        console::ListLine(name);
+        if (HasCompany()) console::ListLine(company);
         if (!hardCopy) return;
         run.paper.Line(name);
         if (HasCompany()) run.paper.Line(company);
     };
     report.listSlot = [hardCopy](StatementRun& run, int slot, double balance) {
-        const std::string invoice = InvoiceLine(slot);
-        const std::string due = BalanceText(balance);
+        std::string& invoice = run.invoiceLine;
+        std::string& due = run.balanceText;
+        InvoiceLine(slot, invoice);
+        BalanceText(balance, due);
         if (!hardCopy) AgingLabel(nullptr, slot, balance, run.today);
-        console::PrintLine(invoice);
-        console::Print(due);
-        console::PrintLine(IsCredit(balance) ? " (CREDIT)" : "");
-        console::PrintLine();
+        console::ListLine(invoice);
+        const size_t dueLength = due.size();
+        if (IsCredit(balance)) due += " (CREDIT)";
+        console::ListLine(due);
+        console::ListLine("");
         if (!hardCopy) return;
         AgingLabel(&run.paper, slot, balance, run.today);
         run.paper.Line(invoice);
-        run.paper.Line(due);
+        run.paper.Line(std::string_view(due).substr(0, dueLength));
         run.paper.EndLine();
     };
     report.closesGroup = [](const StatementRun& run) {
@@ -88,8 +91,8 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
     report.totals = [hardCopy](StatementRun& run) {
         const std::string net =
             "   Net Balance Due: " + core::FormatUsing("$######.##", run.group.net);
-        console::PrintLine(net);
-        console::PrintLine();
+        console::ListLine(net);
+        console::ListLine("");
         if (!hardCopy) return;
         run.paper.Line(net);
         run.paper.EndLine();

@@ -106,11 +106,9 @@ void EndPrintJob(StatementRun& run) {
     shell::FinishPrintJob();
 }
 
-std::string InvoiceLine(int slot) {
+void InvoiceLine(int slot, std::string& line) {
     using customers::SlotItem;
-    std::string line;
-    line.reserve(80);
-    line.append("   Date: ")
+    line.assign("   Date: ")
         .append(SlotItemText(slot, SlotItem::Date))
         .append("   INVOICE # ")
         .append(core::PrintedNumber(core::TextToNumber(SlotItemText(slot, SlotItem::Number))))
@@ -118,13 +116,10 @@ std::string InvoiceLine(int slot) {
         .append(
             core::FormatUsing("$#####.##", core::TextToNumber(SlotItemText(slot, SlotItem::Total))))
         .append("   ");
-    return line;
 }
 
-std::string BalanceText(double balance) {
-    std::string text;
-    text.reserve(40);
-    return text.append("   Bal. due.: ").append(core::FormatUsing("$#####.##", balance));
+void BalanceText(double balance, std::string& text) {
+    text.assign("   Bal. due.: ").append(core::FormatUsing("$#####.##", balance));
 }
 
 void DottedRule(core::PrintLayout& paper) {

@@ -28,6 +28,8 @@ struct StatementRun {
     int today = 0;  // the day number the invoices are aged from, read as the walk starts
     StatementGroup group;
     double runTotal = 0;  // nets of the groups closed
+    // A slot's invoice line and balance text, their room reused from slot to slot.
+    std::string invoiceLine, balanceText;
     bool aborted = false;
     bool printerFailed = false;
 };
@@ -59,10 +61,10 @@ void SendPaper(StatementRun& run);
 void EndPrintJob(StatementRun& run);
 
 // The line of an invoice in the listings: "   Date: ", its date, its number and its
-// amount, as the management report and the individual statement print it.
-std::string InvoiceLine(int slot);
-// The balance of an open slot formed for the statements' listings.
-std::string BalanceText(double balance);
+// amount, as the management report and the individual statement print it; in line.
+void InvoiceLine(int slot, std::string& line);
+// The balance of an open slot formed for the statements' listings; in text.
+void BalanceText(double balance, std::string& text);
 
 // A line of 80 "." and a CR line: the rules of the statements' address block.
 void DottedRule(core::PrintLayout& paper);

@@ -4,10 +4,12 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/keys.h"
 #include "console_fixture.h"
+#include "platform/text_display.h"
 
 namespace console {
 namespace {
@@ -198,6 +200,88 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{"LongerThanARow", 1, 23, 23, {"a", kFull + "wrapped", "b"}},
                       LinesCase{"WrapDue", 1, 23, 23, {"a", "b"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+// The screen as every listing starts: a row of letters on each row, the window rows
+// 3..23, the cursor on the row given, the listing's own colour.
+void StartListing(int row) {
+    ResetTextWindow();
+    for (int r = 1; r <= platform::TextDisplay::kRows; ++r)
+        WriteTextAt(std::string(80, static_cast<char>('a' + r)), r, 1, 7);
+    SetTextWindow(3, 23);
+    Locate(row, 1);
+    SetColour(14, 1);
+}
+
+struct Listing {
+    const char* name;
+    int startRow;
+    std::vector<std::string> lines;
+};
+
+std::vector<std::string> Lines(int count, size_t length) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back(std::string(length + i % 3, static_cast<char>('A' + i % 26)));
+    return lines;
+}
+
+std::vector<std::string> MixedLines() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 60; ++i) {
+        const size_t lengths[] = {0, 12, 80, 81, 200, 159, 160};
+        lines.push_back(std::string(lengths[i % 7], static_cast<char>('0' + i % 10)));
+    }
+    return lines;
+}
+
+// Held lines, drawn at the end, leave the cells, colours and cursor that printing each
+// line leaves.
+TEST_F(ScreenTextTest, AListingEndsWithTheCellsOfItsLinesPrinted) {
+    const Listing listings[] = {
+        {"three lines, no scroll", 5, Lines(3, 10)},
+        {"a hundred lines from the window's foot", 22, Lines(100, 30)},
+        {"a window's worth from its top", 3, Lines(21, 5)},
+        {"two windows' worth less one from its top", 3, Lines(40, 5)},
+        {"two windows' worth from its top", 3, Lines(41, 5)},
+        {"empty, full and wrapping lines", 22, MixedLines()},
+        {"one line of four rows", 23, {std::string(320, 'w')}},
+    };
+    for (const Listing& listing : listings) {
+        SCOPED_TRACE(listing.name);
+        StartListing(listing.startRow);
+        for (const std::string& line : listing.lines) PrintLine(line);
+        const platform::TextDisplay printed = platform::Display();
+        StartListing(listing.startRow);
+        for (const std::string& line : listing.lines) ListLine(line);
+        ShowListing();
+        EXPECT_EQ(platform::Display().cells, printed.cells) << platform.Screen();
+        EXPECT_EQ(Cursor(), std::make_pair(printed.cursorRow, printed.cursorColumn));
+    }
+}
+
+// A line not starting at column 1 is printed at once; the held lines are drawn by the
+// next printing, a key wait, and without either once 40 ms have passed.
+TEST_F(ScreenTextTest, AListingIsDrawnBeforeOtherOutputAndEvery40Ms) {
+    StartListing(10);
+    Print("at ");
+    ListLine("once");
+    EXPECT_EQ(platform.Text(10, 1, 7), "at once");
+    ListLine("held");
+    EXPECT_EQ(platform.Text(11, 1, 4), "llll");
+    Print("then");
+    EXPECT_EQ(platform.Text(11, 1, 5), "heldl");
+    EXPECT_EQ(platform.Text(12, 1, 5), "thenm");
+
+    StartListing(3);
+    platform.AdvanceTime(40);
+    for (int i = 0; i < 50; ++i) ListLine("line " + std::to_string(i));
+    EXPECT_EQ(platform.Text(22, 1, 8), "line 49 ");
+
+    StartListing(3);
+    ListLine("before the key");
+    platform.Key('x');
+    EXPECT_EQ(ReadTypedKey(), 'x');
+    EXPECT_EQ(platform.Text(3, 1, 15), "before the keyd");
+}
 
 }  // namespace
 }  // namespace console

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -127,6 +130,25 @@ TEST(TextToNumber, ReadsBackEveryNumberText) {
 }
 
 // The texts in ascending order of the decimals they write; texts of one line are equal.
+// Every decimal as a file holds one reads as the nearest double, bit for bit the value
+// from_chars gives: amounts of whole cents, long fractions and 15-digit numbers.
+TEST(TextToNumber, ReadsPlainDecimalsAsTheNearestDouble) {
+    std::vector<std::string> texts;
+    for (long long cents = -100000; cents <= 1000000; cents += 37)
+        texts.push_back(std::to_string(cents / 100) + "." +
+                        std::to_string(100 + std::llabs(cents) % 100).substr(1));
+    for (const char* text : {".1", "-.3", "0.1", "  72.96", "1.005", "999999999999999",
+                             "123456789.012345", ".000000000000001", "0000000000.5", "5."})
+        texts.push_back(text);
+    for (const std::string& text : texts) {
+        const std::string_view digits = std::string_view(text).substr(text.find_first_not_of(' '));
+        const bool negative = digits[0] == '-';
+        double expected = 0;
+        std::from_chars(digits.data() + negative, digits.data() + digits.size(), expected);
+        EXPECT_EQ(TextToNumber(text), negative ? -expected : expected) << text;
+    }
+}
+
 TEST(ExactValue, ComparesTheDecimalsTheTextsWrite) {
     const std::vector<std::vector<const char*>> ascending = {
         {"-1e400"},

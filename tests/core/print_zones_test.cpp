@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace core {
 namespace {
 
@@ -92,6 +94,28 @@ TEST(PrintLayout, ControlCharactersOfATextPrintAsBlanks) {
               "\x1b"
               "Ca E b      \x80\xff" +
                   Blanks(6) + "\f\r\n");
+}
+
+// Wherever a control character stands in a long text, and beside every other byte
+// (the CP437 characters from 128 on among them), it is the one blank.
+TEST(PrintLayout, AControlCharacterAnywhereInALongTextPrintsAsABlank) {
+    for (int code : {0, 1, 9, 31, 127}) {
+        for (size_t at = 0; at < 24; ++at) {
+            std::string text;
+            for (int i = 0; i < 24; ++i) text += static_cast<char>(32 + (i * 37 + at) % 224 % 95);
+            text += "\x80\xfe\xff ~";
+            std::string expected = text;
+            text[at] = static_cast<char>(code);
+            expected[at] = ' ';
+            PrintLayout layout;
+            layout.Text(text);
+            EXPECT_EQ(layout.Take(), expected) << "code " << code << " at " << at;
+        }
+    }
+    PrintLayout layout;
+    const std::string printable = "\x7e\x80\x9f\xa0\xff !\"#$%&'()*+,-./0123456789";
+    layout.Text(printable);
+    EXPECT_EQ(layout.Take(), printable);
 }
 
 TEST(PrintLayout, NumbersInPrintedForm) {

@@ -2,6 +2,7 @@
 // 07-04-2026: the printed bytes and the screens.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -317,6 +318,90 @@ TEST_F(Statements, ManagementReportOnTheScreenShowsTheAgesAndCredits) {
     EXPECT_TRUE(platform.printed.empty());
     Key(key::Esc);
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+}
+
+// The initials of customer c, sorting as c does.
+std::string Initials(int c) {
+    return {'A', static_cast<char>('A' + c)};
+}
+
+// Six customers of one current invoice each, the third a credit: their listing is far longer than
+// the window of rows 3..23.
+std::vector<std::string> SixCustomers() {
+    std::vector<std::string> records;
+    for (int c = 1; c <= 6; ++c) {
+        const std::string balance = c == 3 ? "-4" : std::to_string(10 + c);
+        records.push_back(Record(std::to_string(600 + c), Initials(c) + ",AL", Initials(c) + " CO",
+                                 Slot(1, std::to_string(100100 + c), "06-20-26", "50", balance)));
+    }
+    records.push_back(headless::DeletedRecord());
+    return records;
+}
+
+std::string Money(int width, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "$%*.2f", width, value);
+    return text;
+}
+
+// The screen rows the listing of customer 1..6 of SixCustomers takes.
+std::vector<std::string> ListingOf(int c) {
+    const double balance = c == 3 ? -4 : 10 + c;
+    const std::string name =
+        "Name: A" + std::string(1, char('A' + c)) + ",AL " + std::to_string(600 + c);
+    std::vector<std::string> rows = {name + std::string(28 - name.size(), ' ') + " Record#  " +
+                                     std::to_string(c) + " "};
+    rows.push_back(Initials(c) + " CO");
+    rows.push_back(" Current: ");
+    rows.push_back("   Date: 06-20-26   INVOICE #  " + std::to_string(100100 + c) +
+                   "     Invoice amt.: " + Money(8, 50) + "   ");
+    rows.push_back("   Bal. due.: " + Money(8, balance) + (c == 3 ? " (CREDIT)" : ""));
+    rows.push_back("");
+    rows.push_back("   Net Balance Due: " + Money(9, balance));
+    rows.push_back("");
+    return rows;
+}
+
+// The window's rows from 23 up hold the last of rows, blank-filled.
+void ExpectWindowEndsWith(const headless::Platform& platform,
+                          const std::vector<std::string>& rows) {
+    for (int row = 23, i = static_cast<int>(rows.size()) - 1; row >= 3 && i >= 0; --row, --i) {
+        std::string expected = rows[i];
+        expected.resize(80, ' ');
+        EXPECT_EQ(platform.Row(row), expected) << "row " << row << "\n" << platform.Screen();
+    }
+}
+
+// However the listing is drawn while it runs, the window ends as if each line had
+// scrolled it.
+TEST_F(Statements, ManagementListingEndsWithItsLastLinesInTheWindow) {
+    StartOn(SixCustomers());
+    Menu('T', kManagement);
+    Key(key::Enter);
+    ASSERT_TRUE(Shows(" Press <Esc> key for main menu...")) << platform.Screen();
+    std::vector<std::string> rows;
+    for (int c = 1; c <= 6; ++c) {
+        const std::vector<std::string> listing = ListingOf(c);
+        rows.insert(rows.end(), listing.begin(), listing.end());
+    }
+    rows.push_back("Batch Total Balance Due: " + Money(9, 11 + 12 - 4 + 14 + 15 + 16));
+    rows.push_back("");
+    rows.push_back("");
+    ExpectWindowEndsWith(platform, rows);
+}
+
+TEST_F(Statements, ManagementPauseShowsTheListingSoFar) {
+    StartOn(SixCustomers());
+    Menu('T', kManagement);
+    platform.Keys({key::Enter, 'p'});
+    Idle();
+    ASSERT_TRUE(Shows(" PAUSE... Press <Enter> to continue...")) << platform.Screen();
+    std::vector<std::string> rows = ListingOf(1);
+    rows.push_back("");
+    rows.push_back(" PAUSE... Press <Enter> to continue...");
+    ExpectWindowEndsWith(platform, rows);
+    Key(key::Enter);
+    EXPECT_TRUE(Shows(" Press <Esc> key for main menu...")) << platform.Screen();
 }
 
 TEST_F(Statements, ManagementHardCopyHasNoLabelsOnScreenAndNoCreditsOnPaper) {
