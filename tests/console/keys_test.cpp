@@ -276,7 +276,8 @@ TEST_F(KeysTest, KeyWaitsSleepUntilInputArrives) {
     const std::pair<const char*, std::function<int16_t()>> waits[] = {
         {"raw key", [] { return ReadRawKey(); }},
         {"typed key", [] { return ReadTypedKey(); }},
-        {"key or click", [] {
+        {"key or click",
+         [] {
              int row = 0, column = 0;
              return WaitKeyOrClick(row, column);
          }},
