@@ -1,8 +1,8 @@
-// Field search on a full database (31,999 records, 24.6 MB in the page cache) beside
-// one sequential read of the same file: a plain search of NAME, ALL FIELDS, a
-// cross-search within half the records, and the search report's calculate-only pass
-// over half the records. One name in five shares its first six characters. Each also
-// taken in turns with the read, for the ratio to it.
+// Field search on a full database (31,999 records, 24.6 MB in the page cache), each
+// in turns with its baseline, one sequential read of the same file: a plain search of
+// NAME, ALL FIELDS, a cross-search within half the records, and the search report's
+// calculate-only pass over half the records. One name in five shares its first six
+// characters.
 #include <benchmark/benchmark.h>
 
 #include "customer_database.h"
@@ -12,20 +12,7 @@ namespace {
 
 using namespace lists;
 
-BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
-
 void Search(benchmark::State& state, const SearchCriteria& criteria, bool cross, int expected) {
-    Database& database = TheDatabase();
-    for (auto _ : state) {
-        state.PauseTiming();
-        database.MarkHalf();
-        state.ResumeTiming();
-        if (RunSearch(criteria, cross).found != expected) state.SkipWithError("unexpected count");
-    }
-}
-
-void SearchAgainstRead(benchmark::State& state, const SearchCriteria& criteria, bool cross,
-                       int expected) {
     AgainstRead(state, [&] {
         if (RunSearch(criteria, cross).found != expected) state.SkipWithError("unexpected count");
     });
@@ -38,33 +25,18 @@ const SearchCriteria kAllFieldsCriteria = {kAllFields, SearchMode::Text, "ZZZ"};
 void BM_SearchName(benchmark::State& state) {
     Search(state, kNameCriteria, false, kRecords / 5);
 }
-BENCHMARK(BM_SearchName)->Unit(benchmark::kMillisecond);
-
-void BM_SearchNameOverRead(benchmark::State& state) {
-    SearchAgainstRead(state, kNameCriteria, false, kRecords / 5);
-}
-BENCHMARK(BM_SearchNameOverRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchName)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SearchAllFields(benchmark::State& state) {
     Search(state, kAllFieldsCriteria, false, 0);
 }
-BENCHMARK(BM_SearchAllFields)->Unit(benchmark::kMillisecond);
-
-void BM_SearchAllFieldsOverRead(benchmark::State& state) {
-    SearchAgainstRead(state, kAllFieldsCriteria, false, 0);
-}
-BENCHMARK(BM_SearchAllFieldsOverRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAllFields)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Within the even records: every tenth record is an even SMITHSON.
 void BM_CrossSearchName(benchmark::State& state) {
     Search(state, kNameCriteria, true, kRecords / 10);
 }
-BENCHMARK(BM_CrossSearchName)->Unit(benchmark::kMillisecond);
-
-void BM_CrossSearchNameOverRead(benchmark::State& state) {
-    SearchAgainstRead(state, kNameCriteria, true, kRecords / 10);
-}
-BENCHMARK(BM_CrossSearchNameOverRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossSearchName)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // C at the report's first prompt, then the key at its end.
 void CalculateOnlyReport(headless::Platform& platform) {
@@ -74,15 +46,8 @@ void CalculateOnlyReport(headless::Platform& platform) {
 }
 
 void BM_SearchReportCalculateOnly(benchmark::State& state) {
-    Database& database = TheDatabase();
-    database.MarkHalf();
-    for (auto _ : state) CalculateOnlyReport(database.platform);
-}
-BENCHMARK(BM_SearchReportCalculateOnly)->Unit(benchmark::kMillisecond);
-
-void BM_SearchReportCalculateOnlyOverRead(benchmark::State& state) {
     AgainstRead(state, [] { CalculateOnlyReport(TheDatabase().platform); });
 }
-BENCHMARK(BM_SearchReportCalculateOnlyOverRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchReportCalculateOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

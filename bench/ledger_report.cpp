@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "baseline.h"
 #include "counting_printer.h"
 #include "receivables/ledger_report.h"
-#include "sequential_read.h"
 #include "support/headless.h"
 
 namespace {
@@ -56,37 +56,31 @@ Ledger& TheLedger() {
     return ledger;
 }
 
-// The baseline: each of the twelve files in 1 MB reads.
-void BM_ReadTwelveLedgerFiles(benchmark::State& state) {
-    Ledger& ledger = TheLedger();
-    for (auto _ : state) {
-        size_t total = 0;
-        for (int m = 1; m <= kMonths; ++m) total += ReadSequentially(MonthFile(m));
-        if (total != ledger.size) state.SkipWithError("short read");
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ledger.size));
-}
-BENCHMARK(BM_ReadTwelveLedgerFiles)->Unit(benchmark::kMillisecond);
-
 // Past the title: all files, all accounts, a full year of 26 on paper; the key after
-// the yearly totals, then Esc leaves.
+// the yearly totals, then Esc leaves. The baseline: each of the twelve files in 1 MB
+// reads.
 void BM_YearlyLedgerReport(benchmark::State& state) {
     Ledger& ledger = TheLedger();
     const std::vector<int16_t> marks(3001, 0);
     ledger.printer = CountingPrinter{};
-    for (auto _ : state) {
-        state.PauseTiming();
-        ledger.platform.pauseScreens.clear();
-        ledger.platform.Keys({' ', 'A', 'A', 'F', headless::key::Enter, '2', '6',
-                              headless::key::Enter, 'p', headless::key::Enter, headless::key::Esc});
-        state.ResumeTiming();
-        receivables::LedgerReportUtility(marks);
-    }
+    AgainstBaseline(
+        state, [&] { receivables::LedgerReportUtility(marks); },
+        [&] {
+            size_t total = 0;
+            for (int m = 1; m <= kMonths; ++m) total += ReadSequentially(MonthFile(m));
+            if (total != ledger.size) state.SkipWithError("short read");
+        },
+        [&] {
+            ledger.platform.pauseScreens.clear();
+            ledger.platform.Keys({' ', 'A', 'A', 'F', headless::key::Enter, '2', '6',
+                                  headless::key::Enter, 'p', headless::key::Enter,
+                                  headless::key::Esc});
+        });
     const double reports = static_cast<double>(state.iterations());
     state.counters["print jobs per report"] = ledger.printer.jobs / reports;
     state.counters["printed MB per report"] = ledger.printer.bytes / reports / 1e6;
     if (ledger.printer.jobs != state.iterations()) state.SkipWithError("not one job per report");
 }
-BENCHMARK(BM_YearlyLedgerReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearlyLedgerReport)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,30 +32,27 @@ Labels& TheLabels() {
     return labels;
 }
 
-void BM_SequentialRead(benchmark::State& state) {
-    TheLabels();
-    ReadRecordFile(state);
-}
-BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
-
 // Any key at the alignment screen; the script ends at "Print same label(s) again?".
 // Every name differs, so every record gets its label.
 void BM_MailingLabels(benchmark::State& state) {
     Labels& labels = TheLabels();
-    for (auto _ : state) {
-        state.PauseTiming();
-        customers::Index().entries = labels.inRecordOrder;
-        labels.printer.writes = 0;
-        labels.platform.Key(headless::key::Enter);
-        state.ResumeTiming();
-        try {
-            lists::PrintMailingLabels();
-        } catch (const headless::ScriptEnded&) {
-        }
-        if (labels.printer.writes != kRecords) state.SkipWithError("a label is missing");
-    }
+    AgainstBaseline(
+        state,
+        [&] {
+            try {
+                lists::PrintMailingLabels();
+            } catch (const headless::ScriptEnded&) {
+            }
+            if (labels.printer.writes != kRecords) state.SkipWithError("a label is missing");
+        },
+        ReadRecordFile,
+        [&] {
+            customers::Index().entries = labels.inRecordOrder;
+            labels.printer.writes = 0;
+            labels.platform.Key(headless::key::Enter);
+        });
     state.SetItemsProcessed(state.iterations() * int64_t{kRecords});
 }
-BENCHMARK(BM_MailingLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MailingLabels)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

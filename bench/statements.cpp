@@ -60,26 +60,23 @@ Statements& TheStatements() {
     return statements;
 }
 
-void BM_SequentialRead(benchmark::State& state) {
-    TheStatements();
-    ReadRecordFile(state);
-}
-BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
-
 // The report runs until its closing key wait, where the script ends.
 template <typename Keys>
 void Run(benchmark::State& state, void (*report)(), Keys keys) {
     Statements& statements = TheStatements();
-    for (auto _ : state) {
-        state.PauseTiming();
-        statements.Unsort();
-        keys(statements.platform);
-        state.ResumeTiming();
-        try {
-            report();
-        } catch (const headless::ScriptEnded&) {
-        }
-    }
+    AgainstBaseline(
+        state,
+        [&] {
+            try {
+                report();
+            } catch (const headless::ScriptEnded&) {
+            }
+        },
+        ReadRecordFile,
+        [&] {
+            statements.Unsort();
+            keys(statements.platform);
+        });
     state.counters["printed_MB"] =
         benchmark::Counter(static_cast<double>(statements.printer.bytes) / 1e6 /
                            static_cast<double>(state.iterations()));
@@ -89,7 +86,7 @@ void Run(benchmark::State& state, void (*report)(), Keys keys) {
 void BM_ManagementReportHardCopy(benchmark::State& state) {
     Run(state, receivables::ShowManagementReport, [](headless::Platform& p) { p.Key('H'); });
 }
-BENCHMARK(BM_ManagementReportHardCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManagementReportHardCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_BatchStatements(benchmark::State& state) {
     Run(state, receivables::PrintBatchStatements, [](headless::Platform& p) {
@@ -97,7 +94,7 @@ void BM_BatchStatements(benchmark::State& state) {
         p.Key(headless::key::Enter);
     });
 }
-BENCHMARK(BM_BatchStatements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchStatements)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The customer of records 20001 and 20002.
 void BM_IndividualStatement(benchmark::State& state) {
@@ -107,6 +104,6 @@ void BM_IndividualStatement(benchmark::State& state) {
         p.Type("52001\r");
     });
 }
-BENCHMARK(BM_IndividualStatement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndividualStatement)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
