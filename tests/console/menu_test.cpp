@@ -290,8 +290,11 @@ TEST_F(MenuTest, IdleMenuWakesOnlyForTheClocksNextSecond) {
     ASSERT_TRUE(platform.WaitIdle());
     EXPECT_EQ(platform.Text(22, 72, 8), "09:30:05");
     EXPECT_EQ(platform.TimedOutWaits(), woken);
-    for (const char* shown : {"09:30:06", "09:30:07", "09:30:08"}) {
-        platform.AdvanceTime(platform.TimedOutWaits() == woken ? 1 : 1000);
+    platform.AdvanceTime(1);
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_EQ(platform.Text(22, 72, 8), "09:30:06");
+    for (const char* shown : {"09:30:07", "09:30:08"}) {
+        platform.AdvanceTime(1000);
         ASSERT_TRUE(platform.WaitIdle());
         EXPECT_EQ(platform.Text(22, 72, 8), shown);
     }
