@@ -176,7 +176,9 @@ void BM_RecordCount(benchmark::State& state) {
         state, [&] { benchmark::DoNotOptimize(RecordCount(tips.table)); },
         [&] { count.Read(nullptr, 1); });
 }
-BENCHMARK(BM_RecordCount)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// The count is kept, count(*) walks the table: the turns are fixed, as the baseline
+// would otherwise run for each of the millions that the count's own time asks for.
+BENCHMARK(BM_RecordCount)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // The plain open: the file opened and its schema read; after another program's write
 // also checked through.
