@@ -2,9 +2,8 @@
 // look-up (seek and 20 records) on each index beside reading the same rows by one
 // statement, one durable insert beside a plain insert into a table without indexes,
 // the record count beside count(*), the open from 10,000 to 1,000,000 tips and after
-// another program's write beside a plain open that reads the schema (and, after the
-// write, checks the file through), and the file size per 1,000 tips beside the bytes
-// of their values.
+// another program's write beside a plain open that reads the schema, and the file size per 1,000
+// tips beside the bytes of their values.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -180,16 +179,11 @@ void BM_RecordCount(benchmark::State& state) {
 // would otherwise run for each of the millions that the count's own time asks for.
 BENCHMARK(BM_RecordCount)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
-// The plain open: the file opened and its schema read; after another program's write
-// also checked through.
-void PlainOpen(const std::string& file, bool check) {
+// The plain open: the file opened and its schema read.
+void PlainOpen(const std::string& file) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    {
-        Rows schema(db, "SELECT * FROM sqlite_schema");
-        schema.Read(nullptr, 100);
-        if (check) Rows(db, "PRAGMA quick_check(1)").Read(nullptr, 1);
-    }
+    Rows(db, "SELECT * FROM sqlite_schema").Read(nullptr, 100);
     sqlite3_close(db);
 }
 
@@ -202,7 +196,7 @@ void BM_OpenTable(benchmark::State& state) {
         [&] {
             if (!OpenTable(tips.table, tips.file)) state.SkipWithError("open failed");
         },
-        [&] { PlainOpen(tips.file, false); }, [&] { CloseAll(tips.table); });
+        [&] { PlainOpen(tips.file); }, [&] { CloseAll(tips.table); });
 }
 BENCHMARK(BM_OpenTable)
     ->Arg(10000)
@@ -238,7 +232,7 @@ void BM_OpenAfterAnotherProgramsWrite(benchmark::State& state) {
         [&] {
             if (!OpenTable(tips.table, tips.file)) state.SkipWithError("open failed");
         },
-        [&] { PlainOpen(tips.file, true); }, [&] { WriteAndOpenOnce(tips.file, state); },
+        [&] { PlainOpen(tips.file); }, [&] { WriteAndOpenOnce(tips.file, state); },
         [&] { CloseAll(tips.table); });
     OpenTable(tips.table, tips.file);
 }
