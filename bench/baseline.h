@@ -6,9 +6,12 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,6 +26,23 @@ inline size_t ReadSequentially(const std::string& path) {
         benchmark::DoNotOptimize(buffer.data());
     }
     return total;
+}
+
+// The read calls and bytes of this thread, as the kernel counts them.
+struct ReadCounts {
+    long long calls = 0, bytes = 0;
+};
+
+inline ReadCounts CountReads() {
+    char text[512] = {};
+    const int fd = open("/proc/thread-self/io", O_RDONLY);
+    if (fd >= 0) {
+        if (read(fd, text, sizeof text - 1) < 0) text[0] = '\0';
+        close(fd);
+    }
+    ReadCounts counts;
+    sscanf(text, "rchar: %lld\nwchar: %*d\nsyscr: %lld", &counts.bytes, &counts.calls);
+    return counts;
 }
 
 // prepareWork runs before each turn's work, prepareBaseline before its baseline; they

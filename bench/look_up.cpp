@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 
 #include "customer_database.h"
@@ -32,16 +31,6 @@ void Shape(int r, CustomerRecord& record) {
     record.fields[kCompany] = "SERVICE CENTER";
 }
 
-// Bytes this process has read through system calls so far.
-long long BytesRead() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    return 0;
-}
-
 struct LookUpDatabase {
     LookUpDatabase() {
         shop_generator::MakeCustomers(folder.Path(), kRecords, Shape);
@@ -64,9 +53,9 @@ void LookUpByName(benchmark::State& state, const std::string& keys, int expected
     AgainstBaseline(
         state,
         [&] {
-            const long long before = BytesRead();
+            const long long before = CountReads().bytes;
             LookUp(1);
-            bytes = BytesRead() - before;
+            bytes = CountReads().bytes - before;
             if (LookUpModes().lastRecord != expectedRecord)
                 state.SkipWithError("unexpected record");
         },

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -67,23 +66,6 @@ void BM_LoadAndSortStock(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kFileBytes);
 }
 BENCHMARK(BM_LoadAndSortStock)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The read calls and bytes of this thread, as the kernel counts them.
-struct ReadCounts {
-    long long calls = 0, bytes = 0;
-};
-
-ReadCounts CountReads() {
-    char text[512] = {};
-    const int fd = open("/proc/thread-self/io", O_RDONLY);
-    if (fd >= 0) {
-        if (read(fd, text, sizeof text - 1) < 0) text[0] = '\0';
-        close(fd);
-    }
-    ReadCounts counts;
-    sscanf(text, "rchar: %lld\nwchar: %*d\nsyscr: %lld", &counts.bytes, &counts.calls);
-    return counts;
-}
 
 // One find per turn, through every item in turn; the counters are per find. The
 // reads of the counts themselves (one call each, before and after) are taken off.
