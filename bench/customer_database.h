@@ -5,14 +5,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "baseline.h"
 #include "counting_printer.h"
+#include "customers/customer_index.h"
 #include "customers/record_file.h"
-#include "sequential_read.h"
 #include "shop/field_headings.h"
 #include "shop/last_search.h"
 #include "shop/settings_files.h"
@@ -38,13 +42,39 @@ struct CustomerDatabase {
     headless::Platform platform;
 };
 
-// The baseline: the whole record file in 1 MB reads.
-inline void ReadRecordFile(benchmark::State& state) {
-    const size_t size = size_t{kRecords} * customers::kRecordLength;
-    for (auto _ : state)
-        if (ReadSequentially(std::string(customers::kRecordFile)) != size)
-            state.SkipWithError("short read");
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+// The baseline of the benchmarks over the customers: the whole record file in 1 MB
+// reads.
+inline void ReadRecordFile() {
+    benchmark::DoNotOptimize(ReadSequentially(std::string(customers::kRecordFile)));
+}
+
+// The baseline of a search: one walk down the entries with the same test, the
+// candidates of a name search read from the record file a block of 8 KB at a time, as
+// a plain reader would read them.
+inline int PlainSearch(const std::string& entry, int file) {
+    constexpr int64_t kBlock = 8192;
+    const bool byName = entry[0] < '0' || entry[0] > '9';
+    const std::vector<customers::IndexEntry>& entries = customers::Index().entries;
+    const float account = byName ? 0 : std::stof(entry);
+    std::vector<char> block(kBlock + customers::kRecordLength);
+    int64_t blockStart = -1;
+    int found = 0;
+    for (int k = customers::Records().topRecord; k >= 1; --k) {
+        const customers::IndexEntry& e = entries[k];
+        if (!byName) {
+            found += e.account == account;
+            continue;
+        }
+        if (e.key[0] != entry[0] && e.key[1] != entry[0]) continue;
+        const int64_t at = int64_t{e.recordNumber - 1} * customers::kRecordLength;
+        if (blockStart < 0 || at < blockStart ||
+            at + customers::kRecordLength > blockStart + kBlock) {
+            blockStart = std::max<int64_t>(0, at + customers::kRecordLength - kBlock);
+            benchmark::DoNotOptimize(pread(file, block.data(), kBlock, blockStart));
+        }
+        found += std::string_view(block.data() + (at - blockStart), entry.size()) == entry;
+    }
+    return found;
 }
 
 // The search's and the sort's database: one name in five shares its first six
@@ -72,32 +102,10 @@ inline Database& TheDatabase() {
     return database;
 }
 
-inline void BM_SequentialRead(benchmark::State& state) {
-    TheDatabase();
-    ReadRecordFile(state);
-}
-
-// The machine is shared, and the read alone varies by half from one run to the next:
-// the best of many runs of each, taken in turns so that both meet the same load, gives
-// both times and their ratio. Half the records are marked before each turn.
+// The work against the read of the record file, half the records marked before each
+// turn.
 template <typename Work>
 inline void AgainstRead(benchmark::State& state, Work work) {
-    using Clock = std::chrono::steady_clock;
     Database& database = TheDatabase();
-    auto best = [](auto&& run, Clock::duration& shortest) {
-        const auto start = Clock::now();
-        run();
-        shortest = std::min(shortest, Clock::now() - start);
-    };
-    Clock::duration read = Clock::duration::max(), measured = Clock::duration::max();
-    for (auto _ : state) {
-        for (int turn = 0; turn < 30; ++turn) {
-            best([] { ReadSequentially(std::string(customers::kRecordFile)); }, read);
-            database.MarkHalf();
-            best(work, measured);
-        }
-    }
-    state.counters["read_ms"] = std::chrono::duration<double, std::milli>(read).count();
-    state.counters["ms"] = std::chrono::duration<double, std::milli>(measured).count();
-    state.counters["ratio"] = double(measured.count()) / double(read.count());
+    AgainstBaseline(state, work, ReadRecordFile, [&] { database.MarkHalf(); });
 }

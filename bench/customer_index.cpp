@@ -1,19 +1,22 @@
-// The customer index at full capacity (31,999 records in "record.dta"): the rebuild
-// against one plain sequential read of the file, loading and saving "nameindx.dat",
-// and name and account searches that walk every entry.
+// The customer index at full capacity (31,999 records in "record.dta"), each beside
+// its baseline: the rebuild against one plain sequential read of the file, the save
+// and load of "nameindx.dat" against a plain write and read of the same bytes, and
+// name and account searches that walk every entry against the plainest walk of the
+// same entries that reads the same records.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "baseline.h"
+#include "customer_database.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
-#include "sequential_read.h"
 #include "shop_generator/shop_generator.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -32,21 +35,12 @@ void Shape(int r, CustomerRecord& record) {
 // screen messages go to the text memory only: no terminal is needed.
 struct Fixture {
     Fixture() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "customersbench.XXXXXX").string();
-        directory = mkdtemp(pattern.data());
-        std::filesystem::current_path(directory);
-        shop_generator::MakeCustomers(directory.string(), kRecords, Shape);
+        shop_generator::MakeCustomers(folder.Path(), kRecords, Shape);
         ResetCustomers(kMaxRecordCapacity);
         Records().topRecord = kRecords;
         RebuildIndex();
     }
-    ~Fixture() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(directory);
-    }
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path directory;
+    headless::WorkFolder folder;
 };
 
 Fixture& Database() {
@@ -54,54 +48,41 @@ Fixture& Database() {
     return fixture;
 }
 
-void BM_SequentialRead(benchmark::State& state) {
-    Database();
-    for (auto _ : state) benchmark::DoNotOptimize(ReadSequentially(std::string(kRecordFile)));
-    state.SetBytesProcessed(state.iterations() * int64_t{kRecords} * kRecordLength);
+void ReadRecordFile() {
+    benchmark::DoNotOptimize(ReadSequentially(std::string(kRecordFile)));
 }
-BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildIndex(benchmark::State& state) {
     Database();
-    for (auto _ : state) {
-        Records().topRecord = kRecords;
-        RebuildIndex();
-    }
+    AgainstBaseline(
+        state, [] { RebuildIndex(); }, ReadRecordFile, [] { Records().topRecord = kRecords; });
     state.SetBytesProcessed(state.iterations() * int64_t{kRecords} * kRecordLength);
 }
-BENCHMARK(BM_RebuildIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildIndex)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Best of several runs of each, taken in turns so both see the same cache.
-void BM_RebuildOverSequentialRead(benchmark::State& state) {
-    Database();
-    using Clock = std::chrono::steady_clock;
-    auto best = [](auto&& run, Clock::duration& shortest) {
-        auto start = Clock::now();
-        run();
-        shortest = std::min(shortest, Clock::now() - start);
-    };
-    Clock::duration read = Clock::duration::max(), rebuild = Clock::duration::max();
-    for (auto _ : state) {
-        for (int turn = 0; turn < 5; ++turn) {
-            best([] { benchmark::DoNotOptimize(ReadSequentially(std::string(kRecordFile))); },
-                 read);
-            best([] { RebuildIndex(); }, rebuild);
-        }
-    }
-    state.counters["read_ms"] = std::chrono::duration<double, std::milli>(read).count();
-    state.counters["rebuild_ms"] = std::chrono::duration<double, std::milli>(rebuild).count();
-    state.counters["ratio"] = double(rebuild.count()) / double(read.count());
-}
-BENCHMARK(BM_RebuildOverSequentialRead)->Iterations(1)->Unit(benchmark::kMillisecond);
-
+// The baseline: the index's bytes written to a file of their own in one write and
+// read back in one read.
 void BM_SaveAndLoadIndex(benchmark::State& state) {
     Database();
-    for (auto _ : state) {
-        SaveIndex();
-        if (!LoadIndex()) state.SkipWithError("the saved index was not loaded");
-    }
+    const std::vector<IndexEntry>& entries = Index().entries;
+    std::vector<IndexEntry> copy(entries.size());
+    const size_t bytes = entries.size() * sizeof(IndexEntry);
+    AgainstBaseline(
+        state,
+        [&] {
+            SaveIndex();
+            if (!LoadIndex()) state.SkipWithError("the saved index was not loaded");
+        },
+        [&] {
+            const int out = open("index.copy", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            benchmark::DoNotOptimize(write(out, entries.data(), bytes));
+            close(out);
+            const int in = open("index.copy", O_RDONLY | O_CLOEXEC);
+            benchmark::DoNotOptimize(read(in, copy.data(), bytes));
+            close(in);
+        });
 }
-BENCHMARK(BM_SaveAndLoadIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAndLoadIndex)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Records a name search reads: the entries whose key holds the entry's first letter.
 int CandidateReads(char initial) {
@@ -113,32 +94,38 @@ int CandidateReads(char initial) {
 
 void Search(benchmark::State& state, const std::string& entry, bool expectFound) {
     Database();
-    for (auto _ : state) {
-        Index().searchStarted = false;
-        if (FindNextMatch(entry) != expectFound) state.SkipWithError("unexpected search result");
-    }
-    bool byName = entry[0] < '0' || entry[0] > '9';
+    const bool byName = entry[0] < '0' || entry[0] > '9';
+    const int file = open(std::string(kRecordFile).c_str(), O_RDONLY | O_CLOEXEC);
+    AgainstBaseline(
+        state,
+        [&] {
+            if (FindNextMatch(entry) != expectFound)
+                state.SkipWithError("unexpected search result");
+        },
+        [&] { benchmark::DoNotOptimize(PlainSearch(entry, file)); },
+        [] { Index().searchStarted = false; });
+    close(file);
     state.counters["records_read"] = byName ? CandidateReads(entry[0]) : 0;
 }
 
 void BM_FindNameNoMatchEveryKeyPasses(benchmark::State& state) {
     Search(state, "SZZZ", false);
 }
-BENCHMARK(BM_FindNameNoMatchEveryKeyPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNameNoMatchEveryKeyPasses)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FindNameLowestRecord(benchmark::State& state) {
     Search(state, "AARDVARK", true);
 }
-BENCHMARK(BM_FindNameLowestRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNameLowestRecord)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FindAccountNoMatch(benchmark::State& state) {
     Search(state, "99999", false);
 }
-BENCHMARK(BM_FindAccountNoMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAccountNoMatch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FindAccountLowestRecord(benchmark::State& state) {
     Search(state, "32001", true);
 }
-BENCHMARK(BM_FindAccountLowestRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAccountLowestRecord)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

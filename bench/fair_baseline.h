@@ -1,22 +1,24 @@
-// The fair baseline of a report that prints: its printed bytes made again, the numbers
-// in them formatted with std::to_chars and the texts between them copied, handed to the
-// same printer in the same writes. The report's figures come from one run of it; the
-// benchmark adds the read of the report's input files.
+// The fair baseline of a report that prints: its input files read, its printed bytes
+// made again (each number in them formatted with std::to_chars, the texts between
+// copied) and handed to the same printer in the same writes. The bytes are learnt from
+// one run of the report, and the baseline is checked to make them again.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <charconv>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "baseline.h"
+#include "counting_printer.h"
 #include "platform/devices.h"
 
-// Keeps every write, for the baseline's figures.
+// Keeps every write, to learn what a report prints.
 class CapturingPrinter : public platform::Printer {
   public:
     bool Ready() override { return true; }
@@ -25,14 +27,20 @@ class CapturingPrinter : public platform::Printer {
         return true;
     }
     bool EndJob() override { return true; }
+    std::string Bytes() const {
+        std::string all;
+        for (const std::string& write : writes) all += write;
+        return all;
+    }
     std::vector<std::string> writes;
 };
 
 class FairBaseline {
   public:
-    // The writes of one run of the report. A number is a run of digits without a
-    // leading zero, with its decimals when a point and digits follow.
-    explicit FairBaseline(const std::vector<std::string>& writes) {
+    // The report's input files and the writes of one run of it. A number is a run of
+    // digits without a leading zero, with its decimals when a point and digits follow.
+    FairBaseline(std::vector<std::string> inputs, const std::vector<std::string>& writes)
+        : inputs_(std::move(inputs)) {
         for (const std::string& bytes : writes) {
             Write& write = writes_.emplace_back();
             for (size_t i = 0; i < bytes.size();) {
@@ -54,15 +62,19 @@ class FairBaseline {
         }
     }
 
-    // Every write formatted again and handed to the printer.
-    void Print(platform::Printer& printer) {
+    // One turn: the input files read, every write formatted again and handed to sink.
+    void Run(platform::Printer& sink) {
+        size_t read = 0;
+        for (const std::string& input : inputs_) read += ReadSequentially(input);
+        benchmark::DoNotOptimize(read);
         for (const Write& write : writes_) {
             Format(write);
-            printer.Write(buffer_);
+            sink.Write(buffer_);
         }
+        sink.EndJob();
     }
 
-    // Everything it writes, for the check against the report's bytes.
+    // Everything a turn writes, for the check against the report's bytes.
     std::string Bytes() {
         std::string all;
         for (const Write& write : writes_) {
@@ -103,33 +115,29 @@ class FairBaseline {
         buffer_.append(write.texts, from);
     }
 
+    std::vector<std::string> inputs_;
     std::vector<Write> writes_;
     std::string buffer_;
 };
 
-// The report and its baseline in turns, each turn timed on its own, prepare untimed
-// before each report; the benchmark's time is the report's. Counters: the baseline's
-// mean per turn and the report's time over the baseline's.
-template <typename Prepare, typename Report, typename Baseline>
-void AgainstBaseline(benchmark::State& state, Prepare prepare, Report report, Baseline baseline) {
-    using Clock = std::chrono::steady_clock;
-    Clock::duration reports{}, baselines{};
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare();
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        report();
-        reports += Clock::now() - start;
-        state.PauseTiming();
-        const auto baselineStart = Clock::now();
-        baseline();
-        baselines += Clock::now() - baselineStart;
-        state.ResumeTiming();
+// The report learnt once (prepare, then report, into a capturing printer), then in turns
+// with its fair baseline, both printing to sink; prepare runs untimed before each
+// report. Registered with UseManualTime: the time column is the report's per turn.
+template <typename Prepare, typename Report>
+void ReportAgainstFairBaseline(benchmark::State& state, std::vector<std::string> inputs,
+                               platform::Printer& sink, Prepare prepare, Report report) {
+    CapturingPrinter capture;
+    InstallPrinter(capture);
+    prepare();
+    report();
+    InstallPrinter(sink);
+    FairBaseline baseline(std::move(inputs), capture.writes);
+    const std::string printed = capture.Bytes();
+    if (baseline.Bytes() != printed) {
+        state.SkipWithError("the baseline prints other bytes");
+        return;
     }
-    const double turns = static_cast<double>(state.iterations());
-    state.counters["baseline_ms"] =
-        std::chrono::duration<double, std::milli>(baselines).count() / turns;
-    state.counters["ratio"] =
-        static_cast<double>(reports.count()) / static_cast<double>(baselines.count());
+    AgainstBaseline(
+        state, report, [&] { baseline.Run(sink); }, prepare);
+    state.counters["printed_MB"] = static_cast<double>(printed.size()) / 1e6;
 }

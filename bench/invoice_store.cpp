@@ -1,8 +1,8 @@
 // The invoice store on a full group: a store among nine other invoices of 30 items and
 // 25 entries (about 40 KB), with its syncs and with them skipped (each store shown its
-// header first, as every caller does), against reading the file and writing the same
-// bytes; the load of the group's last block against a read
-// of the file; and the load from a group file of 1 MB against a sequential read.
+// header first, as every caller does), and the durable replace alone, against reading
+// the file and writing the same bytes; the load of the group's last block, of a group
+// of 40 KB and of 1 MB, against a read of the file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "baseline.h"
 #include "core/durable_files.h"
 #include "customers/record_file.h"
 #include "invoicing/group_file.h"
@@ -89,77 +90,75 @@ std::string ReadFile(const std::string& path) {
     return bytes;
 }
 
+// The baseline of a store: the group file read, and the same bytes written the plainest
+// way, nothing synced or renamed.
+void ReadAndWriteTheGroupFile() {
+    const std::string bytes = ReadFile(kGroupFile);
+    const int file = open(kGroupFile.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    benchmark::DoNotOptimize(write(file, bytes.data(), bytes.size()));
+    close(file);
+}
+
 void StoreInvoices(benchmark::State& state, bool syncs) {
     Shop shop;
     shop.files.realSyncs = syncs;
-    for (auto _ : state) {
-        CurrentInvoice().keepNumber = true;
-        ShowInvoiceHeader();
-        if (!StoreInvoice()) state.SkipWithError("the invoice was not stored");
-    }
+    AgainstBaseline(
+        state,
+        [&] {
+            CurrentInvoice().keepNumber = true;
+            ShowInvoiceHeader();
+            if (!StoreInvoice()) state.SkipWithError("the invoice was not stored");
+        },
+        ReadAndWriteTheGroupFile);
+    const double stores = static_cast<double>(state.iterations());
     state.counters["group bytes"] = static_cast<double>(shop.folder.Read(kGroupFile).size());
-    state.counters["fsyncs per store"] =
-        static_cast<double>(shop.files.syncs) / static_cast<double>(state.iterations());
+    state.counters["fsyncs per store"] = shop.files.syncs / stores;
+    state.counters["skipped fsyncs per store"] = shop.files.skippedSyncs / stores;
 }
 
 void BM_StoreInvoiceWithSyncs(benchmark::State& state) {
     StoreInvoices(state, true);
 }
-BENCHMARK(BM_StoreInvoiceWithSyncs)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreInvoiceWithSyncs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_StoreInvoiceWithoutSyncs(benchmark::State& state) {
     StoreInvoices(state, false);
 }
-BENCHMARK(BM_StoreInvoiceWithoutSyncs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreInvoiceWithoutSyncs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The baseline of a store: the group file read, and the same bytes written the plainest
-// way, nothing synced or renamed.
-void BM_ReadAndWriteTheGroupFile(benchmark::State& state) {
-    Shop shop;
-    for (auto _ : state) {
-        const std::string bytes = ReadFile(kGroupFile);
-        const int file = open(kGroupFile.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        benchmark::DoNotOptimize(write(file, bytes.data(), bytes.size()));
-        close(file);
-    }
-}
-BENCHMARK(BM_ReadAndWriteTheGroupFile)->Unit(benchmark::kMicrosecond);
-
-// For comparison: the durable replace alone of the same bytes, its syncs skipped (a
-// new file and a rename where the baseline writes over the old file).
+// The durable replace alone of the same bytes, its syncs skipped (a new file and a
+// rename where the baseline writes over the old file).
 void BM_ReplaceTheGroupFileWithoutSyncs(benchmark::State& state) {
     Shop shop;
     shop.files.realSyncs = false;
     const std::string bytes = ReadFile(kGroupFile);
-    for (auto _ : state) {
-        if (!core::ReplaceFile(kGroupFile, bytes)) state.SkipWithError("the file was not replaced");
-    }
+    AgainstBaseline(
+        state,
+        [&] {
+            if (!core::ReplaceFile(kGroupFile, bytes))
+                state.SkipWithError("the file was not replaced");
+        },
+        ReadAndWriteTheGroupFile);
 }
-BENCHMARK(BM_ReplaceTheGroupFileWithoutSyncs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplaceTheGroupFileWithoutSyncs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The load of the group's last block against the read of the whole file.
 void LoadLastBlock(benchmark::State& state, size_t descriptionLength) {
     Shop shop(descriptionLength);
-    for (auto _ : state) {
-        if (LoadInvoice(kGroup + 9) != LoadResult::Loaded)
-            state.SkipWithError("the invoice was not loaded");
-    }
+    AgainstBaseline(
+        state,
+        [&] {
+            if (LoadInvoice(kGroup + 9) != LoadResult::Loaded)
+                state.SkipWithError("the invoice was not loaded");
+        },
+        [] { benchmark::DoNotOptimize(ReadFile(kGroupFile)); });
     state.counters["group bytes"] = static_cast<double>(shop.folder.Read(kGroupFile).size());
-}
-
-void ReadGroupFile(benchmark::State& state, size_t descriptionLength) {
-    Shop shop(descriptionLength);
-    for (auto _ : state) benchmark::DoNotOptimize(ReadFile(kGroupFile));
 }
 
 void BM_LoadLastBlockOfAFullGroup(benchmark::State& state) {
     LoadLastBlock(state, 40);
 }
-BENCHMARK(BM_LoadLastBlockOfAFullGroup)->Unit(benchmark::kMicrosecond);
-
-void BM_ReadTheFullGroup(benchmark::State& state) {
-    ReadGroupFile(state, 40);
-}
-BENCHMARK(BM_ReadTheFullGroup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadLastBlockOfAFullGroup)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Ten blocks of 30 items reach 1 MB only with long texts: descriptions of 3.3 KB.
 constexpr size_t kMegabyteDescription = 3300;
@@ -167,11 +166,6 @@ constexpr size_t kMegabyteDescription = 3300;
 void BM_LoadLastBlockOfAMegabyteGroup(benchmark::State& state) {
     LoadLastBlock(state, kMegabyteDescription);
 }
-BENCHMARK(BM_LoadLastBlockOfAMegabyteGroup)->Unit(benchmark::kMicrosecond);
-
-void BM_SequentialReadOfTheMegabyteGroup(benchmark::State& state) {
-    ReadGroupFile(state, kMegabyteDescription);
-}
-BENCHMARK(BM_SequentialReadOfTheMegabyteGroup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadLastBlockOfAMegabyteGroup)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,14 @@
 // One ledger entry appended to the month's file, with its sync and with the sync
-// skipped, counting the file steps: each entry is one write and one fsync.
+// skipped, counting the file steps: each entry is one write and one fsync (skipped
+// in the second). The baseline: the entry's bytes appended the plainest way, with an
+// fdatasync where the entry has its sync.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <string>
+
+#include "baseline.h"
 
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
@@ -37,24 +43,35 @@ struct Shop {
 void AppendEntries(benchmark::State& state, bool syncs) {
     Shop shop;
     shop.files.realSyncs = syncs;
-    for (auto _ : state) {
-        if (!receivables::AppendLedgerEntry(1)) state.SkipWithError("the entry was not written");
-    }
+    const std::string entry = receivables::LedgerEntryText(1);
+    const int plain = open("plain.dat", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    AgainstBaseline(
+        state,
+        [&] {
+            if (!receivables::AppendLedgerEntry(1))
+                state.SkipWithError("the entry was not written");
+        },
+        [&] {
+            benchmark::DoNotOptimize(write(plain, entry.data(), entry.size()));
+            if (syncs) fdatasync(plain);
+        });
+    close(plain);
     const double entries = static_cast<double>(state.iterations());
     state.counters["writes per entry"] = shop.files.writes / entries;
     state.counters["fsyncs per entry"] = shop.files.syncs / entries;
-    if (shop.files.writes != state.iterations() || shop.files.syncs != state.iterations())
+    const int asked = shop.files.syncs + shop.files.skippedSyncs;
+    if (shop.files.writes != state.iterations() || asked != state.iterations())
         state.SkipWithError("an entry took other than one write and one fsync");
 }
 
 void BM_AppendLedgerEntry(benchmark::State& state) {
     AppendEntries(state, true);
 }
-BENCHMARK(BM_AppendLedgerEntry)->UseRealTime();
+BENCHMARK(BM_AppendLedgerEntry)->UseManualTime();
 
 void BM_AppendLedgerEntryWithoutSync(benchmark::State& state) {
     AppendEntries(state, false);
 }
-BENCHMARK(BM_AppendLedgerEntryWithoutSync);
+BENCHMARK(BM_AppendLedgerEntryWithoutSync)->UseManualTime();
 
 }  // namespace

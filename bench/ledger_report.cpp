@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "baseline.h"
 #include "counting_printer.h"
 #include "fair_baseline.h"
 #include "receivables/ledger_report.h"
-#include "sequential_read.h"
 #include "support/headless.h"
 
 namespace {
@@ -60,18 +60,6 @@ Ledger& TheLedger() {
     return ledger;
 }
 
-// The baseline: each of the twelve files in 1 MB reads.
-void BM_ReadTwelveLedgerFiles(benchmark::State& state) {
-    Ledger& ledger = TheLedger();
-    for (auto _ : state) {
-        size_t total = 0;
-        for (int m = 1; m <= kMonths; ++m) total += ReadSequentially(MonthFile(m));
-        if (total != ledger.size) state.SkipWithError("short read");
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ledger.size));
-}
-BENCHMARK(BM_ReadTwelveLedgerFiles)->Unit(benchmark::kMillisecond);
-
 // The keys: past the title, all files, all accounts, the period, on paper, the keys after
 // the report and Esc to leave. Its baseline: the months' files read and the bytes of one
 // run of the report formatted again.
@@ -83,23 +71,13 @@ void RunReport(benchmark::State& state, std::initializer_list<int16_t> keys, int
         ledger.platform.Keys(keys);
     };
     auto run = [&marks] { receivables::LedgerReportUtility(marks); };
-    CapturingPrinter capture;
-    InstallPrinter(capture);
-    prepare();
-    run();
-    InstallPrinter(ledger.printer);
-    FairBaseline baseline(capture.writes);
-    std::string printed;
-    for (const std::string& write : capture.writes) printed += write;
-    if (baseline.Bytes() != printed) state.SkipWithError("the baseline prints other bytes");
+    std::vector<std::string> inputs;
+    for (int m = 1; m <= months; ++m) inputs.push_back(MonthFile(m));
     ledger.printer = CountingPrinter{};
-    AgainstBaseline(state, prepare, run, [&baseline, &ledger, months] {
-        for (int m = 1; m <= months; ++m) ReadSequentially(MonthFile(m));
-        baseline.Print(ledger.printer);
-    });
-    state.counters["print jobs per report"] = ledger.printer.jobs / double(state.iterations());
-    state.counters["printed MB per report"] = static_cast<double>(printed.size()) / 1e6;
-    if (ledger.printer.jobs != state.iterations()) state.SkipWithError("not one job per report");
+    ReportAgainstFairBaseline(state, std::move(inputs), ledger.printer, prepare, run);
+    // The report's jobs and its baseline's, one each a turn.
+    if (ledger.printer.jobs != 2 * state.iterations())
+        state.SkipWithError("not one job per report");
 }
 
 void BM_YearlyLedgerReport(benchmark::State& state) {
@@ -108,7 +86,7 @@ void BM_YearlyLedgerReport(benchmark::State& state) {
                headless::key::Enter, headless::key::Esc},
               kMonths);
 }
-BENCHMARK(BM_YearlyLedgerReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearlyLedgerReport)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // January of 26.
 void BM_MonthlyLedgerReport(benchmark::State& state) {
@@ -116,6 +94,6 @@ void BM_MonthlyLedgerReport(benchmark::State& state) {
         state,
         {' ', 'A', 'A', '0', '1', '/', '2', '6', headless::key::Enter, 'p', headless::key::Esc}, 1);
 }
-BENCHMARK(BM_MonthlyLedgerReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyLedgerReport)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

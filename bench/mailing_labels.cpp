@@ -9,8 +9,8 @@
 
 #include "customer_database.h"
 #include "customers/customer_index.h"
+#include "fair_baseline.h"
 #include "lists/mailing_labels.h"
-#include "report_baseline.h"
 
 namespace {
 
@@ -33,31 +33,28 @@ Labels& TheLabels() {
     return labels;
 }
 
-void BM_SequentialRead(benchmark::State& state) {
-    TheLabels();
-    ReadRecordFile(state);
-}
-BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
-
 // Any key at the alignment screen; the script ends at "Print same label(s) again?".
 // Every name differs, so every record gets its label.
 void BM_MailingLabels(benchmark::State& state) {
     Labels& labels = TheLabels();
-    for (auto _ : state) {
-        state.PauseTiming();
-        customers::Index().entries = labels.inRecordOrder;
-        labels.printer.writes = 0;
-        labels.platform.Key(headless::key::Enter);
-        state.ResumeTiming();
-        try {
-            lists::PrintMailingLabels();
-        } catch (const headless::ScriptEnded&) {
-        }
-        if (labels.printer.writes != kRecords) state.SkipWithError("a label is missing");
-    }
+    AgainstBaseline(
+        state,
+        [&] {
+            try {
+                lists::PrintMailingLabels();
+            } catch (const headless::ScriptEnded&) {
+            }
+            if (labels.printer.writes != kRecords) state.SkipWithError("a label is missing");
+        },
+        ReadRecordFile,
+        [&] {
+            customers::Index().entries = labels.inRecordOrder;
+            labels.printer.writes = 0;
+            labels.platform.Key(headless::key::Enter);
+        });
     state.SetItemsProcessed(state.iterations() * int64_t{kRecords});
 }
-BENCHMARK(BM_MailingLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MailingLabels)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintLabels(Labels& labels) {
     customers::Index().entries = labels.inRecordOrder;
@@ -70,13 +67,9 @@ void PrintLabels(Labels& labels) {
 
 void BM_MailingLabelsAgainstBaseline(benchmark::State& state) {
     Labels& labels = TheLabels();
-    KeepingPrinter keeping;
-    InstallPrinter(keeping);
-    PrintLabels(labels);
-    InstallPrinter(labels.printer);
-    FairBaseline baseline({std::string(customers::kRecordFile)}, keeping.kept);
-    AgainstBaseline(state, baseline, labels.printer, [&] { PrintLabels(labels); });
-    state.counters["printed_bytes"] = double(keeping.kept.size());
+    ReportAgainstFairBaseline(
+        state, {std::string(customers::kRecordFile)}, labels.printer, [] {},
+        [&] { PrintLabels(labels); });
 }
 BENCHMARK(BM_MailingLabelsAgainstBaseline)->UseManualTime()->Unit(benchmark::kMillisecond);
 

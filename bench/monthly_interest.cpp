@@ -1,6 +1,6 @@
 // The monthly interest run billing 3,200 customers on a database that it fills to
 // 31,999 records (28,799 at the start, 22 MB in the page cache), its fsyncs skipped and
-// counted, beside its baseline: one sequential read of "record.dta" and the same writes
+// counted, in turns with its baseline: one sequential read of "record.dta" and the same writes
 // made bare through the durable writes (the group file of each bill, its record and
 // "toprec.dta"), their fsyncs skipped too. Every ninth record is a customer past due,
 // three of its four slots aged 45 to 100 days; the others are current. Initials spread
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "baseline.h"
 #include "core/durable_files.h"
 #include "core/items.h"
 #include "customers/customer_index.h"
@@ -19,7 +20,6 @@
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
 #include "receivables/monthly_interest.h"
-#include "sequential_read.h"
 #include "shop/settings_files.h"
 #include "shop_generator/shop_generator.h"
 #include "support/counted_files.h"
@@ -99,36 +99,6 @@ void RunInterest(headless::Platform& platform) {
     }
 }
 
-void BM_InterestRunWithoutSyncs(benchmark::State& state) {
-    Database& database = TheDatabase();
-    headless::CountedFiles files;
-    files.realSyncs = false;
-    int syncs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        database.Restore();
-        files.syncs = 0;
-        state.ResumeTiming();
-        RunInterest(database.platform);
-        state.PauseTiming();
-        syncs = files.syncs;
-        if (customers::Records().topRecord != kCapacity)
-            state.SkipWithError("not every customer was billed");
-        state.ResumeTiming();
-    }
-    state.counters["bills"] = kBills;
-    state.counters["fsyncs"] = syncs;
-}
-BENCHMARK(BM_InterestRunWithoutSyncs)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The first half of the baseline alone.
-void BM_SequentialRead(benchmark::State& state) {
-    TheDatabase().Restore();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReadSequentially(std::string(customers::kRecordFile)));
-}
-BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
-
 // A bill's invoice block as its group file holds it.
 std::string BlockBytes(int32_t number) {
     invoicing::Invoice invoice;
@@ -146,39 +116,59 @@ std::string BlockBytes(int32_t number) {
 
 // The baseline: the file read once, then for each bill its group file (holding the
 // group's bills so far), its record and the counters, each a durable write.
-void BM_SequentialReadAndTheWrites(benchmark::State& state) {
+bool ReadAndWrite(const std::string& record, const std::string& block) {
+    benchmark::DoNotOptimize(ReadSequentially(std::string(customers::kRecordFile)));
+    if (!core::MakeFolder(std::string(invoicing::kInvoiceFolder))) return false;
+    std::string group;
+    for (int bill = 0; bill < kBills; ++bill) {
+        const int32_t number = invoicing::kFirstInvoiceNumber + bill;
+        group = bill % 10 == 0 ? block : block + group;
+        const bool written =
+            core::ReplaceFile(invoicing::GroupFileName(number), group) &&
+            core::WriteAt(std::string(customers::kRecordFile),
+                          int64_t{kRecords + bill} * customers::kRecordLength, record) &&
+            core::ReplaceFile(std::string(customers::kCountersFile),
+                              "\"" + std::to_string(kRecords + bill + 1) + "\"\r\n\"" +
+                                  std::to_string(number) + "\"\r\n");
+        if (!written) return false;
+    }
+    return true;
+}
+
+void BM_InterestRunWithoutSyncs(benchmark::State& state) {
     Database& database = TheDatabase();
     headless::CountedFiles files;
     files.realSyncs = false;
     const std::string record = database.records.substr(0, customers::kRecordLength);
     const std::string block = BlockBytes(100001);
-    int syncs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        database.Restore();
-        files.syncs = 0;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(ReadSequentially(std::string(customers::kRecordFile)));
-        if (!core::MakeFolder(std::string(invoicing::kInvoiceFolder)))
-            state.SkipWithError("no invoice folder");
-        std::string group;
-        for (int bill = 0; bill < kBills; ++bill) {
-            const int32_t number = invoicing::kFirstInvoiceNumber + bill;
-            group = bill % 10 == 0 ? block : block + group;
-            const bool written =
-                core::ReplaceFile(invoicing::GroupFileName(number), group) &&
-                core::WriteAt(std::string(customers::kRecordFile),
-                              int64_t{kRecords + bill} * customers::kRecordLength, record) &&
-                core::ReplaceFile(std::string(customers::kCountersFile),
-                                  "\"" + std::to_string(kRecords + bill + 1) + "\"\r\n\"" +
-                                      std::to_string(number) + "\"\r\n");
-            if (!written) state.SkipWithError("a write failed");
-        }
-        syncs = files.syncs;
-    }
+    int runSyncs = 0, baselineSyncs = 0;
+    AgainstBaseline(
+        state,
+        [&] {
+            RunInterest(database.platform);
+            runSyncs = files.skippedSyncs;
+            if (customers::Records().topRecord != kCapacity)
+                state.SkipWithError("not every customer was billed");
+        },
+        [&] {
+            if (!ReadAndWrite(record, block)) state.SkipWithError("a write failed");
+            baselineSyncs = files.skippedSyncs;
+        },
+        [&] {
+            database.Restore();
+            files.skippedSyncs = 0;
+        },
+        [&] {
+            database.Restore();
+            files.skippedSyncs = 0;
+        });
     state.counters["bills"] = kBills;
-    state.counters["fsyncs"] = syncs;
+    state.counters["skipped fsyncs"] = runSyncs;
+    state.counters["baseline skipped fsyncs"] = baselineSyncs;
 }
-BENCHMARK(BM_SequentialReadAndTheWrites)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InterestRunWithoutSyncs)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

@@ -1,11 +1,14 @@
 // One confirmed record write: the record's 768 bytes, "toprec.dta" and the index
-// entry, with its syncs and with them skipped, against the bare writes of the same
-// bytes (a positioned write into the record file and a whole write of the counters).
+// entry, with its syncs and with them skipped, against the baseline of the bare
+// writes of the same bytes (a positioned write into the record file and a whole
+// write of the counters), nothing synced or renamed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "baseline.h"
 
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
@@ -33,41 +36,41 @@ struct Shop {
     headless::CountedFiles files;
 };
 
+// The baseline.
+void BareWrites(const std::string& record, const std::string& counters) {
+    const int64_t offset = int64_t{kRecords / 2 - 1} * kRecordLength;
+    const int file = open("record.dta", O_WRONLY | O_CLOEXEC);
+    benchmark::DoNotOptimize(pwrite(file, record.data(), record.size(), offset));
+    close(file);
+    const int top = open("toprec.dta", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    benchmark::DoNotOptimize(write(top, counters.data(), counters.size()));
+    close(top);
+}
+
 void WriteRecords(benchmark::State& state, bool syncs) {
     Shop shop;
     shop.files.realSyncs = syncs;
-    for (auto _ : state) {
-        if (!WriteRecord()) state.SkipWithError("the record was not written");
-    }
-    state.counters["fsyncs per write"] =
-        static_cast<double>(shop.files.syncs) / static_cast<double>(state.iterations());
+    const std::string record(kRecordLength, 'R');
+    const std::string counters = "\"100\"\r\n\"0\"\r\n";
+    AgainstBaseline(
+        state,
+        [&] {
+            if (!WriteRecord()) state.SkipWithError("the record was not written");
+        },
+        [&] { BareWrites(record, counters); });
+    const double writes = static_cast<double>(state.iterations());
+    state.counters["fsyncs per write"] = shop.files.syncs / writes;
+    state.counters["skipped fsyncs per write"] = shop.files.skippedSyncs / writes;
 }
 
 void BM_WriteRecordWithSyncs(benchmark::State& state) {
     WriteRecords(state, true);
 }
-BENCHMARK(BM_WriteRecordWithSyncs)->UseRealTime();
+BENCHMARK(BM_WriteRecordWithSyncs)->UseManualTime();
 
 void BM_WriteRecordWithoutSyncs(benchmark::State& state) {
     WriteRecords(state, false);
 }
-BENCHMARK(BM_WriteRecordWithoutSyncs);
-
-// The baseline: the same bytes written the plainest way, nothing synced or renamed.
-void BM_BareWritesOfTheSameBytes(benchmark::State& state) {
-    Shop shop;
-    const std::string record(kRecordLength, 'R');
-    const std::string counters = "\"100\"\r\n\"0\"\r\n";
-    const int64_t offset = int64_t{kRecords / 2 - 1} * kRecordLength;
-    for (auto _ : state) {
-        const int file = open("record.dta", O_WRONLY | O_CLOEXEC);
-        benchmark::DoNotOptimize(pwrite(file, record.data(), record.size(), offset));
-        close(file);
-        const int top = open("toprec.dta", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        benchmark::DoNotOptimize(write(top, counters.data(), counters.size()));
-        close(top);
-    }
-}
-BENCHMARK(BM_BareWritesOfTheSameBytes);
+BENCHMARK(BM_WriteRecordWithoutSyncs)->UseManualTime();
 
 }  // namespace

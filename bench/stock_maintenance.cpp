@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "baseline.h"
 #include "console/console.h"
 #include "inventory/stock_file.h"
 #include "inventory/stock_maintenance.h"
-#include "sequential_read.h"
 #include "shop/settings_files.h"
 #include "shop_generator/shop_generator.h"
 #include "support/headless.h"
@@ -37,91 +37,87 @@ struct StockRun {
     headless::Platform platform;
 };
 
-void BM_SequentialRead(benchmark::State& state) {
-    StockRun run(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(ReadSequentially(std::string(kStockFile)));
+void ReadStockFile() {
+    benchmark::DoNotOptimize(ReadSequentially(std::string(kStockFile)));
 }
-BENCHMARK(BM_SequentialRead)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The baseline of the sorts: entries sorted by std::sort on their keys.
+void StdSort(std::vector<StockIndexEntry> entries) {
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return std::memcmp(a.key, b.key, kItemNumberWidth) < 0;
+    });
+    benchmark::DoNotOptimize(entries.data());
+}
+
+// The index's live entries.
+std::vector<StockIndexEntry> Entries() {
+    return {Stock().index.begin() + 1, Stock().index.begin() + 1 + Stock().count};
+}
 
 // The whole report: the choice, the file read once, the layout, the printer job.
 void BM_Report(benchmark::State& state) {
     StockRun run(static_cast<int>(state.range(0)));
     const char choice = static_cast<char>(state.range(1));
     size_t printed = 0;
-    for (auto _ : state) {
-        run.platform.Type(std::string(" ") + choice + " ");
-        InventoryMenu(kPrintInventory);
-        printed = run.platform.printed.size();
-        run.platform.printed.clear();
-    }
+    AgainstBaseline(
+        state,
+        [&] {
+            InventoryMenu(kPrintInventory);
+            printed = run.platform.printed.size();
+        },
+        ReadStockFile,
+        [&] {
+            run.platform.printed.clear();
+            run.platform.Type(std::string(" ") + choice + " ");
+        });
     state.counters["printed_bytes"] = static_cast<double>(printed);
 }
 BENCHMARK(BM_Report)
     ->ArgsProduct({{10000, 32767}, {'R', 'A', 'C', 'P'}})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The baseline of the re-sort: the same entries sorted by std::sort on their keys.
-void BM_StdSortOfTheEntries(benchmark::State& state) {
-    StockRun run(static_cast<int>(state.range(0)));
-    const std::vector<StockIndexEntry> sorted(Stock().index.begin() + 1,
-                                              Stock().index.begin() + 1 + Stock().count);
-    for (auto _ : state) {
-        std::vector<StockIndexEntry> entries = sorted;
-        std::swap(entries.front(), entries.back());  // one entry out of place, as after an add
-        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-            return std::memcmp(a.key, b.key, kItemNumberWidth) < 0;
-        });
-        benchmark::DoNotOptimize(entries.data());
-    }
-}
-BENCHMARK(BM_StdSortOfTheEntries)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
-
-// Start-up's step: a fresh index, the pass over the file and the sort.
+// Start-up's step: a fresh index, the pass over the file and the sort, against the
+// entries in file order sorted by std::sort.
 void BM_LoadAndSort(benchmark::State& state) {
-    StockRun run(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        ResetStock();
-        IndexStock();
-        SortStockIndex();
-    }
-}
-BENCHMARK(BM_LoadAndSort)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
-
-// Its baseline: the entries in file order sorted by std::sort on their keys.
-void BM_StdSortOfTheFileOrder(benchmark::State& state) {
     StockRun run(static_cast<int>(state.range(0)));
     ResetStock();
     IndexStock();
-    const std::vector<StockIndexEntry> unsorted(Stock().index.begin() + 1,
-                                                Stock().index.begin() + 1 + Stock().count);
-    for (auto _ : state) {
-        std::vector<StockIndexEntry> entries = unsorted;
-        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-            return std::memcmp(a.key, b.key, kItemNumberWidth) < 0;
-        });
-        benchmark::DoNotOptimize(entries.data());
-    }
+    const std::vector<StockIndexEntry> unsorted = Entries();
+    AgainstBaseline(
+        state,
+        [] {
+            ResetStock();
+            IndexStock();
+            SortStockIndex();
+        },
+        [&] { StdSort(unsorted); });
 }
-BENCHMARK(BM_StdSortOfTheFileOrder)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndSort)->Arg(10000)->Arg(32767)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One new item into a deleted place, written durably, and the index re-sorted; the
-// place is given back untimed, so every run does the same work.
+// place is given back untimed, so every turn does the same work. The baseline: the
+// sorted entries, one out of place as after an add, sorted by std::sort.
 void BM_AddAndSort(benchmark::State& state) {
     StockRun run(static_cast<int>(state.range(0)));
+    std::vector<StockIndexEntry> entries = Entries();
+    std::swap(entries.front(), entries.back());
     StockRecord added;
     added.itemNumber = "NEW-ITEM";
     added.description = "ADDED BY THE BENCHMARK";
-    for (auto _ : state) {
-        AddStockRecord(added);
-        SortStockIndex();
-        state.PauseTiming();
-        std::string code = "NEW-ITEM";
-        StockRecord found;
-        FindStockItem(code, found);
-        DeleteStockRecord(found);
-        state.ResumeTiming();
-    }
+    AgainstBaseline(
+        state,
+        [&] {
+            AddStockRecord(added);
+            SortStockIndex();
+        },
+        [&] { StdSort(entries); }, [] {},
+        [] {
+            std::string code = "NEW-ITEM";
+            StockRecord found;
+            if (FindStockItem(code, found)) DeleteStockRecord(found);
+        });
 }
-BENCHMARK(BM_AddAndSort)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddAndSort)->Arg(10000)->Arg(32767)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
-// What one Show costs on a real terminal type: CPU time and bytes sent, for a repaint
-// of all 2000 cells and for a change of one cell. The terminal writes into a memory
-// file (curses writes to the descriptor, not through the stream), measured and
-// emptied now and then outside the timing.
+// What one Show costs on a real terminal type: time and bytes sent, for a repaint of
+// all 2000 cells and for a change of one cell. The terminal writes into a memory file
+// (curses writes to the descriptor, not through the stream), measured and emptied now
+// and then outside the timing. The baseline: the changed cells encoded the plainest
+// way (a cursor move where a run of them starts, a colour where it changes, UTF-8) and
+// sent in one write to a memory file of its own.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,7 +13,10 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <string>
 
+#include "baseline.h"
+#include "platform/cp437.h"
 #include "platform/terminal_ncurses.h"
 #include "platform/text_display.h"
 
@@ -30,6 +35,7 @@ class Sink {
         std::fclose(in_);
     }
     FILE* Out() const { return out_; }
+    int Fd() const { return fd_; }
     FILE* In() const { return in_; }
     // The bytes written since the last call.
     int64_t Take() {
@@ -63,24 +69,84 @@ TextDisplay Screen(int shift) {
     return display;
 }
 
-void Measure(benchmark::State& state, TextDisplay (*next)(int iteration)) {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-    Sink sink;
-    platform::NcursesTerminal terminal(sink.Out(), sink.In(), "xterm-256color");
-    terminal.Show(next(-1));
-    sink.Take();
-    int64_t bytes = 0;
-    int64_t flushes = 0;
-    for (auto _ : state) {
-        terminal.Show(next(int(flushes++)));
-        if (flushes % 256 == 0) {
-            state.PauseTiming();
-            bytes += sink.Take();
-            state.ResumeTiming();
+// The baseline's encoder: what changed since shown, sent in one write.
+class PlainTerminal {
+  public:
+    explicit PlainTerminal(int fd) : fd_(fd) {}
+    void Show(const TextDisplay& display) {
+        bytes_.clear();
+        int attribute = -1;
+        size_t next = shown_.cells.size();  // the cell the cursor is at
+        for (size_t i = 0; i < display.cells.size(); ++i) {
+            const platform::Cell cell = display.cells[i];
+            if (cell.character == shown_.cells[i].character &&
+                cell.attribute == shown_.cells[i].attribute && !first_)
+                continue;
+            if (i != next)
+                Append("\x1b[%zu;%zuH", i / TextDisplay::kColumns + 1,
+                       i % TextDisplay::kColumns + 1);
+            if (cell.attribute != attribute) {
+                attribute = cell.attribute;
+                Append("\x1b[0;%d;%dm", 30 + (attribute & 7), 40 + ((attribute >> 4) & 7));
+            }
+            AppendUtf8(platform::Cp437ToUnicode(cell.character));
+            next = i + 1;
+        }
+        shown_ = display;
+        first_ = false;
+        benchmark::DoNotOptimize(write(fd_, bytes_.data(), bytes_.size()));
+    }
+
+  private:
+    template <typename... Values>
+    void Append(const char* format, Values... values) {
+        char text[32];
+        bytes_.append(text, size_t(std::snprintf(text, sizeof text, format, values...)));
+    }
+    void AppendUtf8(char32_t c) {
+        if (c < 0x80) {
+            bytes_ += char(c);
+        } else if (c < 0x800) {
+            bytes_ += char(0xc0 | (c >> 6));
+            bytes_ += char(0x80 | (c & 0x3f));
+        } else {
+            bytes_ += char(0xe0 | (c >> 12));
+            bytes_ += char(0x80 | ((c >> 6) & 0x3f));
+            bytes_ += char(0x80 | (c & 0x3f));
         }
     }
+    int fd_;
+    TextDisplay shown_;
+    bool first_ = true;
+    std::string bytes_;
+};
+
+void Measure(benchmark::State& state, TextDisplay (*next)(int iteration)) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    Sink sink, plainSink;
+    platform::NcursesTerminal terminal(sink.Out(), sink.In(), "xterm-256color");
+    PlainTerminal plain(plainSink.Fd());
+    terminal.Show(next(-1));
+    plain.Show(next(-1));
+    sink.Take();
+    plainSink.Take();
+    int64_t bytes = 0, plainBytes = 0;
+    int64_t flushes = 0;
+    TextDisplay display;
+    AgainstBaseline(
+        state, [&] { terminal.Show(display); }, [&] { plain.Show(display); },
+        [&] {
+            display = next(int(flushes++));
+            if (flushes % 256 == 0) {
+                bytes += sink.Take();
+                plainBytes += plainSink.Take();
+            }
+        });
     bytes += sink.Take();
+    plainBytes += plainSink.Take();
     state.counters["bytes_per_flush"] = benchmark::Counter(double(bytes) / double(flushes));
+    state.counters["baseline_bytes_per_flush"] =
+        benchmark::Counter(double(plainBytes) / double(flushes));
 }
 
 TextDisplay FullRepaint(int iteration) {
@@ -100,7 +166,7 @@ void BM_OneCellChange(benchmark::State& state) {
     Measure(state, OneCellChange);
 }
 
-BENCHMARK(BM_FullRepaint);
-BENCHMARK(BM_OneCellChange);
+BENCHMARK(BM_FullRepaint)->UseManualTime();
+BENCHMARK(BM_OneCellChange)->UseManualTime();
 
 }  // namespace

@@ -4,7 +4,9 @@
 // the whole-text reformat when the note opens. Args: lines per paragraph (199: the
 // note is one paragraph, the worst case for the pull-up after a deletion), and 1 for
 // lines filled to the margin exactly, so that one more character wraps every line
-// of the paragraph.
+// of the paragraph. The baselines: the same edit on the line's string with the
+// window's 14 rows written out, and a plain greedy re-wrap of every paragraph with
+// the window written out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "baseline.h"
 #include "console/console.h"
 #include "console/screen_text.h"
 #include "popups/text_editor.h"
@@ -92,15 +95,61 @@ void PerKeystroke(benchmark::State& state, int keys) {
         keys, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The window's rows as the plainest redraw writes them.
+void WriteWindow(const std::vector<std::string>& text) {
+    for (int row = 0; row < 14; ++row) {
+        std::string line = text[1 + row].substr(0, 70);
+        line.resize(70, ' ');
+        console::WriteTextAt(line, 5 + row, 5, 23);
+    }
+}
+
+// Every paragraph (lines up to an empty one) joined and wrapped again at the margin.
+std::vector<std::string> Rewrapped(const std::vector<std::string>& text) {
+    std::vector<std::string> lines(1);
+    std::string current;
+    for (size_t at = 1; at < text.size(); ++at) {
+        const std::string& line = text[at];
+        if (line.empty()) {
+            if (!current.empty()) lines.push_back(std::move(current));
+            current.clear();
+            lines.emplace_back();
+            continue;
+        }
+        for (size_t start = 0; start < line.size();) {
+            const size_t end = std::min(line.find(' ', start), line.size());
+            const std::string_view word(line.data() + start, end - start);
+            if (!current.empty() && current.size() + 1 + word.size() > kWrap) {
+                lines.push_back(std::move(current));
+                current.clear();
+            }
+            if (!current.empty()) current += ' ';
+            current += word;
+            start = end + 1;
+        }
+    }
+    if (!current.empty()) lines.push_back(std::move(current));
+    return lines;
+}
+
 void TypeAndRubOutInFirstLine(benchmark::State& state) {
     Pad pad(state);
     pad.Open();
     const std::vector<std::string> note = pad.text;
-    for (auto _ : state) {
-        pad.record.cursorLine = pad.record.cursorColumn = 1;
-        pad.Key("x");
-        pad.Key("\b");
-    }
+    std::vector<std::string> plain = note;
+    AgainstBaseline(
+        state,
+        [&] {
+            pad.Key("x");
+            pad.Key("\b");
+        },
+        [&] {
+            plain[1].insert(0, 1, 'x');
+            WriteWindow(plain);
+            plain[1].erase(0, 1);
+            WriteWindow(plain);
+        },
+        [&] { pad.record.cursorLine = pad.record.cursorColumn = 1; });
     if (pad.text != note) state.SkipWithError("the note did not come back");
     PerKeystroke(state, 2);
 }
@@ -108,18 +157,25 @@ BENCHMARK(TypeAndRubOutInFirstLine)
     ->Args({kNoteLines, 0})
     ->Args({10, 0})
     ->Args({kNoteLines, 1})
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 void OpenAndReformat(benchmark::State& state) {
     Pad pad(state);
     const std::vector<std::string> note = pad.text;
-    for (auto _ : state) pad.Open();
+    AgainstBaseline(
+        state, [&] { pad.Open(); },
+        [&] {
+            const std::vector<std::string> lines = Rewrapped(note);
+            WriteWindow(lines.size() > 15 ? lines : note);
+        });
     if (pad.text != note) state.SkipWithError("reformatting changed the note");
 }
 BENCHMARK(OpenAndReformat)
     ->Args({kNoteLines, 0})
     ->Args({10, 0})
     ->Args({kNoteLines, 1})
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -22,7 +22,6 @@ namespace console {
 
 namespace {
 
-constexpr int kPollMs = 250;
 constexpr int kSoftKeys = 10;
 constexpr int kCellUnits = 8;  // mouse units per character cell, both ways
 
@@ -121,7 +120,7 @@ int16_t TakeRawKey(Read read) {
         TakeHotKeys();
         if (!Buffer().empty()) return TakeFirstKey();
         if (read != Read::Wait) return 0;
-        platform::PumpInput(kPollMs, platform::WaitKind::User);
+        platform::PumpInput(platform::kUntilInput, platform::WaitKind::User);
     }
 }
 
@@ -271,7 +270,7 @@ int16_t WaitKeyOrClick(int& row, int& column) {
             }
             CountPresses(mouse, counted);
         }
-        platform::PumpInput(kPollMs, platform::WaitKind::User);
+        platform::PumpInput(platform::kUntilInput, platform::WaitKind::User);
     }
 }
 

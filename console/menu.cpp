@@ -19,8 +19,6 @@ namespace {
 constexpr std::string_view kHotLetters = "LCSOIAUNTE";
 constexpr int kClockRow = 22, kClockColour = 64, kShadowColour = 8;
 constexpr int kLastRow = 25, kLastColumn = 80;
-// Between idle passes of the modal mode: short enough for the clock's seconds.
-constexpr int kIdleWaitMs = 250;
 const std::string kEnter = KeyText(key::Enter), kEsc = KeyText(key::Esc);
 
 struct Cell {
@@ -236,6 +234,12 @@ void ShowClock() {
     WriteTextAt(core::TimeText(now), kClockRow, 72, kClockColour);
 }
 
+// An idle pass of the modal mode sleeps until the clock's next second, or input.
+int ClockWaitMs() {
+    platform::Clock* clock = platform::Devices().clock;
+    return clock ? 1000 - clock->MillisecondsIntoSecond() : platform::kUntilInput;
+}
+
 // --- mouse ---
 
 bool OnItem(const Cell& at) {
@@ -280,7 +284,7 @@ void WaitRightRelease() {
         int x = 0, y = 0, buttons = 0;
         MouseState(x, y, buttons);
         if (!(buttons & 2)) return;
-        platform::PumpInput(kIdleWaitMs, platform::WaitKind::User);
+        platform::PumpInput(platform::kUntilInput, platform::WaitKind::User);
     }
 }
 
@@ -459,7 +463,7 @@ void MenuBarSelect(const MenuTable& table, const MenuStatus& status, int& menu, 
             CloseMenus();
             return;
         }
-        if (!pass.busy) platform::PumpInput(kIdleWaitMs, platform::WaitKind::User);
+        if (!pass.busy) platform::PumpInput(ClockWaitMs(), platform::WaitKind::User);
     }
 }
 

@@ -51,6 +51,9 @@ class Clock {
   public:
     virtual ~Clock() = default;
     virtual core::CivilTime Now() = 0;
+    // How far Now()'s second has gone, 0..999 ms: a clock on the screen sleeps until
+    // the next one.
+    virtual int MillisecondsIntoSecond() = 0;
     // Milliseconds on a clock that never goes back; pauses are measured on it.
     virtual int64_t Milliseconds() = 0;
 };

@@ -37,6 +37,10 @@ struct MouseDriver {
 KeyboardBuffer& Keyboard();
 MouseDriver& Mouse();
 
+// PumpInput's timeout of a wait that sleeps until the terminal has input (a key, the
+// mouse, a resize) or a signal ends it.
+constexpr int kUntilInput = -1;
+
 // Shows the display, then waits up to timeoutMs (0: only what is there, -1: until
 // something arrives) for terminal input and files it into the keyboard buffer and
 // the mouse state. Returns true when anything arrived. A look (timeoutMs 0) shows the

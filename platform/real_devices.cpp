@@ -169,6 +169,12 @@ core::CivilTime SystemClock::Now() {
             local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
+int SystemClock::MillisecondsIntoSecond() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() %
+                            1000);
+}
+
 int64_t SystemClock::Milliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())

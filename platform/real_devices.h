@@ -14,6 +14,7 @@ namespace platform {
 class SystemClock : public Clock {
   public:
     core::CivilTime Now() override;
+    int MillisecondsIntoSecond() override;
     int64_t Milliseconds() override;
 };
 

@@ -333,6 +333,11 @@ void NcursesTerminal::State::PlaceCursor(const TextDisplay& display) {
 }
 
 void NcursesTerminal::State::Update(const TextDisplay& display) {
+    // Unchanged: curses would still write to the terminal, and wake it.
+    if (!repaintAll && display.cells == shown.cells && display.cursorRow == shown.cursorRow &&
+        display.cursorColumn == shown.cursorColumn &&
+        display.cursorVisible == shown.cursorVisible && display.blockCursor == shown.blockCursor)
+        return;
     if (repaintAll) {
         werase(stdscr);
         clearok(curscr, TRUE);

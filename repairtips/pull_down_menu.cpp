@@ -17,8 +17,6 @@ namespace key = console::key;
 constexpr int kLastRow = 25, kLastColumn = 80;
 constexpr int kFirstTitleColumn = 4;
 constexpr int kCellWidth = 8;  // mouse units
-// Between idle passes: the wait for the next key or mouse event.
-constexpr int kIdleWaitMs = 250;
 
 enum class Outcome { Open, Chosen, Escaped };
 
@@ -308,7 +306,7 @@ void WaitRightRelease() {
         int x = 0, y = 0, buttons = 0;
         console::MouseState(x, y, buttons);
         if ((buttons & 2) == 0) return;
-        platform::PumpInput(kIdleWaitMs, platform::WaitKind::User);
+        platform::PumpInput(platform::kUntilInput, platform::WaitKind::User);
     }
 }
 
@@ -369,7 +367,7 @@ void PullDownMenu(const MenuTable& table, const MenuStatus& status, const MenuCo
         if (typed != 0) outcome = HandleKey(m, typed);
         if (outcome == Outcome::Open && console::MousePresent()) outcome = MousePass(m, busy);
         if (outcome == Outcome::Open && !busy && platform::Keyboard().keys.empty()) {
-            platform::PumpInput(kIdleWaitMs, platform::WaitKind::User);
+            platform::PumpInput(platform::kUntilInput, platform::WaitKind::User);
         }
     }
     CloseList(m);

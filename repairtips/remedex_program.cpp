@@ -25,6 +25,10 @@ constexpr int kLastRow = 25, kLastColumn = 80;
 enum MenuColumn { kCreate = 1, kLookUp, kBrowse, kEdit, kReports, kUtilities, kQuit };
 constexpr int kMenuRows = 8;
 constexpr std::string_view kLineEnd = "\r\n";
+// The print of all records writes the printer a block of this size at a time, and
+// looks for Esc at most this often.
+constexpr size_t kPrintBlockBytes = 64 * 1024;
+constexpr int64_t kEscLookMs = 40;
 
 struct Remedex {
     TipsTable table;
@@ -227,13 +231,24 @@ void EditRecord(Remedex& r) {
     console::PauseSeconds(1);
 }
 
-std::string PrintedRecord(const TipRecord& record) {
-    std::string lines;
-    for (const std::string& field : record.fields) lines += field + std::string(kLineEnd);
-    return lines;
+void AppendPrinted(std::string& block, const TipRecord& record) {
+    for (const std::string& field : record.fields) {
+        block += field;
+        block += kLineEnd;
+    }
 }
 
-// Every record in order of make; Esc between two records stops.
+// True when Esc waits. The keyboard is looked at once at least kEscLookMs after the
+// look before (nextLook): a look costs a system call, a record a few microseconds.
+bool EscWaiting(int64_t& nextLook) {
+    const int64_t now = platform::Devices().clock->Milliseconds();
+    if (now < nextLook) return false;
+    nextLook = now + kEscLookMs;
+    return console::ReadRawKeyNoWait() == key::Esc;
+}
+
+// Every record in order of make; Esc between two records stops. The printer gets a
+// block of records at a time.
 void PrintAllRecords(Remedex& r) {
     console::ClearScreen();
     SetIndex(r.table, "Manuf");
@@ -245,14 +260,22 @@ void PrintAllRecords(Remedex& r) {
     printer.NameJob("tips");
     const std::string separator =
         std::string(56, '-') + std::string(kLineEnd) + std::string(kLineEnd);
+    std::string block;
     bool printed = true;
+    int64_t nextLook = platform::Devices().clock->Milliseconds();
     while (more && printed) {
-        printed = printer.Write(PrintedRecord(r.record));
+        AppendPrinted(block, r.record);
         MoveNext(r.table);
-        more = Retrieve(r.table, r.record) && console::ReadRawKeyNoWait() != key::Esc;
-        if (more && printed) printed = printer.Write(separator);
+        more = Retrieve(r.table, r.record) && !EscWaiting(nextLook);
+        if (more) block += separator;
+        if (block.size() >= kPrintBlockBytes) {
+            printed = printer.Write(block);
+            block.clear();
+        }
     }
-    printed = printer.Write("\f" + std::string(kLineEnd)) && printed;
+    block += "\f";
+    block += kLineEnd;
+    printed = printer.Write(block) && printed;
     printed = printer.EndJob() && printed;
     console::Locate(12, 20);
     console::Print(std::string(42, ' '));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,33 @@ TEST_F(KeysTest, AltKeyDownWhileAnAltKeyWaits) {
     platform.AltKey('x');
     EXPECT_EQ(AltKeyDown(), -1);
     EXPECT_EQ(ReadRawKey(), -45);
+}
+
+// An idle program sleeps: the time passing never wakes a wait for a key, the key does.
+TEST_F(KeysTest, KeyWaitsSleepUntilInputArrives) {
+    const std::pair<const char*, std::function<int16_t()>> waits[] = {
+        {"raw key", [] { return ReadRawKey(); }},
+        {"typed key", [] { return ReadTypedKey(); }},
+        {"key or click",
+         [] {
+             int row = 0, column = 0;
+             return WaitKeyOrClick(row, column);
+         }},
+    };
+    for (const auto& [name, wait] : waits) {
+        const int wokenBefore = platform.TimedOutWaits();
+        platform.Start([&wait] { return int{wait()}; });
+        ASSERT_TRUE(platform.WaitIdle()) << name;
+        for (int minute = 0; minute < 60; ++minute) {
+            platform.AdvanceTime(60 * 1000);
+            ASSERT_TRUE(platform.WaitIdle()) << name;
+        }
+        EXPECT_EQ(platform.TimedOutWaits(), wokenBefore) << name;
+        platform.Key('k');
+        EXPECT_FALSE(platform.WaitIdle()) << name << ": the key ended the wait";
+        EXPECT_EQ(platform.ExitCode(), 'k') << name;
+        platform.Stop();
+    }
 }
 
 }  // namespace

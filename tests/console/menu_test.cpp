@@ -278,6 +278,32 @@ TEST_F(MenuTest, ClockOnRow22) {
     EXPECT_EQ(platform.Attribute(22, 12), 0x1e);
 }
 
+// Idle in the modal mode, the menu wakes once a second, as the clock's second begins,
+// and shows it; in between the time passing does not wake it.
+TEST_F(MenuTest, IdleMenuWakesOnlyForTheClocksNextSecond) {
+    platform.SetNow({2026, 7, 4, 9, 30, 5});
+    platform.Start([this] { return static_cast<int>(Run(0).size()); });
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_EQ(platform.Text(22, 72, 8), "09:30:05");
+    const int woken = platform.TimedOutWaits();
+    platform.AdvanceTime(999);
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_EQ(platform.Text(22, 72, 8), "09:30:05");
+    EXPECT_EQ(platform.TimedOutWaits(), woken);
+    platform.AdvanceTime(1);
+    ASSERT_TRUE(platform.WaitIdle());
+    EXPECT_EQ(platform.Text(22, 72, 8), "09:30:06");
+    for (const char* shown : {"09:30:07", "09:30:08"}) {
+        platform.AdvanceTime(1000);
+        ASSERT_TRUE(platform.WaitIdle());
+        EXPECT_EQ(platform.Text(22, 72, 8), shown);
+    }
+    EXPECT_EQ(platform.TimedOutWaits(), woken + 3);
+    platform.Key(key::Esc);
+    EXPECT_FALSE(platform.WaitIdle()) << "Esc ended the menu";
+    platform.Stop();
+}
+
 TEST_F(MenuTest, ModalCallRestoresTheScreenItCovered) {
     const platform::TextDisplay before = platform::Display();
     platform.Key(key::Right);

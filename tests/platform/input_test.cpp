@@ -24,6 +24,7 @@ class CountingTerminal : public Terminal {
 class SteppedClock : public Clock {
   public:
     core::CivilTime Now() override { return {2026, 7, 4, 9, 30, 0}; }
+    int MillisecondsIntoSecond() override { return 0; }
     int64_t Milliseconds() override { return ms; }
     int64_t ms = 1000;
 };

@@ -82,5 +82,21 @@ TEST(PullDownMenu, DrawsSeparatorAndUnavailableItemAndPutsTheScreenBack) {
     EXPECT_EQ(p.Attribute(6, 5), 127);  // the X of eXit
 }
 
+// No clock on the screen: an idle menu sleeps until a key comes.
+TEST(PullDownMenu, IdleMenuSleepsUntilAKey) {
+    headless::Platform p;
+    p.Start([&p] { return int{OpenMenu(p, {}).key}; });
+    ASSERT_TRUE(p.WaitIdle());
+    for (int minute = 0; minute < 60; ++minute) {
+        p.AdvanceTime(60 * 1000);
+        ASSERT_TRUE(p.WaitIdle());
+    }
+    EXPECT_EQ(p.TimedOutWaits(), 0);
+    p.Key(key::Esc);
+    EXPECT_FALSE(p.WaitIdle());
+    EXPECT_EQ(p.ExitCode(), key::Esc);
+    p.Stop();
+}
+
 }  // namespace
 }  // namespace repairtips

@@ -423,6 +423,43 @@ TEST_F(RemedexTest, ReportPrintsEveryRecordInOrderOfMake) {
     Quit();
 }
 
+// The printer gets a block of records at a time; the bytes are those of a record at a
+// time, across the blocks' seams too.
+TEST_F(RemedexTest, ReportLongerThanABlockPrintsEveryRecord) {
+    std::vector<TipRecord> tips;
+    for (int n = 0; n < 250; ++n) {
+        tips.push_back(Tip({"TV", "MAKE " + std::to_string(1000 + n), "M" + std::to_string(n), "",
+                            "", std::string(60, 'S'), std::string(60, 'C')}));
+    }
+    Seed(tips);
+    Start();
+    Choose(5);
+    std::string expected;
+    for (const TipRecord& tip : tips) {
+        if (!expected.empty()) expected += std::string(56, '-') + "\r\n\r\n";
+        expected += Printed(tip);
+    }
+    ASSERT_GT(expected.size(), 64u * 1024);
+    EXPECT_EQ(p().printed, expected + "\f\r\n");
+    EXPECT_EQ(p().printJobs, 1);
+    Quit();
+}
+
+// Between records the keyboard is looked at no more often than every 40 ms of the
+// clock: after a look that took another key, an Esc waits for the next look, which
+// with the clock standing still comes only after the last record.
+TEST_F(RemedexTest, ReportLooksForEscAtMostEvery40Milliseconds) {
+    Seed({kTips[0], kTips[3], kTips[2]});
+    Start();
+    p().Keys({key::Esc, key::Right, key::Right, key::Right, key::Right, key::Right, key::Enter, 'x',
+              key::Esc});
+    Idle();
+    const std::string separator = std::string(56, '-') + "\r\n\r\n";
+    EXPECT_EQ(p().printed, Printed(kTips[2]) + separator + Printed(kTips[3]) + separator +
+                               Printed(kTips[0]) + "\f\r\n");
+    Quit();
+}
+
 TEST_F(RemedexTest, UtilitiesAreNotAvailable) {
     Start();
     Choose(6);

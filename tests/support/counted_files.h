@@ -22,13 +22,18 @@ class CountedFiles : public core::PosixFileSystem {
         return PosixFileSystem::Write(fd, bytes, offset);
     }
     bool Sync(int fd) override {
+        if (!realSyncs) {
+            ++skippedSyncs;
+            return true;
+        }
         ++syncs;
-        return !realSyncs || PosixFileSystem::Sync(fd);
+        return PosixFileSystem::Sync(fd);
     }
 
     bool realSyncs = true;
     int writes = 0;
-    int syncs = 0;
+    int syncs = 0;         // done
+    int skippedSyncs = 0;  // asked for while realSyncs is off
 
   private:
     static void InstallFiles(core::FileSystem* files) {

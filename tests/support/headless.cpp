@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "console/console.h"
@@ -79,6 +80,8 @@ class Platform::Clock : public platform::Clock {
         std::lock_guard lock(p_.mutex_);
         return core::AddMilliseconds(p_.start_, p_.ms_);
     }
+    // start_ holds whole seconds.
+    int MillisecondsIntoSecond() override { return static_cast<int>(p_.Milliseconds() % 1000); }
     int64_t Milliseconds() override { return p_.Milliseconds(); }
 
   private:
@@ -310,6 +313,11 @@ void Platform::AdvanceTime(int64_t ms) {
     changed_.notify_all();
 }
 
+int Platform::TimedOutWaits() const {
+    std::lock_guard lock(mutex_);
+    return timedOutWaits_;
+}
+
 int64_t Platform::Milliseconds() const {
     std::lock_guard lock(mutex_);
     return ms_;
@@ -341,14 +349,18 @@ bool Platform::ReadInput(int timeoutMs, WaitKind kind, std::vector<InputEvent>& 
     if (!script_.empty()) return deliver();
     if (timeoutMs == 0) return false;
     if (!threaded_ || closing_) throw ScriptEnded{};
-    const uint64_t wakeups = wakeups_;
-    idle_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return !script_.empty() || closing_ || wakeups_ != wakeups; });
-    idle_ = false;
-    if (!script_.empty()) return deliver();
-    if (closing_) throw ScriptEnded{};
-    if (timeoutMs > 0) ms_ += timeoutMs;
+    const int64_t end = timeoutMs < 0 ? std::numeric_limits<int64_t>::max() : ms_ + timeoutMs;
+    for (;;) {
+        const uint64_t wakeups = wakeups_;
+        idle_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return !script_.empty() || closing_ || wakeups_ != wakeups; });
+        idle_ = false;
+        if (!script_.empty()) return deliver();
+        if (closing_) throw ScriptEnded{};
+        if (ms_ >= end) break;
+    }
+    ++timedOutWaits_;
     return false;
 }
 

@@ -87,8 +87,13 @@ class Platform {
 
     // Devices.
     void SetNow(const core::CivilTime& now);
-    void AdvanceTime(int64_t ms);  // also lets a waiting program see the time pass
+    // Lets a waiting program see the time pass: a wait for the user whose time has
+    // run out by then ends, one without limit or with time left goes on.
+    void AdvanceTime(int64_t ms);
     int64_t Milliseconds() const;
+    // Threaded waits for the user that ended because their time ran out: how often
+    // an idle program woke up.
+    int TimedOutWaits() const;
     void SetColours(bool colours) { colours_ = colours; }
     void SetMouse(bool mouse) { mouse_ = mouse; }
     void SetPrinterReady(bool ready) { printerReady_ = ready; }
@@ -162,6 +167,7 @@ class Platform {
     bool finished_ = false;
     bool closing_ = false;
     uint64_t wakeups_ = 0;
+    int timedOutWaits_ = 0;
     std::optional<int> exitCode_;
     std::optional<ProgramReplaced> replacement_;
     std::thread thread_;

@@ -73,8 +73,9 @@ bool MakeTips(const std::string& folder, int count);
 // them with payments and debits, 60 stock items, ledger files of the last twelve
 // months and 150 repair tips.
 bool MakeSampleShop(const std::string& folder);
-// The benchmarks' sizes: the settings, 31,999 customers, 30,000 stock items (every
-// twentieth deleted) and 100,000 tips; no invoices.
+// The benchmarks' sizes: the settings, 31,999 customers with invoices, payments,
+// debits and ledger files of the last twelve months as the sample's customers have
+// them, 30,000 stock items (every twentieth deleted) and 100,000 tips.
 bool MakeLargeShop(const std::string& folder);
 
 }  // namespace shop_generator

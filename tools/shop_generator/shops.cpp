@@ -25,6 +25,7 @@ using invoicing::CurrentInvoice;
 using invoicing::Invoice;
 
 constexpr int kLargeDeletedEvery = 20;
+constexpr int kLargeHistoryCycle = 100;
 // The first of each pair of records one customer fills; the aging customer's is one.
 constexpr int kSharedAccounts[] = {41, 81, 121, kAgingCustomerRecord};
 
@@ -191,7 +192,7 @@ int InvoicesOf(int r) {
     return r % 10 == 1 ? 4 : 1 + r % 3;
 }
 
-bool MakeInvoices() {
+bool MakeSampleInvoices() {
     std::mt19937 random(1984);
     int k = 0;
     for (int r = 1; r <= kSampleCustomers; ++r) {
@@ -204,6 +205,21 @@ bool MakeInvoices() {
         }
     }
     return MakeAgingCustomer(random);
+}
+
+// The sample's history over every customer of the large shop, its first hundred
+// invoices over and over: as many invoices, payments and ledger entries per customer,
+// and each of the twelve months with its share of the payments.
+bool MakeLargeInvoices() {
+    std::mt19937 random(1984);
+    int k = 0;
+    for (int r = 1; r <= kLargeCustomers; ++r) {
+        for (int n = InvoicesOf(r); n > 0; --n) {
+            SelectRecord(r);
+            if (!BillHistory(random, k++ % kLargeHistoryCycle)) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -235,12 +251,15 @@ bool MakeSampleShop(const std::string& folder) {
     for (int first : kSharedAccounts) {
         if (first != kAgingCustomerRecord && !ShareAccount(first)) return false;
     }
-    return DeleteCustomer(kDeletedCustomerRecord) && MakeInvoices() && customers::SaveIndex();
+    return DeleteCustomer(kDeletedCustomerRecord) && MakeSampleInvoices() && customers::SaveIndex();
 }
 
 bool MakeLargeShop(const std::string& folder) {
-    return MakeSettings(folder) && MakeCustomers(folder, kLargeCustomers) &&
-           MakeStock(folder, kLargeStockItems, kLargeDeletedEvery) && MakeTips(folder, kLargeTips);
+    Generation generation(folder);
+    const std::string here = ".";
+    return generation.Entered() && MakeSettings(here) && MakeCustomers(here, kLargeCustomers) &&
+           MakeStock(here, kLargeStockItems, kLargeDeletedEvery) && MakeTips(here, kLargeTips) &&
+           MakeLargeInvoices() && customers::SaveIndex();
 }
 
 }  // namespace shop_generator
