@@ -35,6 +35,14 @@ bool HasControl(std::string_view text) {
 
 }  // namespace
 
+void AppendPrintable(std::string& bytes, std::string_view text) {
+    if (!HasControl(text)) {
+        bytes.append(text);
+        return;
+    }
+    for (char c : text) bytes += IsControl(c) ? ' ' : c;
+}
+
 void PrintLayout::Put(std::string_view text) {
     while (!text.empty()) {
         if (column_ > width_) EndLine();
@@ -73,8 +81,8 @@ void PrintLayout::Text(std::string_view text) {
         Put(text);
         return;
     }
-    std::string printable(text);
-    std::replace_if(printable.begin(), printable.end(), IsControl, ' ');
+    std::string printable;
+    AppendPrintable(printable, text);
     Put(printable);
 }
 

@@ -10,6 +10,10 @@ namespace core {
 
 constexpr int kPrintZoneWidth = 14;  // zones start at columns 1, 15, 29, 43, 57, 71
 
+// A text read from a file, appended as the printer is to take it: its control
+// characters (0-31, 127) as blanks, so that only a layout's own commands reach it.
+void AppendPrintable(std::string& bytes, std::string_view text);
+
 class PrintLayout {
   public:
     explicit PrintLayout(int width = 80) : width_(std::max(width, 1)) {}

@@ -7,6 +7,7 @@
 #include "console/keys.h"
 #include "console/screen_text.h"
 #include "core/numbers.h"
+#include "core/print_zones.h"
 #include "core/texts.h"
 #include "platform/devices.h"
 #include "platform/input.h"
@@ -233,7 +234,7 @@ void EditRecord(Remedex& r) {
 
 void AppendPrinted(std::string& block, const TipRecord& record) {
     for (const std::string& field : record.fields) {
-        block += field;
+        core::AppendPrintable(block, field);
         block += kLineEnd;
     }
 }

@@ -445,6 +445,24 @@ TEST_F(RemedexTest, ReportLongerThanABlockPrintsEveryRecord) {
     Quit();
 }
 
+// A tip's text is printed with its control characters (a damaged or foreign file can
+// hold them) as blanks: an escape sequence in it never reaches the printer.
+TEST_F(RemedexTest, ReportPrintsControlCharactersOfATipAsBlanks) {
+    const TipRecord tip = Tip({"TV", "MAKE\x1b(s3B",
+                               "M\x7f"
+                               "1",
+                               "", "", "LINE\fFEED", "CURE"});
+    Seed({tip});
+    Start();
+    Choose(5);
+    TipRecord blanked = tip;
+    for (std::string& field : blanked.fields)
+        for (char& c : field)
+            if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = ' ';
+    EXPECT_EQ(p().printed, Printed(blanked) + "\f\r\n");
+    Quit();
+}
+
 // Between records the keyboard is looked at no more often than every 40 ms of the
 // clock: after a look that took another key, an Esc waits for the next look, which
 // with the clock standing still comes only after the last record.
