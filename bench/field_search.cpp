@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include "customer_database.h"
-#include "fair_baseline.h"
 #include "lists/field_search.h"
+#include "report_baseline.h"
 
 namespace {
 
@@ -100,10 +100,14 @@ void DisplayAndPrintReport(headless::Platform& platform) {
 void BM_SearchReportWithHardCopy(benchmark::State& state) {
     Database& database = TheDatabase();
     database.MarkHalf();
-    auto report = [&] { DisplayAndPrintReport(database.platform); };
-    FairBaseline baseline({std::string(customers::kRecordFile)},
-                          CaptureRun(database.printer, report));
-    AgainstBaseline(state, baseline, database.printer, report);
+    KeepingPrinter keeping;
+    InstallPrinter(keeping);
+    DisplayAndPrintReport(database.platform);
+    InstallPrinter(database.printer);
+    FairBaseline baseline({std::string(customers::kRecordFile)}, keeping.kept);
+    AgainstBaseline(state, baseline, database.printer,
+                    [&] { DisplayAndPrintReport(database.platform); });
+    state.counters["printed_bytes"] = double(keeping.kept.size());
 }
 BENCHMARK(BM_SearchReportWithHardCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -8,11 +8,11 @@
 
 #include "counting_printer.h"
 #include "customers/record_file.h"
-#include "fair_baseline.h"
 #include "invoicing/group_file.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_store.h"
+#include "report_baseline.h"
 #include "shop/settings_files.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
@@ -70,9 +70,13 @@ void LoadAndPrint(benchmark::State& state, Shop& shop) {
 
 void BM_InvoicePrint(benchmark::State& state) {
     Shop shop;
-    auto report = [&] { LoadAndPrint(state, shop); };
-    FairBaseline baseline({GroupFileName(kNumber)}, CaptureRun(shop.printer, report));
-    AgainstBaseline(state, baseline, shop.printer, report);
+    KeepingPrinter keeping;
+    InstallPrinter(keeping);
+    LoadAndPrint(state, shop);
+    InstallPrinter(shop.printer);
+    FairBaseline baseline({GroupFileName(kNumber)}, keeping.kept);
+    AgainstBaseline(state, baseline, shop.printer, [&] { LoadAndPrint(state, shop); });
+    state.counters["printed_bytes"] = double(keeping.kept.size());
 }
 BENCHMARK(BM_InvoicePrint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

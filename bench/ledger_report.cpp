@@ -3,11 +3,9 @@
 // against its fair baseline in the same run, beside one sequential read of the files.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "counting_printer.h"
@@ -85,19 +83,23 @@ void RunReport(benchmark::State& state, std::initializer_list<int16_t> keys, int
         ledger.platform.Keys(keys);
     };
     auto run = [&marks] { receivables::LedgerReportUtility(marks); };
-    std::vector<std::string> inputs;
-    for (int m = 1; m <= months; ++m) inputs.push_back(MonthFile(m));
-    FairBaseline baseline(std::move(inputs), CaptureRun(ledger.printer, [&] {
-                              prepare();
-                              run();
-                          }));
+    CapturingPrinter capture;
+    InstallPrinter(capture);
+    prepare();
+    run();
+    InstallPrinter(ledger.printer);
+    FairBaseline baseline(capture.writes);
+    std::string printed;
+    for (const std::string& write : capture.writes) printed += write;
+    if (baseline.Bytes() != printed) state.SkipWithError("the baseline prints other bytes");
     ledger.printer = CountingPrinter{};
-    AgainstBaseline(state, baseline, ledger.printer, run, prepare);
-    // The sink took the baseline's jobs too.
-    const int64_t reportJobs =
-        ledger.printer.jobs - static_cast<int64_t>(baseline.JobsPerRun()) * state.iterations();
-    state.counters["print jobs per report"] = reportJobs / double(state.iterations());
-    if (reportJobs != state.iterations()) state.SkipWithError("not one job per report");
+    AgainstBaseline(state, prepare, run, [&baseline, &ledger, months] {
+        for (int m = 1; m <= months; ++m) ReadSequentially(MonthFile(m));
+        baseline.Print(ledger.printer);
+    });
+    state.counters["print jobs per report"] = ledger.printer.jobs / double(state.iterations());
+    state.counters["printed MB per report"] = static_cast<double>(printed.size()) / 1e6;
+    if (ledger.printer.jobs != state.iterations()) state.SkipWithError("not one job per report");
 }
 
 void BM_YearlyLedgerReport(benchmark::State& state) {
@@ -106,7 +108,7 @@ void BM_YearlyLedgerReport(benchmark::State& state) {
                headless::key::Enter, headless::key::Esc},
               kMonths);
 }
-BENCHMARK(BM_YearlyLedgerReport)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearlyLedgerReport)->Unit(benchmark::kMillisecond);
 
 // January of 26.
 void BM_MonthlyLedgerReport(benchmark::State& state) {
@@ -114,6 +116,6 @@ void BM_MonthlyLedgerReport(benchmark::State& state) {
         state,
         {' ', 'A', 'A', '0', '1', '/', '2', '6', headless::key::Enter, 'p', headless::key::Esc}, 1);
 }
-BENCHMARK(BM_MonthlyLedgerReport)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyLedgerReport)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "customer_database.h"
 #include "customers/customer_index.h"
-#include "fair_baseline.h"
 #include "lists/mailing_labels.h"
+#include "report_baseline.h"
 
 namespace {
 
@@ -70,10 +70,13 @@ void PrintLabels(Labels& labels) {
 
 void BM_MailingLabelsAgainstBaseline(benchmark::State& state) {
     Labels& labels = TheLabels();
-    auto report = [&] { PrintLabels(labels); };
-    FairBaseline baseline({std::string(customers::kRecordFile)},
-                          CaptureRun(labels.printer, report));
-    AgainstBaseline(state, baseline, labels.printer, report);
+    KeepingPrinter keeping;
+    InstallPrinter(keeping);
+    PrintLabels(labels);
+    InstallPrinter(labels.printer);
+    FairBaseline baseline({std::string(customers::kRecordFile)}, keeping.kept);
+    AgainstBaseline(state, baseline, labels.printer, [&] { PrintLabels(labels); });
+    state.counters["printed_bytes"] = double(keeping.kept.size());
 }
 BENCHMARK(BM_MailingLabelsAgainstBaseline)->UseManualTime()->Unit(benchmark::kMillisecond);
 

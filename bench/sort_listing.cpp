@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "customer_database.h"
-#include "fair_baseline.h"
 #include "lists/sort_listing.h"
+#include "report_baseline.h"
 
 namespace {
 
@@ -96,13 +96,17 @@ void BM_SortReportCalculateOnlyOverRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SortReportCalculateOnlyOverRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The report learnt once into a capturing printer, then beside its baseline.
+// The report learnt once into a keeping printer, then beside its baseline.
 template <typename Report>
 void PrintedAgainstBaseline(benchmark::State& state, Report report) {
     Database& database = TheDatabase();
-    FairBaseline baseline({std::string(customers::kRecordFile)},
-                          CaptureRun(database.printer, report));
+    KeepingPrinter keeping;
+    InstallPrinter(keeping);
+    report();
+    InstallPrinter(database.printer);
+    FairBaseline baseline({std::string(customers::kRecordFile)}, keeping.kept);
     AgainstBaseline(state, baseline, database.printer, report);
+    state.counters["printed_bytes"] = double(keeping.kept.size());
 }
 
 // The last search's records, the summary on paper; the script ends at the choice of the

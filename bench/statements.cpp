@@ -83,18 +83,26 @@ void Run(benchmark::State& state, void (*report)(), Keys keys) {
         } catch (const headless::ScriptEnded&) {
         }
     };
-    FairBaseline baseline({std::string(customers::kRecordFile)},
-                          CaptureRun(statements.printer, [&] {
-                              prepare();
-                              run();
-                          }));
-    AgainstBaseline(state, baseline, statements.printer, run, prepare);
+    CapturingPrinter capture;
+    InstallPrinter(capture);
+    prepare();
+    run();
+    InstallPrinter(statements.printer);
+    FairBaseline baseline(capture.writes);
+    std::string printed;
+    for (const std::string& write : capture.writes) printed += write;
+    if (baseline.Bytes() != printed) state.SkipWithError("the baseline prints other bytes");
+    AgainstBaseline(state, prepare, run, [&baseline, &statements] {
+        ReadSequentially(std::string(customers::kRecordFile));
+        baseline.Print(statements.printer);
+    });
+    state.counters["printed_MB"] = static_cast<double>(printed.size()) / 1e6;
 }
 
 void BM_ManagementReportHardCopy(benchmark::State& state) {
     Run(state, receivables::ShowManagementReport, [](headless::Platform& p) { p.Key('H'); });
 }
-BENCHMARK(BM_ManagementReportHardCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManagementReportHardCopy)->Unit(benchmark::kMillisecond);
 
 void BM_BatchStatements(benchmark::State& state) {
     Run(state, receivables::PrintBatchStatements, [](headless::Platform& p) {
@@ -102,7 +110,7 @@ void BM_BatchStatements(benchmark::State& state) {
         p.Key(headless::key::Enter);
     });
 }
-BENCHMARK(BM_BatchStatements)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchStatements)->Unit(benchmark::kMillisecond);
 
 // The customer of records 20001 and 20002.
 void BM_IndividualStatement(benchmark::State& state) {
@@ -112,6 +120,6 @@ void BM_IndividualStatement(benchmark::State& state) {
         p.Type("52001\r");
     });
 }
-BENCHMARK(BM_IndividualStatement)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndividualStatement)->Unit(benchmark::kMillisecond);
 
 }  // namespace

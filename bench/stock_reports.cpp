@@ -7,9 +7,9 @@
 
 #include "console/console.h"
 #include "counting_printer.h"
-#include "fair_baseline.h"
 #include "inventory/stock_file.h"
 #include "inventory/stock_maintenance.h"
+#include "report_baseline.h"
 #include "shop/settings_files.h"
 #include "shop_generator/shop_generator.h"
 #include "support/headless.h"
@@ -42,8 +42,13 @@ void BM_StockReport(benchmark::State& state) {
         run.platform.Type(std::string(" ") + choice + " ");
         InventoryMenu(kPrintInventory);
     };
-    FairBaseline baseline({std::string(kStockFile)}, CaptureRun(run.printer, report));
+    KeepingPrinter keeping;
+    InstallPrinter(keeping);
+    report();
+    InstallPrinter(run.printer);
+    FairBaseline baseline({std::string(kStockFile)}, keeping.kept);
     AgainstBaseline(state, baseline, run.printer, report);
+    state.counters["printed_bytes"] = double(keeping.kept.size());
 }
 BENCHMARK(BM_StockReport)
     ->ArgsProduct({{10000, 32767}, {'R', 'A', 'C', 'P'}})
