@@ -112,9 +112,13 @@ bool TakeHotKeys() {
 // Wait for a key; Look at the terminal once; take only what was Taken from it before.
 enum class Read { Wait, Look, Taken };
 
-// A listing's held lines are drawn before a wait and before a key seen is handled.
+// A listing's held lines are drawn before a wait, before a look that shows the screen
+// and before a key seen is handled.
 int16_t TakeRawKey(Read read) {
-    if (read == Read::Look) platform::PumpInput(0, platform::WaitKind::User);
+    if (read == Read::Look) {
+        if (platform::LookShowsDisplay()) ShowListing();
+        platform::PumpInput(0, platform::WaitKind::User);
+    }
     if (read == Read::Wait || !Buffer().empty()) ShowListing();
     for (;;) {
         TakeHotKeys();

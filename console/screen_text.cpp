@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/keys.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
 #include "platform/devices.h"
+#include "platform/input.h"
 #include "platform/key_codes.h"
 #include "platform/text_display.h"
 
@@ -23,7 +25,6 @@ namespace {
 using platform::TextDisplay;
 
 constexpr size_t kMaxLine = 255;
-constexpr int64_t kListingDrawMs = 40;
 
 int colour = 7;
 int windowTop = 1, windowBottom = TextDisplay::kRows;
@@ -42,17 +43,11 @@ TextDisplay& Screen() {
 // the lines of two windows' worth of rows are never more than twice the screen's rows.
 struct HeldListing {
     std::array<std::string, 2 * TextDisplay::kRows> lines;
-    size_t held = 0;    // lines listed since the last drawing
-    int64_t rows = 0;   // the rows they fill
-    int startRow = 0;   // the cursor's row at the first of them
-    int64_t drawn = 0;  // the clock at the last drawing
+    size_t held = 0;   // lines listed since the last drawing
+    int64_t rows = 0;  // the rows they fill
+    int startRow = 0;  // the cursor's row at the first of them
 };
 HeldListing listing;
-
-int64_t ClockMs() {
-    platform::Clock* clock = platform::Devices().clock;
-    return clock ? clock->Milliseconds() : 0;
-}
 
 // A line of n characters fills ceil(n / 80) rows; an empty line one.
 int RowsOf(std::string_view line) {
@@ -201,8 +196,7 @@ void ListLine(std::string_view text) {
     listing.lines[listing.held++ % listing.lines.size()].assign(text);
     listing.rows += RowsOf(text);
     // The clock is read once a ring of lines.
-    if (listing.held % listing.lines.size() == 0 && ClockMs() - listing.drawn >= kListingDrawMs)
-        ShowListing();
+    if (listing.held % listing.lines.size() == 0 && platform::LookShowsDisplay()) ShowListing();
 }
 
 // Once the rows printed have scrolled every row the window had before out of it, each
@@ -221,10 +215,13 @@ void ShowListing() {
         Screen().cursorRow = windowBottom;
         Screen().cursorColumn = 1;
     }
-    for (size_t i = first; i < listing.held; ++i) PutLine(listing.lines[i % ring]);
+    std::vector<std::string_view> lines;
+    lines.reserve(listing.held - first);
+    for (size_t i = first; i < listing.held; ++i) lines.push_back(listing.lines[i % ring]);
+    // Let go first: PrintLines prints through PrintLine, which draws what is held.
     listing.held = 0;
     listing.rows = 0;
-    listing.drawn = ClockMs();
+    PrintLines(lines);
 }
 
 void Print(std::string_view text) {

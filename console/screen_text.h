@@ -25,7 +25,8 @@ void BlockCursor(bool block);  // underline otherwise
 void Print(std::string_view text);
 // Text followed by a line end (next row, column 1, scrolling the window if needed).
 void PrintLine(std::string_view text = "");
-// The lines each printed by PrintLine, the window moved up once for them all.
+// The lines each printed by PrintLine, the window moved up once for them all: for
+// lines that are all at hand, as a listing's record laid out at once.
 void PrintLines(std::span<const std::string_view> lines);
 // A number as printed: a blank (or "-") before, a blank after.
 void PrintNumber(double value);
@@ -34,10 +35,12 @@ void PrintTab(int column);
 // The comma between printed items: on to the next 14-column print zone.
 void PrintNextZone();
 
-// A long listing's line, printed as PrintLine prints it but drawn at most every 40 ms:
-// of the lines held in between, only the last ones, as many as fill the text window,
-// are drawn, so that the window ends with the same cells. Every other printing here,
-// a key wait and a key seen draw what is held first.
+// A long listing's line, printed as PrintLine prints it but held until the terminal is
+// to show the screen (platform::LookShowsDisplay): for lines that come one by one
+// between looks at the keyboard. Of the lines held, only the last ones, as many as fill
+// the text window, are drawn, with PrintLines, so that the window ends with the same
+// cells. Every other printing here, a key wait, a look that shows the screen and a key
+// seen draw what is held first.
 void ListLine(std::string_view text);
 // The lines held, drawn now.
 void ShowListing();

@@ -49,10 +49,6 @@ ItemReader ItemReader::FromFile(const std::string& path) {
     return ItemReader(ReadWholeFile(path));
 }
 
-bool ItemReader::AtEnd() const {
-    return position_ >= content_.size();
-}
-
 // CR LF, a lone CR or a lone LF.
 void ItemReader::PassLineEnd() {
     if (AtEnd() || !IsLineEnd(content_[position_])) return;
@@ -66,20 +62,19 @@ void ItemReader::SkipBlanks() {
 
 // A stop that does not come for a long way (no comma on any line of the file) is
 // looked for a block at a time, so that no item's search runs to the end of the file.
-size_t ItemReader::FindFirst(std::string_view stops) const {
+size_t ItemReader::FindFirst(char stop) const {
     // Items are short: the first bytes are looked at one by one.
     constexpr size_t kNear = 64;
     const size_t near = std::min(content_.size(), position_ + kNear);
-    for (size_t at = position_; at < near; ++at)
-        for (const char stop : stops)
-            if (content_[at] == stop) return at;
-    constexpr size_t kBlock = 1024;
     const char* data = content_.data();
+    for (size_t at = position_; at < near; ++at)
+        if (data[at] == stop || IsLineEnd(data[at])) return at;
+    constexpr size_t kBlock = 1024;
     for (size_t from = near; from < content_.size(); from += kBlock) {
         const size_t blockEnd = std::min(content_.size(), from + kBlock);
         size_t end = blockEnd;
-        for (const char stop : stops) {
-            const void* at = std::memchr(data + from, stop, end - from);
+        for (const char c : {stop, '\r', '\n'}) {
+            const void* at = std::memchr(data + from, c, end - from);
             if (at != nullptr) end = static_cast<size_t>(static_cast<const char*>(at) - data);
         }
         if (end < blockEnd) return end;
@@ -97,7 +92,7 @@ std::string_view ItemReader::NextItemView() {
     const std::string_view content = content_;
     if (content[position_] == '"') {
         const size_t start = ++position_;
-        position_ = FindFirst("\"\r\n");
+        position_ = FindFirst('"');
         const std::string_view item = content.substr(start, position_ - start);
         if (!AtEnd() && content[position_] == '"') {
             ++position_;
@@ -111,7 +106,7 @@ std::string_view ItemReader::NextItemView() {
         return item;
     }
     const size_t start = position_;
-    position_ = FindFirst(",\r\n");
+    position_ = FindFirst(',');
     std::string_view item = content.substr(start, position_ - start);
     item = item.substr(0, item.find_last_not_of(' ') + 1);
     if (!AtEnd() && content[position_] == ',') {

@@ -37,7 +37,7 @@ class ItemReader {
     // Reads "path" whole; a missing or unreadable file reads as empty.
     static ItemReader FromFile(const std::string& path);
 
-    bool AtEnd() const;
+    bool AtEnd() const { return position_ >= content_.size(); }
     // The next item; empty at end of file.
     std::string NextItem();
     // The same, as a view into the content: valid while the reader lives.
@@ -48,9 +48,9 @@ class ItemReader {
   private:
     void SkipBlanks();
     void PassLineEnd();
-    // The position of the first of the stop characters from the current one on, or
-    // the end; a long item is passed over a block at a time.
-    size_t FindFirst(std::string_view stops) const;
+    // The position of the first stop character or line end from the current one on,
+    // or the end; a long item is passed over a block at a time.
+    size_t FindFirst(char stop) const;
 
     std::string content_;
     size_t position_ = 0;

@@ -46,8 +46,9 @@ constexpr int kUntilInput = -1;
 // the mouse state. Returns true when anything arrived. A look (timeoutMs 0) shows the
 // display only when the last showing is 40 ms old.
 bool PumpInput(int timeoutMs, WaitKind kind);
-// Whether a look now would show the display: a listing draws what it has held back
-// only then.
+// Whether a look now would show the display: the one rule for when a long run draws
+// what it has held back (console::ListLine, the held records of the search and sort
+// listings, a progress line).
 bool LookShowsDisplay();
 
 // Waits a timed pause of ms milliseconds on the clock; a key ends it early (the key

@@ -259,7 +259,8 @@ TEST_F(ScreenTextTest, AListingEndsWithTheCellsOfItsLinesPrinted) {
 }
 
 // A line not starting at column 1 is printed at once; the held lines are drawn by the
-// next printing, a key wait, and without either once 40 ms have passed.
+// next printing, a key wait, a look at the keyboard that shows the screen, and without
+// either when the terminal is to show the screen again, 40 ms after it last did.
 TEST_F(ScreenTextTest, AListingIsDrawnBeforeOtherOutputAndEvery40Ms) {
     StartListing(10);
     Print("at ");
@@ -272,9 +273,22 @@ TEST_F(ScreenTextTest, AListingIsDrawnBeforeOtherOutputAndEvery40Ms) {
     EXPECT_EQ(platform.Text(12, 1, 5), "thenm");
 
     StartListing(3);
-    platform.AdvanceTime(40);
+    EXPECT_EQ(ReadTypedKeyNoWait(), 0);  // the terminal shows the screen
     for (int i = 0; i < 50; ++i) ListLine("line " + std::to_string(i));
-    EXPECT_EQ(platform.Text(22, 1, 8), "line 49 ");
+    EXPECT_EQ(platform.Text(3, 1, 4), "dddd");
+    platform.AdvanceTime(40);
+    for (int i = 50; i < 100; ++i) ListLine("line " + std::to_string(i));
+    EXPECT_EQ(platform.Text(22, 1, 8), "line 99 ");
+
+    StartListing(3);
+    EXPECT_EQ(ReadTypedKeyNoWait(), 0);
+    ListLine("before the look");
+    platform.AdvanceTime(39);
+    EXPECT_EQ(ReadTypedKeyNoWait(), 0);
+    EXPECT_EQ(platform.Text(3, 1, 4), "dddd");
+    platform.AdvanceTime(1);
+    EXPECT_EQ(ReadTypedKeyNoWait(), 0);
+    EXPECT_EQ(platform.Text(3, 1, 16), "before the lookd");
 
     StartListing(3);
     ListLine("before the key");

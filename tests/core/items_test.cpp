@@ -93,6 +93,10 @@ TEST(ItemReader, LongLines) {
     std::string text(100 * 1024, 'x');
     EXPECT_EQ(AllItems(Quoted(text) + "\r\n" + Quoted("y")), (Items{text, "y"}));
     EXPECT_EQ(AllItems("\"" + text), Items{text});
+    // Far from the item's start, each stop ends it.
+    EXPECT_EQ(AllItems(text + ",y"), (Items{text, "y"}));
+    EXPECT_EQ(AllItems(text + "\ny"), (Items{text, "y"}));
+    EXPECT_EQ(AllItems("\"" + text + "\r\"y\""), (Items{text, "y"}));
     ItemReader reader(text + "\r\n");
     EXPECT_EQ(reader.NextLine(), text);
     EXPECT_TRUE(reader.AtEnd());
