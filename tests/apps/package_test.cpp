@@ -1,7 +1,10 @@
 // The Debian package that `cpack -G DEB` makes from the build: what it holds, what it
 // depends on, what lintian finds in it, and the installed programs finding their
 // images where it puts them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
@@ -32,8 +35,14 @@ class DebianPackage : public ::testing::Test {
     void SetUp() override {
         if (tmux::RunProgram({"dpkg-deb", "--version"}).status != 0)
             GTEST_SKIP() << "dpkg-deb is not installed";
+        // cpack first brings the build up to date in the build folder: one test at a time.
+        const int lock =
+            open((kBuild + "/package_test.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(lock, 0);
+        flock(lock, LOCK_EX);
         const tmux::Result made = tmux::RunProgram({"cpack", "-G", "DEB", "-B", folder_.Path(),
                                                     "--config", kBuild + "/CPackConfig.cmake"});
+        close(lock);
         ASSERT_EQ(made.status, 0) << made.output;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder_.Path())) {
             if (entry.path().extension() == ".deb") package_ = entry.path().string();
