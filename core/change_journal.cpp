@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/durable_files.h"
+#include "core/folder_changes.h"
 #include "core/items.h"
 
 namespace core {
@@ -452,7 +453,17 @@ StepState StateOnDisk(const FileStep& step) {
 
 void BeginChange(std::string told) {
     JournalState& state = State();
-    if (state.depth++ > 0) return;
+    if (state.depth > 0) {
+        ++state.depth;
+        return;
+    }
+    // From here to the end of the change no other program changes a file: a journal
+    // one of them left when it stopped is finished first, and what this change
+    // depends on is read again where another program changed it.
+    HoldWriteLock();
+    if (!state.held && state.standingLine.empty() && JournalStands()) FinishChangeJournal();
+    ReloadUnderLockIfChanged();
+    state.depth = 1;
     state.change = ChangeJournal{std::move(told), {}};
 }
 
@@ -460,9 +471,10 @@ void TellChange(std::string told) {
     State().change.told = std::move(told);
 }
 
-bool EndChange() {
+namespace {
+
+bool EndOutermostChange() {
     JournalState& state = State();
-    if (state.depth == 0 || --state.depth > 0) return true;
     const ChangeJournal change = std::exchange(state.change, {});
     if (std::exchange(state.dropped, false)) return false;
     if (change.steps.empty()) return true;
@@ -485,8 +497,19 @@ bool EndChange() {
         return false;
     }
     state.held.reset();
+    CountChange();
     RemoveJournal();
     return true;
+}
+
+}  // namespace
+
+bool EndChange() {
+    JournalState& state = State();
+    if (state.depth == 0 || --state.depth > 0) return true;
+    const bool ended = EndOutermostChange();
+    LetGoWriteLock();
+    return ended;
 }
 
 const std::vector<FileStep>& KeptSteps() {
@@ -497,7 +520,9 @@ void DropChange() {
     JournalState& state = State();
     if (state.depth == 0) return;
     state.dropped = --state.depth > 0;
-    if (state.depth == 0) state.change = {};
+    if (state.depth > 0) return;
+    state.change = {};
+    LetGoWriteLock();
 }
 
 void HoldWrites(std::string told, std::string path) {
@@ -509,17 +534,21 @@ void HoldWrites(std::string told, std::string path) {
 bool GiveBackWrites() {
     JournalState& state = State();
     if (!state.held) return true;
+    HoldWriteLock();
     std::vector<const FileStep*> made;
     for (const FileStep& step : state.held->steps)
         if (StateOnDisk(step) == StepState::Done) made.push_back(&step);
     const bool undone = UndoSteps(made);
+    if (!made.empty()) CountChange();
     if (undone) RemoveJournal();
+    LetGoWriteLock();
     state.held.reset();
     return undone;
 }
 
 void ResetChangeJournal() {
     State() = JournalState{};
+    ResetFolderChanges();
 }
 
 bool ChangeLeftToFinish() {
@@ -548,7 +577,9 @@ JournalFinish GiveBack(const ChangeJournal& journal) {
 
 }  // namespace
 
-JournalFinish FinishChangeJournal() {
+namespace {
+
+JournalFinish FinishUnderLock() {
     JournalFinish finish;
     const std::optional<std::string> bytes = WholeFile(kJournal);
     if (!bytes) return finish;
@@ -581,6 +612,23 @@ JournalFinish FinishChangeJournal() {
     finish.result = JournalFinish::Result::Finished;
     finish.line = journal.told;
     return finish;
+}
+
+}  // namespace
+
+JournalFinish FinishChangeJournal() {
+    // A journal belongs to no program: whoever holds the write lock finishes it, and
+    // the lock shows that the program which wrote it is gone.
+    HoldWriteLock();
+    const JournalFinish finish = FinishUnderLock();
+    if (finish.result == JournalFinish::Result::Finished) CountChange();
+    LetGoWriteLock();
+    return finish;
+}
+
+bool WriteOutsideChange() {
+    const JournalState& state = State();
+    return !state.making && state.depth == 0;
 }
 
 bool JournalStands() {

@@ -1043,7 +1043,7 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
             for (const auto& file : *folder) names.insert(file.first);
         for (const std::string& name : names) {
             if (name == kCustomers.name || name == kStock.name || name.ends_with(".tmp") ||
-                name == kChangeJournal)
+                headless::IsFolderBookkeeping(name))
                 continue;
             if (name == kCodeFile && !scenario_.codes.empty()) continue;
             const auto now = FileIn(disk, name);
@@ -1080,7 +1080,7 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
         for (const Folder* folder : {&finished, &next})
             for (const auto& file : *folder) names.insert(file.first);
         for (const std::string& name : names) {
-            if (!name.ends_with(".tmp") && name != kChangeJournal &&
+            if (!name.ends_with(".tmp") && !headless::IsFolderBookkeeping(name) &&
                 FileIn(finished, name) != FileIn(next, name))
                 losses.push_back(name + " is not as the act leaves it, once the run is finished");
         }
