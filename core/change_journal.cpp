@@ -1,5 +1,9 @@
 #include "core/change_journal.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +39,9 @@ struct JournalState {
     bool leftToFinish = false;
     std::string standingLine;
     std::set<std::string> guarded;  // the files a journal left alone names
+    // A lock on the journal while it holds this program's held writes: they belong to
+    // a program still running, and no other program gives them back.
+    int heldLock = -1;
 };
 
 JournalState& State() {
@@ -362,12 +369,33 @@ bool WriteJournal(const ChangeJournal& journal) {
 
 // A held write noted in the journal before it is made; false when it cannot be noted.
 bool NoteHeld(Kind kind, const std::string& path, int64_t offset, std::string_view bytes) {
-    ChangeJournal& held = *State().held;
+    JournalState& state = State();
+    ChangeJournal& held = *state.held;
     const ChangeJournal before = held;
     Keep(held, kind, path, offset, bytes);
-    if (WriteJournal(held)) return true;
+    if (WriteJournal(held)) {
+        if (state.heldLock < 0) state.heldLock = open(kJournal.c_str(), O_RDONLY | O_CLOEXEC);
+        if (state.heldLock >= 0) flock(state.heldLock, LOCK_SH);
+        return true;
+    }
     held = before;
     return false;
+}
+
+void EndHeldWrites() {
+    JournalState& state = State();
+    state.held.reset();
+    if (state.heldLock >= 0) close(state.heldLock);
+    state.heldLock = -1;
+}
+
+// Held writes of another program that is still running: their journal is its own.
+bool HeldByAnotherProgram() {
+    const int fd = open(kJournal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return held;
 }
 
 // A journal standing from before is finished first; false when it cannot be.
@@ -377,7 +405,8 @@ bool ClearedForChange() {
     if (state.held || !JournalStands()) return true;
     const JournalFinish finish = FinishChangeJournal();
     state.leftToFinish = finish.result == JournalFinish::Result::LeftAlone;
-    return finish.result != JournalFinish::Result::LeftAlone;
+    // Another counter's held writes stand until its invoice is stored or given up.
+    return finish.result != JournalFinish::Result::LeftAlone && !JournalStands();
 }
 
 }  // namespace
@@ -496,7 +525,7 @@ bool EndOutermostChange() {
         }
         return false;
     }
-    state.held.reset();
+    EndHeldWrites();
     CountChange();
     RemoveJournal();
     return true;
@@ -542,11 +571,12 @@ bool GiveBackWrites() {
     if (!made.empty()) CountChange();
     if (undone) RemoveJournal();
     LetGoWriteLock();
-    state.held.reset();
+    EndHeldWrites();
     return undone;
 }
 
 void ResetChangeJournal() {
+    EndHeldWrites();
     State() = JournalState{};
     ResetFolderChanges();
 }
@@ -581,6 +611,7 @@ namespace {
 
 JournalFinish FinishUnderLock() {
     JournalFinish finish;
+    if (HeldByAnotherProgram()) return finish;
     const std::optional<std::string> bytes = WholeFile(kJournal);
     if (!bytes) return finish;
     const JournalRead read = ParseChangeJournal(*bytes);

@@ -133,6 +133,29 @@ TEST_F(FolderChangesTest, AStoppedProgramsJournalIsFinishedByTheNextChange) {
     EXPECT_EQ(ReadChangeCounter().value, 2u) << "the finish and the change";
 }
 
+// Writes held for an invoice under way belong to the program still running: another
+// program leaves their journal alone, and its own change waits for them to end.
+TEST_F(FolderChangesTest, AnotherProgramsHeldWritesAreLeftToIt) {
+    folder.Write("STOCK.DAT", "old");
+    HoldWrites(" given back ", "STOCK.DAT");
+    ASSERT_TRUE(WriteAt("STOCK.DAT", 0, "new"));
+    ASSERT_TRUE(JournalStands());
+    EXPECT_EQ(InAnotherProcess([] {
+                  ResetChangeJournal();
+                  const JournalFinish finish = FinishChangeJournal();
+                  BeginChange(" other ");
+                  const bool written = WriteAt("record.dta", 0, "x");
+                  const bool ended = EndChange();
+                  return finish.result == JournalFinish::Result::None && written && !ended ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(folder.Read("STOCK.DAT"), "new");
+    EXPECT_FALSE(folder.Exists("record.dta"));
+    EXPECT_TRUE(GiveBackWrites());
+    EXPECT_EQ(folder.Read("STOCK.DAT"), "old");
+    EXPECT_FALSE(JournalStands());
+}
+
 TEST_F(FolderChangesTest, ADamagedCounterIsWrittenAfreshOnce) {
     for (const std::string& damaged :
          {std::string("\"12x\"\r\n"), std::string(30, '9'), std::string("\"0")}) {
