@@ -46,6 +46,19 @@ void MarkAllFree();
 bool LoadIndex();
 // Entries 1..TopRecord to "nameindx.dat"; false when the file could not be written.
 bool SaveIndex();
+// The same without a word on the screen.
+bool SaveIndexFile();
+// The entry of the record written into "nameindx.dat" as the disk holds it, cut or
+// grown to TopRecord, in the change under way: every change of a record keeps the
+// file current for the other programs on the folder, whatever this program's index
+// holds of theirs. A file that is not an index, or an entry with no place in it,
+// makes the file again from "record.dta" in the order of the records.
+bool SaveIndexEntry(int recordNumber, const IndexEntry& entry);
+// The entry of CurrentRecord as the working copy makes it.
+IndexEntry CurrentEntry();
+// "toprec.dta" and the index read again as another program left them, the index from
+// its file or, where that is not its image, from "record.dta"; the working copy stays.
+void ReloadCustomers();
 // Entries 1..TopRecord from "record.dta", read in one pass with the file kept open.
 void RebuildIndex();
 // The table of positions made again from the entries, after they were reordered.

@@ -319,7 +319,7 @@ void DeleteRecord() {
     bool deleted = WriteRecord();
     if (deleted && records.topRecord <= number) {
         --records.topRecord;
-        deleted = SaveCounters();
+        deleted = SaveCounters() && SaveIndexEntry(number, CurrentEntry());
     }
     if (!deleted) core::DropChange();
     if (!deleted || !core::EndChange()) {
@@ -336,6 +336,23 @@ void DeleteRecord() {
     console::PauseSeconds(1);
 }
 
+// The number above the top, saved with the index grown to it; false (told, the change
+// given up) when it could not be saved.
+bool TakeNewNumber() {
+    RecordFileState& records = Records();
+    const int number = records.topRecord + 1;
+    records.topRecord = number;
+    if (SaveCounters() && SaveIndexEntry(number, IndexEntry{})) {
+        records.currentRecord = number;
+        return true;
+    }
+    core::DropChange();
+    records.topRecord = number - 1;
+    records.currentRecord = 0;
+    ShowWriteFailure();
+    return false;
+}
+
 // A free index entry naming no possible record is passed over; so is a free record
 // above the top when the capacity leaves no room there.
 void FindFreeRecord() {
@@ -343,6 +360,10 @@ void FindFreeRecord() {
     records.currentRecord = 0;
     console::Locate(20, 11);
     console::Print("Searching for free space... Please Wait...");
+    // A new number above the top is taken now, under the write lock with the counters
+    // read from the disk, so that no other counter takes it too; a form abandoned
+    // leaves a gap.
+    core::BeginChange(" A record number taken was saved. ");
     const std::vector<IndexEntry>& entries = Index().entries;
     for (int p = 1; p <= records.topRecord; ++p) {
         if (entries[p].key[0] != kFreeMark) continue;
@@ -351,9 +372,18 @@ void FindFreeRecord() {
         break;
     }
     console::ClearScreen();
-    if (records.currentRecord == 0 && records.topRecord < records.recordCapacity)
-        records.currentRecord = records.topRecord + 1;
+    const int top = records.topRecord;
+    if (records.currentRecord == 0 && records.topRecord < records.recordCapacity &&
+        !TakeNewNumber())
+        return;
+    if (!core::EndChange()) {
+        records.currentRecord = 0;
+        records.topRecord = top;
+        ShowWriteFailure();
+        return;
+    }
     if (records.currentRecord > 0) {
+        NoteRecordAsRead();
         // The new customer was not found by the last search.
         lists::SetMark(records.currentRecord, false);
         return;

@@ -174,6 +174,7 @@ std::string GroupFileName(int32_t invoiceNumber) {
 }
 
 bool NextInvoiceNumber() {
+    core::BeginChange(" An invoice number taken was saved. ");
     int32_t& counter = Records().lastInvoiceNumber;
     if (counter == 0) counter = kFirstInvoiceNumber - 1;
     int64_t number = int64_t{counter} + 1;
@@ -188,10 +189,22 @@ bool NextInvoiceNumber() {
         if (!HoldsStartMarker(group, StartMarker(std::to_string(number)))) break;
     }
     if (number > kLastInvoiceNumber) {
+        core::DropChange();
         ShowRefusal(" INVOICE NUMBERS ARE USED UP TO 999999 - NO NEW INVOICE CAN BE WRITTEN ");
         return false;
     }
-    CurrentInvoice().number = static_cast<int32_t>(number);
+    const int32_t last = counter;
+    counter = static_cast<int32_t>(number);
+    const bool saved = customers::SaveCounters();
+    if (!saved) core::DropChange();
+    if (!saved || !core::EndChange()) {
+        counter = last;
+        ShowRefusal(
+            core::FailureLine(" THE INVOICE COUNTER COULD NOT BE SAVED - NO NEW INVOICE "
+                              "CAN BE WRITTEN "));
+        return false;
+    }
+    CurrentInvoice().number = counter;
     return true;
 }
 

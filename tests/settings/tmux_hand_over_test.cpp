@@ -79,7 +79,7 @@ TEST_F(TmuxHandOver, ToRemedexAndBackKeepsTheIndex) {
     // Back in the main program: its title screen goes on without a key.
     ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "Click on Happy Face"));
     EXPECT_FALSE(folder_.Exists("remedexm.mkr"));
-    EXPECT_FALSE(folder_.Exists("nameindx.dat"));  // loaded, then deleted
+    EXPECT_EQ(folder_.Read("nameindx.dat").size(), 8u);  // loaded, and kept for the others
     ExpectFolderHeld();
 
     ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "To start the menu"));

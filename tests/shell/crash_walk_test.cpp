@@ -1046,6 +1046,11 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
                 headless::IsFolderBookkeeping(name))
                 continue;
             if (name == kCodeFile && !scenario_.codes.empty()) continue;
+            // The index file is the image of the records at each change: the restart
+            // finds every record by it. An act takes its numbers before it stores.
+            if (name == customers::kIndexFile) continue;
+            if (name == customers::kCountersFile && CountersBetween(disk, confirmed, next))
+                continue;
             const auto now = FileIn(disk, name);
             if (now == std::string() && !FileIn(confirmed, name) && IsLedgerFile(name)) continue;
             if (now != FileIn(confirmed, name) && now != FileIn(next, name))
@@ -1058,6 +1063,28 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
             losses.insert(losses.end(), own.begin(), own.end());
         }
         return losses;
+    }
+
+    // Each counter of "toprec.dta" between the one before the act and the one after.
+    static bool CountersBetween(const Folder& disk, const Folder& confirmed, const Folder& next) {
+        const std::string name(customers::kCountersFile);
+        core::ItemReader now(FileIn(disk, name).value_or("")),
+            before(FileIn(confirmed, name).value_or("")), after(FileIn(next, name).value_or(""));
+        for (int item = 0; item < 2; ++item) {
+            const double value = core::TextToNumber(now.NextItem()),
+                         low = core::TextToNumber(before.NextItem()),
+                         high = core::TextToNumber(after.NextItem());
+            if (value < std::min(low, high) || value > std::max(low, high)) return false;
+        }
+        return true;
+    }
+
+    static bool TopAndGapOnly(const Folder& finished, const Folder& next) {
+        const std::string name(customers::kCountersFile);
+        core::ItemReader now(FileIn(finished, name).value_or("")),
+            whole(FileIn(next, name).value_or(""));
+        return now.NextItem() == whole.NextItem() &&
+               core::TextToNumber(now.NextItem()) >= core::TextToNumber(whole.NextItem());
     }
 
     static bool JournalOpen(const Folder& disk) {
@@ -1080,6 +1107,8 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
         for (const Folder* folder : {&finished, &next})
             for (const auto& file : *folder) names.insert(file.first);
         for (const std::string& name : names) {
+            // A number taken before the stop stays taken: the finish may leave a gap.
+            if (name == customers::kCountersFile && TopAndGapOnly(finished, next)) continue;
             if (!name.ends_with(".tmp") && !headless::IsFolderBookkeeping(name) &&
                 FileIn(finished, name) != FileIn(next, name))
                 losses.push_back(name + " is not as the act leaves it, once the run is finished");
