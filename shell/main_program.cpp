@@ -425,6 +425,8 @@ bool MainLoopPass() {
     } else if (!RunMenu(std::max(preset, 0))) {
         return true;
     }
+    // The menu waited for the user: what the item shows is the folder as it is now.
+    SeeOtherCounters();
     const bool going = Dispatch(state.menuColumn, state.menuRow);
     if (std::exchange(customers::LookUpModes().openInvoiceMenu, false))
         state.presetColumn = kInvoice;
