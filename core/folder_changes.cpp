@@ -49,13 +49,15 @@ int CounterDescriptor() {
 
 // Written past the journal's file steps: the counter holds no data, a stop before its
 // write costs a reload at most (the finisher of the journal counts it), and its length
-// never changes, so that a whole write replaces a whole counter.
+// never changes, so that a whole write replaces a whole counter. Not synced: once
+// written it is seen by every program and outlives its writer, and a power cut ends
+// every program, each of which reads the whole folder at its next start.
 bool WriteCounter(uint64_t value) {
     const int fd = open(kCounter.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     const std::string text = CounterText(value);
     const bool written = pwrite(fd, text.data(), text.size(), 0) == ssize_t(text.size()) &&
-                         ftruncate(fd, off_t(text.size())) == 0 && fdatasync(fd) == 0;
+                         ftruncate(fd, off_t(text.size())) == 0;
     return close(fd) == 0 && written;
 }
 

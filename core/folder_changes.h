@@ -20,7 +20,7 @@ void HoldWriteLock();
 void LetGoWriteLock();
 bool WriteLockHeld();
 
-// The counter raised by one, durably, under the write lock; the programs' own marks
+// The counter raised by one under the write lock; the programs' own marks
 // move with it where they had seen the value before it.
 void CountChange();
 

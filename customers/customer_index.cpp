@@ -4,6 +4,7 @@
 #include <bit>
 #include <cfloat>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -252,7 +253,44 @@ bool SaveIndexFile() {
     return core::ReplaceFile(IndexPath(), IndexFileImage(Index().entries, Records().topRecord));
 }
 
+namespace {
+
+// The entry written in place at its position in the file, with the positions the top
+// grew by after the file's end: a few bytes, where the file is as long as an index of
+// its positions and the position holds the record or none. False when it is not so.
+std::optional<bool> SaveEntryInPlace(int recordNumber, const IndexEntry& entry) {
+    const int top = Records().topRecord;
+    const int64_t length = FileLength(IndexPath());
+    const int onDisk = static_cast<int>(length / kEntryBytes);
+    // Grown by the record itself at the new top at most: positions below it that the
+    // file lacks would be taken for entries never filled.
+    const bool grown = top == onDisk + 1 && recordNumber == top;
+    if (length % kEntryBytes != 0 || recordNumber < 1 || (top != onDisk && !grown))
+        return std::nullopt;
+    int p = PositionOf(recordNumber);
+    if (p == 0) p = recordNumber;
+    if (p < 1 || p > top) return std::nullopt;
+    char bytes[kEntryBytes];
+    Encode(entry, bytes);
+    const std::string image(bytes, kEntryBytes);
+    if (p <= onDisk) {
+        std::ifstream file(IndexPath(), std::ios::binary);
+        char held[kEntryBytes] = {};
+        file.seekg(int64_t{p - 1} * kEntryBytes);
+        if (!file.read(held, kEntryBytes)) return std::nullopt;
+        const int named = Decode(held).recordNumber;
+        if (named != 0 && named != recordNumber) return std::nullopt;
+        if (!core::WriteAt(IndexPath(), int64_t{p - 1} * kEntryBytes, image)) return false;
+    }
+    if (!grown) return true;
+    if (p <= onDisk) Encode(IndexEntry{}, bytes);  // the new top's position is never filled
+    return core::WriteAt(IndexPath(), length, std::string(bytes, kEntryBytes));
+}
+
+}  // namespace
+
 bool SaveIndexEntry(int recordNumber, const IndexEntry& entry) {
+    if (const std::optional<bool> saved = SaveEntryInPlace(recordNumber, entry)) return *saved;
     const int top = Records().topRecord;
     const int onDisk = static_cast<int>(FileLength(IndexPath()) / kEntryBytes);
     std::optional<std::vector<IndexEntry>> entries = IndexFileEntries(onDisk);

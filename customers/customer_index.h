@@ -48,11 +48,13 @@ bool LoadIndex();
 bool SaveIndex();
 // The same without a word on the screen.
 bool SaveIndexFile();
-// The entry of the record written into "nameindx.dat" as the disk holds it, cut or
-// grown to TopRecord, in the change under way: every change of a record keeps the
-// file current for the other programs on the folder, whatever this program's index
-// holds of theirs. A file that is not an index, or an entry with no place in it,
-// makes the file again from "record.dta" in the order of the records.
+// The entry of the record written into "nameindx.dat" as the disk holds it, grown to
+// TopRecord, in the change under way: every change of a record keeps the file current
+// for the other programs on the folder, whatever this program's index holds of
+// theirs. In place where the file has its position; otherwise the file is cut to
+// TopRecord, and one that is not an index, or has no place for the entry, is made again
+// from "record.dta" in the order of the records. Once in a change: a second would not
+// fit the first.
 bool SaveIndexEntry(int recordNumber, const IndexEntry& entry);
 // The entry of CurrentRecord as the working copy makes it.
 IndexEntry CurrentEntry();

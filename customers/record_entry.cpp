@@ -319,7 +319,9 @@ void DeleteRecord() {
     bool deleted = WriteRecord();
     if (deleted && records.topRecord <= number) {
         --records.topRecord;
-        deleted = SaveCounters() && SaveIndexEntry(number, CurrentEntry());
+        // The index file stays one entry longer: the next change of a record cuts it,
+        // and until then another counter reads the index from the records.
+        deleted = SaveCounters();
     }
     if (!deleted) core::DropChange();
     if (!deleted || !core::EndChange()) {

@@ -323,8 +323,8 @@ TEST_F(RecordEntryTest, ARecordWhoseIndexCannotBeSavedIsNotWrittenEither) {
     const std::vector<std::string>& log = files.Log();
     ASSERT_GE(log.size(), 4U);
     EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
-              (std::vector<std::string>{"write nameindx.dat.tmp", "write record.dta",
-                                        "sync record.dta", "write change.jnl"}));
+              (std::vector<std::string>{"write nameindx.dat", "write record.dta", "sync record.dta",
+                                        "write change.jnl"}));
     EXPECT_EQ(folder.Read("record.dta"), file);
     EXPECT_EQ(TopOnDisk(), "\"2\"\r\n\"0\"\r\n");
     EXPECT_FALSE(core::JournalStands());
