@@ -89,7 +89,10 @@ struct SmallShop {
         ResetCustomers(100);
         Records().topRecord = 100;
         core::ResetChangeJournal();
-        if (!locked) std::filesystem::create_symlink("no/such/folder", core::kWriteLockFile);
+        if (!locked) {
+            std::filesystem::remove(core::kWriteLockFile);  // left by the generator's writes
+            std::filesystem::create_symlink("no/such/folder", core::kWriteLockFile);
+        }
         Records().currentRecord = 50;
         ReadRecord();
     }

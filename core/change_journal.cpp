@@ -488,10 +488,10 @@ void BeginChange(std::string told) {
     }
     // From here to the end of the change no other program changes a file: a journal
     // one of them left when it stopped is finished first, and what this change
-    // depends on is read again where another program changed it.
+    // depends on is read again.
     HoldWriteLock();
     if (!state.held && state.standingLine.empty() && JournalStands()) FinishChangeJournal();
-    ReloadUnderLockIfChanged();
+    ReloadUnderLock();
     state.depth = 1;
     state.change = ChangeJournal{std::move(told), {}};
 }

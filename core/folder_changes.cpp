@@ -142,10 +142,9 @@ void SetReloadUnderLock(void (*reload)()) {
     Changes().reload = reload;
 }
 
-void ReloadUnderLockIfChanged() {
+void ReloadUnderLock() {
     FolderChanges& changes = Changes();
-    if (!changes.reload || LookAtFolderForChange() == FolderLook::Same) return;
-    changes.reload();
+    if (changes.reload) changes.reload();
     FolderReadForChange();
 }
 

@@ -35,10 +35,10 @@ void FolderRead();
 FolderLook LookAtFolderForChange();
 void FolderReadForChange();
 
-// Called when a change begins under the write lock and another program has changed
-// the folder since: the program reads what the change depends on again.
+// Called whenever a change begins under the write lock: the program reads what the
+// change depends on again (a few small files), whatever the counter tells.
 void SetReloadUnderLock(void (*reload)());
-void ReloadUnderLockIfChanged();
+void ReloadUnderLock();
 
 // A damaged counter written afresh under the write lock; false when it was whole by
 // then (another program made it whole) or it could not be written.

@@ -127,7 +127,7 @@ void ShowWriteFailure() {
     console::ClearScreen();
     console::PlayTune(1);
     console::ShowCentred(
-        core::FailureLine(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 15, 12);
+        WriteFailureLine(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 15, 12);
     console::PressAnyKey();
 }
 

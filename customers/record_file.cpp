@@ -172,12 +172,6 @@ bool ChangedElsewhere(const RecordFileState& state) {
            StoredBytes(state.currentRecord) != state.asRead.bytes;
 }
 
-void ShowChangedElsewhere() {
-    console::PlayTune(1);
-    console::ShowCentred(kChangedElsewhere, 15, 24);
-    console::PressAnyKey();
-}
-
 void ShowWriting() {
     console::SetColour(7, 1);
     console::ClearScreen();
@@ -239,9 +233,9 @@ bool WriteRecord() {
     // The record, the counters and the index change together, or none does.
     core::BeginChange(" A record write stopped by a crash was finished: record " +
                       std::to_string(state.currentRecord) + ". ");
-    if (ChangedElsewhere(state)) {
+    state.changedElsewhere = ChangedElsewhere(state);
+    if (state.changedElsewhere) {
         core::DropChange();
-        ShowChangedElsewhere();
         return false;
     }
     ShowWriting();
@@ -260,6 +254,10 @@ bool WriteRecord() {
     UpdateEntry();
     state.asRead = {state.currentRecord, image};
     return true;
+}
+
+std::string WriteFailureLine(std::string_view own) {
+    return Records().changedElsewhere ? std::string(kChangedElsewhere) : core::FailureLine(own);
 }
 
 void NoteRecordAsRead() {

@@ -75,7 +75,8 @@ struct RecordFileState {
     int recordCapacity = 0;  // RecordCapacity, fixed at start-up
     bool keepOpen = false;   // set by OpenRecordFile for a run of reads
     int32_t lastInvoiceNumber = 0;
-    RecordAsRead asRead;  // what a write compares the disk with
+    RecordAsRead asRead;            // what a write compares the disk with
+    bool changedElsewhere = false;  // the last write was refused for that
 };
 
 constexpr std::string_view kChangedElsewhere =
@@ -111,8 +112,11 @@ IndexFields ReadIndexFields(int recordNumber);
 // and the index are one change (core/change_journal.h). False when nothing was
 // stored: the record number is outside 1..RecordCapacity, a file could not be
 // written, or another program changed the record on the disk since this one read it
-// (told over the screen as it stands, so that what was typed stays in view).
+// (changedElsewhere; told by the caller once its change has let the lock go).
 bool WriteRecord();
+// The line a failed write is told with: kChangedElsewhere when that was the cause,
+// else own (or the line of a journal left alone).
+std::string WriteFailureLine(std::string_view own);
 // The record's bytes on the disk noted as read, for a record about to be filled in
 // anew (its working copy is not read from the disk).
 void NoteRecordAsRead();

@@ -205,6 +205,7 @@ bool NextInvoiceNumber() {
         return false;
     }
     CurrentInvoice().number = counter;
+    CurrentInvoice().groupAsRead.reset();  // a new invoice: nobody else has its block
     return true;
 }
 
@@ -223,15 +224,20 @@ bool StoreInvoice() {
     GroupFile file = ReadGroupFile(path);
     if (file.state == GroupFile::State::Unreadable)
         return RefuseStore("INVOICE FILE " + path + " COULD NOT BE READ");
+    // Under the write lock: a group file another counter wrote since it was read is not
+    // written over from the older copy (told by the caller, once the lock is let go).
+    invoice.changedElsewhere = invoice.groupAsRead && file.bytes != *invoice.groupAsRead;
+    if (invoice.changedElsewhere) return false;
     const std::optional<std::string> rest =
         RestOfGroup(std::move(file.bytes), StartMarker(invoice.numberText));
     if (!rest) return RefuseStore("INVOICE " + invoice.numberText + " IS DAMAGED IN " + path);
 
     invoice.recordNumberText = std::to_string(Records().currentRecord);
     invoice.itemCountText = std::to_string(invoice.itemCount);
-    if (!core::MakeFolder(std::string(kInvoiceFolder)) ||
-        !core::ReplaceFile(path, GroupFileText(invoice, *rest)))
+    const std::string group = GroupFileText(invoice, *rest);
+    if (!core::MakeFolder(std::string(kInvoiceFolder)) || !core::ReplaceFile(path, group))
         return RefuseStore("INVOICE COULD NOT BE WRITTEN TO DISK");
+    invoice.groupAsRead = group;
     AdvanceCounter(invoice, *number);
     FillSlot(invoice, balanceText);
     return true;
@@ -243,6 +249,7 @@ LoadResult LoadInvoice(int32_t invoiceNumber) {
     invoice.numberText = std::to_string(invoiceNumber);
     DropInvoice();
     GroupFile file = ReadGroupFile(GroupFileName(invoiceNumber));
+    invoice.groupAsRead = file.bytes;
     if (file.state == GroupFile::State::Missing) return LoadResult::NoGroupFile;
     if (file.state == GroupFile::State::Unreadable) {
         ShowNotLoaded("Invoice file " + GroupFileName(invoiceNumber) + " cannot be read.");

@@ -207,6 +207,9 @@ void ShowJournalFinish(const core::JournalFinish& finish) {
 void StartUp(const std::vector<std::string>& args) {
     // Before any file is read: a change stopped by a crash is finished first.
     const core::JournalFinish finish = core::FinishChangeJournal();
+    // The counter noted before the files are read: a change made meanwhile is seen.
+    core::FolderRead();
+    core::FolderReadForChange();
     const int capacity = std::min(FreeMemory() / 28, customers::kMaxRecordCapacity);
     ShowCapacity(capacity);
     customers::ResetCustomers(capacity);
@@ -227,8 +230,6 @@ void StartUp(const std::vector<std::string>& args) {
     LoadCustomerIndex();
     SettleScreenColour();
     customers::LoadFieldHeadings();
-    core::FolderRead();
-    core::FolderReadForChange();
     ShowWelcomeScreen();
     ShowJournalFinish(finish);
     receivables::ShowUnfinishedBatch();
@@ -253,8 +254,8 @@ void SeeOtherCounters() {
     if (look == core::FolderLook::Same) return;
     if (look == core::FolderLook::Damaged && core::RepairChangeCounter())
         ShowCentredMessage(" The change counter was damaged - the folder was read again. ", 2);
-    ReadFolderAgain();
     core::FolderRead();
+    ReadFolderAgain();
 }
 
 // --- the main screen ---

@@ -98,23 +98,24 @@ TEST_F(FolderChangesTest, TheCounterTellsAnotherProgramsChangesOnly) {
     EXPECT_EQ(ReadChangeCounter().value, 3u);
 }
 
-// A change begun re-reads what it depends on once another program changed the folder.
-TEST_F(FolderChangesTest, AChangeBegunReadsTheFolderAgainAfterAnotherProgramsChange) {
+// A change begun re-reads what it depends on under the lock, once for the change.
+TEST_F(FolderChangesTest, AChangeBegunReadsWhatItDependsOnAgain) {
     static int reloads;
     reloads = 0;
     SetReloadUnderLock([] { ++reloads; });
-    FolderReadForChange();
     BeginChange(" told ");
-    EXPECT_TRUE(EndChange());
-    EXPECT_EQ(reloads, 0);
-    ASSERT_EQ(InAnotherProcess([] { return ReplaceFile("toprec.dta", "x") ? 0 : 1; }), 0);
-    BeginChange(" told ");
+    EXPECT_EQ(reloads, 1);
+    BeginChange(" inner ");
     EXPECT_EQ(reloads, 1);
     ASSERT_TRUE(WriteAt("record.dta", 0, "mine"));
     EXPECT_TRUE(EndChange());
+    EXPECT_TRUE(EndChange());
+    ASSERT_EQ(InAnotherProcess([] { return ReplaceFile("toprec.dta", "x") ? 0 : 1; }), 0);
+    EXPECT_EQ(LookAtFolderForChange(), FolderLook::Changed);
     BeginChange(" told ");
+    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(LookAtFolderForChange(), FolderLook::Same);
     DropChange();
-    EXPECT_EQ(reloads, 1);
     SetReloadUnderLock(nullptr);
 }
 

@@ -99,8 +99,7 @@ TEST_F(TmuxCounters, InvoicesBegunAtBothGetDifferentNumbers) {
     EXPECT_EQ(folder_.Read("toprec.dta"), "\"1\"\r\n\"100002\"\r\n");
 }
 
-// Both edit record 1: the first write stands, the second is refused with what it was
-// typed over still on its screen.
+// Both edit record 1: the first write stands, the second is refused and says why.
 TEST_F(TmuxCounters, ARecordEditedAtBothTakesTheFirstWriteAndRefusesTheSecond) {
     ShowRecordOne(front_);
     ShowRecordOne(bench_);
@@ -114,7 +113,6 @@ TEST_F(TmuxCounters, ARecordEditedAtBothTakesTheFirstWriteAndRefusesTheSecond) {
     EditName(bench_, "BRAVO");
     Expect(bench_, {"Escape"}, "This record was changed at another counter - read it again.");
     EXPECT_EQ(folder_.Read("record.dta"), first);
-    Expect(bench_, {"Enter"}, "RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED");
     Expect(bench_, {"Enter"}, "To start the menu");
     EXPECT_EQ(folder_.Read("record.dta"), first);
 }
