@@ -61,6 +61,18 @@ class TmuxCounters : public ::testing::Test {
         Expect(counter, {"Escape"}, "IS INFORMATION CORRECT? (Y/N) or <Esc> to Cancel");
         Expect(counter, {"y"}, "Select Option:");
     }
+    // The answer once the question's box is up: a key typed ahead of it is dropped.
+    void Answer(tmux::Session& counter, const std::string& question, const std::string& key) {
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(tmux::WaitFor([&] {
+            const std::string screen = counter.Screen();
+            return screen.find(question) != std::string::npos &&
+                   screen.find("(Y)es / (N)o") != std::string::npos;
+        })) << question
+            << "\n"
+            << counter.Screen();
+        counter.SendKeys({key});
+    }
     std::string NameOnDisk(int record) {
         return std::string(FieldOf(
             folder_.Read("record.dta").substr((record - 1) * customers::kRecordLength), kName));
@@ -97,6 +109,41 @@ TEST_F(TmuxCounters, InvoicesBegunAtBothGetDifferentNumbers) {
     Expect(bench_, {"F10"}, "Create Invoice");
     Expect(bench_, {"Down", "Enter"}, "Invoice#  100002");
     EXPECT_EQ(folder_.Read("toprec.dta"), "\"1\"\r\n\"100002\"\r\n");
+}
+
+// A payment posted at one while the other shows the record: the other's next look
+// shows the balance the payment left.
+TEST_F(TmuxCounters, APaymentAtOneIsSeenAtTheOthersNextLook) {
+    ShowRecordOne(front_);
+    Expect(front_, {"F10"}, "Create Invoice");
+    Expect(front_, {"Down", "Enter"}, "Invoice#  100001");
+    Expect(front_, {"F9", "F9"}, "OLD,CUSTOMER");
+    for (int line = 3; line <= 6; ++line) front_.SendKeys({"Enter"});
+    Line(front_, "BENCH REPAIR");
+    Line(front_, "40");
+    Expect(front_, {"Escape"}, "IS INFORMATION CORRECT? (Y/N) or <Esc> to Cancel");
+    Expect(front_, {"y"}, "Press <Enter> to escape and store this invoice.");
+    Expect(front_, {"Enter"}, "BALANCE DUE:$   42.40");
+    front_.SendKeys({"Enter"});
+    Answer(front_, "Do you wish to print invoice?", "n");
+    Answer(front_, "Do you wish to post payment to this invoice.", "y");
+
+    ShowRecordOne(bench_);
+    Expect(bench_, {}, "42.40");
+    Expect(front_, {}, "Type of transaction: (P)ayment or (D)ebit");
+    Expect(front_, {"p"}, "Amount $");
+    Line(front_, "30");
+    Expect(front_, {}, "Press F2 or Enter Payment date:");
+    front_.SendKeys({"-l", "070426"});
+    Expect(front_, {}, "Method of pymt.:");
+    Line(front_, "CASH");
+    Expect(front_, {}, "IS INFORMATION CORRECT? y/n");
+    Expect(front_, {"y"}, "BALANCE DUE:$   12.40");
+    Expect(front_, {"Enter"}, "To start the menu");
+
+    Expect(bench_, {"Escape"}, "To start the menu");
+    ShowRecordOne(bench_);
+    Expect(bench_, {}, "12.40");
 }
 
 // Both edit record 1: the first write stands, the second is refused and says why.
