@@ -1007,6 +1007,22 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
             return std::string();
         });
         EXPECT_EQ(run.status, headless::kStoppedAtFileStep) << where << ": no stop";
+        // Another counter on the folder goes on: its next change finishes what the
+        // stopped one left, before the folder is looked at.
+        const ChildRun other = RunInChild([] {
+            headless::Platform platform;
+            ConnectFloors();
+            core::BeginChange(" another counter's change ");
+            core::EndChange();
+            return std::string(core::JournalStands() ? "left" : "finished");
+        });
+        EXPECT_EQ(other.status, 0) << where;
+        // A journal stands after it only where it cannot be finished, and then the
+        // restart below tells it too.
+        EXPECT_TRUE(other.output == "finished" ||
+                    !core::ParseChangeJournal(FileIn(ReadFolder(), kChangeJournal).value_or(""))
+                         .journal.steps.empty())
+            << where;
         const int done = fault == Fault::StopBefore ? step - 1 : step;
         const size_t confirmed =
             std::upper_bound(actEnds_.begin(), actEnds_.end(), done) - actEnds_.begin();
