@@ -23,7 +23,6 @@ struct FolderChanges {
     int holds = 0;
     int counterDescriptor = -1;  // kept open for the look of every main-loop pass
     uint64_t loopMark = 0;
-    uint64_t changeMark = 0;
     void (*reload)() = nullptr;
 };
 
@@ -111,11 +110,9 @@ void CountChange() {
     FolderChanges& changes = Changes();
     const CounterRead before = ReadChangeCounter();
     // A damaged counter starts again above every mark a program holds.
-    const uint64_t was =
-        before.whole ? before.value : std::max(changes.loopMark, changes.changeMark);
+    const uint64_t was = before.whole ? before.value : changes.loopMark;
     if (!WriteCounter(was + 1)) return;
     if (changes.loopMark == was) changes.loopMark = was + 1;
-    if (changes.changeMark == was) changes.changeMark = was + 1;
 }
 
 FolderLook LookAtFolder() {
@@ -128,16 +125,6 @@ void FolderRead() {
     if (read.whole) changes.loopMark = read.value;
 }
 
-FolderLook LookAtFolderForChange() {
-    return LookFrom(Changes().changeMark);
-}
-
-void FolderReadForChange() {
-    FolderChanges& changes = Changes();
-    const CounterRead read = ReadChangeCounter();
-    if (read.whole) changes.changeMark = read.value;
-}
-
 void SetReloadUnderLock(void (*reload)()) {
     Changes().reload = reload;
 }
@@ -145,7 +132,6 @@ void SetReloadUnderLock(void (*reload)()) {
 void ReloadUnderLock() {
     FolderChanges& changes = Changes();
     if (changes.reload) changes.reload();
-    FolderReadForChange();
 }
 
 bool RepairChangeCounter() {
@@ -153,7 +139,7 @@ bool RepairChangeCounter() {
     bool repaired = false;
     if (!ReadChangeCounter().whole) {
         FolderChanges& changes = Changes();
-        const uint64_t now = std::max(changes.loopMark, changes.changeMark) + 1;
+        const uint64_t now = changes.loopMark + 1;
         repaired = WriteCounter(now);
     }
     LetGoWriteLock();

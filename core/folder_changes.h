@@ -31,10 +31,6 @@ enum class FolderLook { Same, Changed, Damaged };
 FolderLook LookAtFolder();
 // The folder read as it stands: the counter's value becomes this program's mark.
 void FolderRead();
-// The same for what a change re-reads when it begins (ReloadUnderLock).
-FolderLook LookAtFolderForChange();
-void FolderReadForChange();
-
 // Called whenever a change begins under the write lock: the program reads what the
 // change depends on again (a few small files), whatever the counter tells.
 void SetReloadUnderLock(void (*reload)());

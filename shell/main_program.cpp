@@ -209,7 +209,6 @@ void StartUp(const std::vector<std::string>& args) {
     const core::JournalFinish finish = core::FinishChangeJournal();
     // The counter noted before the files are read: a change made meanwhile is seen.
     core::FolderRead();
-    core::FolderReadForChange();
     const int capacity = std::min(FreeMemory() / 28, customers::kMaxRecordCapacity);
     ShowCapacity(capacity);
     customers::ResetCustomers(capacity);

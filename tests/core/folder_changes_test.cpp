@@ -89,10 +89,8 @@ TEST_F(FolderChangesTest, TheCounterTellsAnotherProgramsChangesOnly) {
               }),
               0);
     EXPECT_EQ(LookAtFolder(), FolderLook::Changed);
-    EXPECT_EQ(LookAtFolderForChange(), FolderLook::Changed);
     FolderRead();
     EXPECT_EQ(LookAtFolder(), FolderLook::Same);
-    EXPECT_EQ(LookAtFolderForChange(), FolderLook::Changed) << "each mark is its own";
     BeginChange(" nothing written ");
     EXPECT_TRUE(EndChange());
     EXPECT_EQ(ReadChangeCounter().value, 3u);
@@ -110,11 +108,8 @@ TEST_F(FolderChangesTest, AChangeBegunReadsWhatItDependsOnAgain) {
     ASSERT_TRUE(WriteAt("record.dta", 0, "mine"));
     EXPECT_TRUE(EndChange());
     EXPECT_TRUE(EndChange());
-    ASSERT_EQ(InAnotherProcess([] { return ReplaceFile("toprec.dta", "x") ? 0 : 1; }), 0);
-    EXPECT_EQ(LookAtFolderForChange(), FolderLook::Changed);
     BeginChange(" told ");
     EXPECT_EQ(reloads, 2);
-    EXPECT_EQ(LookAtFolderForChange(), FolderLook::Same);
     DropChange();
     SetReloadUnderLock(nullptr);
 }
