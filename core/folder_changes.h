@@ -20,8 +20,8 @@ void HoldWriteLock();
 void LetGoWriteLock();
 bool WriteLockHeld();
 
-// The counter raised by one under the write lock; the programs' own marks
-// move with it where they had seen the value before it.
+// The counter raised by one under the write lock; this program's mark
+// moves with it where it had seen the value before it.
 void CountChange();
 
 // What the counter tells since this program last read the folder (FolderRead):
