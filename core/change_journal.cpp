@@ -1,5 +1,9 @@
 #include "core/change_journal.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +12,7 @@
 #include <utility>
 
 #include "core/durable_files.h"
+#include "core/folder_changes.h"
 #include "core/items.h"
 
 namespace core {
@@ -36,6 +41,9 @@ struct JournalState {
     bool refused = false;  // the last write, or the last change, was refused
     std::string standingLine;
     std::set<std::string> guarded;  // the files a journal left alone names
+    // A lock on the journal while it holds this program's held writes: they belong to
+    // a program still running, and no other program gives them back.
+    int heldLock = -1;
 };
 
 JournalState& State() {
@@ -384,12 +392,33 @@ bool WriteJournal(const ChangeJournal& journal) {
 
 // A held write noted in the journal before it is made; false when it cannot be noted.
 bool NoteHeld(Kind kind, const std::string& path, int64_t offset, std::string_view bytes) {
-    ChangeJournal& held = *State().held;
+    JournalState& state = State();
+    ChangeJournal& held = *state.held;
     const ChangeJournal before = held;
     Keep(held, kind, path, offset, bytes);
-    if (WriteJournal(held)) return true;
+    if (WriteJournal(held)) {
+        if (state.heldLock < 0) state.heldLock = open(kJournal.c_str(), O_RDONLY | O_CLOEXEC);
+        if (state.heldLock >= 0) flock(state.heldLock, LOCK_SH);
+        return true;
+    }
     held = before;
     return false;
+}
+
+void EndHeldWrites() {
+    JournalState& state = State();
+    state.held.reset();
+    if (state.heldLock >= 0) close(state.heldLock);
+    state.heldLock = -1;
+}
+
+// Held writes of another program that is still running: their journal is its own.
+bool HeldByAnotherProgram() {
+    const int fd = open(kJournal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return held;
 }
 
 // A journal standing from before is finished first; none when it cannot be, else the
@@ -407,6 +436,8 @@ std::optional<std::vector<std::string>> ClearedForChange() {
         state.leftToFinish = finish.result == JournalFinish::Result::LeftAlone;
         state.refused = state.leftToFinish;
         if (state.leftToFinish) return std::nullopt;
+        // Another counter's held writes stand until its invoice is stored or given up.
+        if (JournalStands()) return std::nullopt;
     }
     return read.journal.run;
 }
@@ -499,7 +530,17 @@ StepState StateOnDisk(const FileStep& step) {
 
 void BeginChange(std::string told) {
     JournalState& state = State();
-    if (state.depth++ > 0) return;
+    if (state.depth > 0) {
+        ++state.depth;
+        return;
+    }
+    // From here to the end of the change no other program changes a file: a journal
+    // one of them left when it stopped is finished first, and what this change
+    // depends on is read again.
+    HoldWriteLock();
+    if (!state.held && state.standingLine.empty() && JournalStands()) FinishChangeJournal();
+    ReloadUnderLock();
+    state.depth = 1;
     state.change = ChangeJournal{std::move(told), {}, false, {}};
     state.run.reset();
 }
@@ -516,9 +557,10 @@ void TellChange(std::string told) {
     State().change.told = std::move(told);
 }
 
-bool EndChange() {
+namespace {
+
+bool EndOutermostChange() {
     JournalState& state = State();
-    if (state.depth == 0 || --state.depth > 0) return true;
     ChangeJournal change = std::exchange(state.change, {});
     const std::optional<std::vector<std::string>> run = std::exchange(state.run, std::nullopt);
     if (std::exchange(state.dropped, false)) return false;
@@ -549,9 +591,20 @@ bool EndChange() {
         }
         return false;
     }
-    state.held.reset();
+    EndHeldWrites();
+    CountChange();
     RemoveJournal(change.run);
     return true;
+}
+
+}  // namespace
+
+bool EndChange() {
+    JournalState& state = State();
+    if (state.depth == 0 || --state.depth > 0) return true;
+    const bool ended = EndOutermostChange();
+    LetGoWriteLock();
+    return ended;
 }
 
 const std::vector<FileStep>& KeptSteps() {
@@ -562,10 +615,10 @@ void DropChange() {
     JournalState& state = State();
     if (state.depth == 0) return;
     state.dropped = --state.depth > 0;
-    if (state.depth == 0) {
-        state.change = {};
-        state.run.reset();
-    }
+    if (state.depth > 0) return;
+    state.change = {};
+    state.run.reset();
+    LetGoWriteLock();
 }
 
 void HoldWrites(std::string told, std::string path) {
@@ -577,17 +630,22 @@ void HoldWrites(std::string told, std::string path) {
 bool GiveBackWrites() {
     JournalState& state = State();
     if (!state.held) return true;
+    HoldWriteLock();
     std::vector<const FileStep*> made;
     for (const FileStep& step : state.held->steps)
         if (StateOnDisk(step) == StepState::Done) made.push_back(&step);
     const bool undone = UndoSteps(made);
+    if (!made.empty()) CountChange();
     if (undone) RemoveJournal(state.held->run);
-    state.held.reset();
+    LetGoWriteLock();
+    EndHeldWrites();
     return undone;
 }
 
 void ResetChangeJournal() {
+    EndHeldWrites();
     State() = JournalState{};
+    ResetFolderChanges();
 }
 
 bool ChangeLeftToFinish() {
@@ -616,8 +674,11 @@ JournalFinish GiveBack(const ChangeJournal& journal) {
 
 }  // namespace
 
-JournalFinish FinishChangeJournal() {
+namespace {
+
+JournalFinish FinishUnderLock() {
     JournalFinish finish;
+    if (HeldByAnotherProgram()) return finish;
     const std::optional<std::string> bytes = WholeFile(kJournal);
     if (!bytes) return finish;
     const JournalRead read = ParseChangeJournal(*bytes);
@@ -650,6 +711,23 @@ JournalFinish FinishChangeJournal() {
     finish.result = JournalFinish::Result::Finished;
     finish.line = journal.told;
     return finish;
+}
+
+}  // namespace
+
+JournalFinish FinishChangeJournal() {
+    // A journal belongs to no program: whoever holds the write lock finishes it, and
+    // the lock shows that the program which wrote it is gone.
+    HoldWriteLock();
+    const JournalFinish finish = FinishUnderLock();
+    if (finish.result == JournalFinish::Result::Finished) CountChange();
+    LetGoWriteLock();
+    return finish;
+}
+
+bool WriteOutsideChange() {
+    const JournalState& state = State();
+    return !state.making && state.depth == 0;
 }
 
 bool JournalStands() {

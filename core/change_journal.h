@@ -1,9 +1,10 @@
 // The change journal: a change that writes more than one file is written whole or not
 // at all. Between BeginChange and EndChange the durable writes are not made but kept as
 // steps; EndChange writes them all to "change.jnl" in the data folder, then makes them
-// in their order and removes the journal. A journal found at start-up is finished:
-// each step that is not on the disk yet is made, told apart by the bytes at its place.
-// The steps are in terms of files and bytes alone, so that any journal is finished
+// in their order, counts the change (core/folder_changes.h) and removes the journal.
+// The outermost change holds the folder's write lock from its begin to its end. A journal found at
+// start-up is finished: each step that is not on the disk yet is made, told apart by the bytes at
+// its place. The steps are in terms of files and bytes alone, so that any journal is finished
 // without knowing what the change was.
 #pragma once
 
@@ -114,6 +115,10 @@ const std::string& StandingJournalLine();
 std::string FailureLine(std::string_view own);
 // True when a journal left alone names the file: writes to it are refused.
 bool WriteRefused(std::string_view path);
+
+// Whether a durable write now is a change of its own: made at once,
+// outside any change, and so to be made under the write lock and counted.
+bool WriteOutsideChange();
 
 // Taken by the durable writes: true or false when the write is taken by the change
 // under way or refused, none when it is to be made now.

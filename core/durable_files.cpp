@@ -12,6 +12,7 @@
 
 #include "core/change_journal.h"
 #include "core/files.h"
+#include "core/folder_changes.h"
 
 namespace core {
 
@@ -144,10 +145,7 @@ bool WriteTemporary(const std::string& temporary, std::optional<mode_t> mode,
            file.Close();
 }
 
-}  // namespace
-
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
-    if (const auto taken = TakeWrite(FileStep::Kind::Replace, path, 0, bytes)) return *taken;
+bool ReplaceNow(const std::string& path, std::string_view bytes) {
     const std::string target = TargetOf(path);
     const std::string temporary = target + ".tmp";
     std::optional<mode_t> mode;
@@ -157,6 +155,25 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
         return false;
     }
     return SyncFolder(target);
+}
+
+// A write outside any change is a change of its own: made under the write lock, and
+// counted, so that the other programs read the file again.
+template <typename Write>
+bool MadeAsAChange(Write write) {
+    if (!WriteOutsideChange()) return write();
+    HoldWriteLock();
+    const bool written = write();
+    if (written) CountChange();
+    LetGoWriteLock();
+    return written;
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
+    if (const auto taken = TakeWrite(FileStep::Kind::Replace, path, 0, bytes)) return *taken;
+    return MadeAsAChange([&] { return ReplaceNow(path, bytes); });
 }
 
 bool MarkAt(const std::string& path, int64_t offset, std::string_view bytes) {
@@ -173,13 +190,13 @@ bool MakeFolder(const std::string& path) {
 
 bool AppendDurably(const std::string& path, std::string_view bytes) {
     if (const auto taken = TakeWrite(FileStep::Kind::Append, path, 0, bytes)) return *taken;
-    return WriteAndSync(path, O_APPEND, -1, bytes);
+    return MadeAsAChange([&] { return WriteAndSync(path, O_APPEND, -1, bytes); });
 }
 
 bool WriteAt(const std::string& path, int64_t offset, std::string_view bytes) {
     if (offset < 0) return false;
     if (const auto taken = TakeWrite(FileStep::Kind::WriteAt, path, offset, bytes)) return *taken;
-    return WriteAndSync(path, 0, offset, bytes);
+    return MadeAsAChange([&] { return WriteAndSync(path, 0, offset, bytes); });
 }
 
 }  // namespace core

@@ -4,8 +4,11 @@
 #include <bit>
 #include <cfloat>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "console/console.h"
 #include "console/screen_text.h"
@@ -22,6 +25,12 @@ constexpr size_t kEntryBytes = sizeof(IndexEntry);
 
 std::string IndexPath() {
     return std::string(kIndexFile);
+}
+
+int64_t FileLength(const std::string& path) {
+    std::error_code error;
+    const auto length = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<int64_t>(length);
 }
 
 // The numeric value of a text in single precision; beyond the range of a float it
@@ -166,22 +175,66 @@ void MarkAllFree() {
     for (size_t p = 1; p < entries.size(); ++p) MarkFree(entries[p]);
 }
 
+namespace {
+
+// The entries of "nameindx.dat" when it is the image of an index of top entries.
+std::optional<std::vector<IndexEntry>> IndexFileEntries(size_t top) {
+    // The length first: a file of another size is not read at all.
+    std::error_code error;
+    if (std::filesystem::file_size(IndexPath(), error) != top * kEntryBytes) return std::nullopt;
+    const std::string bytes = core::ReadWholeFile(IndexPath());
+    if (bytes.size() != top * kEntryBytes) return std::nullopt;
+    std::vector<IndexEntry> loaded(top + 1);
+    for (size_t p = 1; p <= top; ++p) loaded[p] = Decode(bytes.data() + (p - 1) * kEntryBytes);
+    if (!EachRecordOnce(loaded)) return std::nullopt;
+    return loaded;
+}
+
+bool ReadIndexFile() {
+    const std::optional<std::vector<IndexEntry>> loaded = IndexFileEntries(Records().topRecord);
+    if (!loaded) return false;
+    std::copy(loaded->begin() + 1, loaded->end(), Index().entries.begin() + 1);
+    RenewPositions();
+    return true;
+}
+
+std::string IndexFileImage(const std::vector<IndexEntry>& entries, int top) {
+    std::string bytes(top * kEntryBytes, '\0');
+    for (int p = 1; p <= top; ++p) Encode(entries[p], bytes.data() + (p - 1) * kEntryBytes);
+    return bytes;
+}
+
+// The entry at the position naming the record, else at the record's own position
+// where no other record has it; false when it has no place.
+bool PlaceEntry(std::vector<IndexEntry>& entries, int recordNumber, const IndexEntry& entry) {
+    for (size_t p = 1; p < entries.size(); ++p) {
+        if (entries[p].recordNumber != recordNumber) continue;
+        entries[p] = entry;
+        return true;
+    }
+    if (recordNumber >= static_cast<int>(entries.size()) || entries[recordNumber].recordNumber != 0)
+        return false;
+    entries[recordNumber] = entry;
+    return true;
+}
+
+// Entries 1..TopRecord from the records, the working copy and the channel as they were.
+void ReadEntriesFromRecords() {
+    const RecordFileState& state = Records();
+    const bool open = state.keepOpen;
+    if (!open) OpenRecordFile();
+    for (int r = 1; r <= state.topRecord; ++r) Index().entries[r] = FileEntry(r);
+    if (!open) CloseRecordFile();
+    RenewPositions();
+}
+
+}  // namespace
+
 bool LoadIndex() {
     LimitTopRecord();
     console::Locate(20, 13);
     console::Print(" Now Reading Customer Index From Disk... Please Wait. ");
-    const size_t top = Records().topRecord;
-    // The length first: a file of another size is not read at all.
-    std::error_code error;
-    if (std::filesystem::file_size(IndexPath(), error) != top * kEntryBytes) return false;
-    const std::string bytes = core::ReadWholeFile(IndexPath());
-    if (bytes.size() != top * kEntryBytes) return false;
-    std::vector<IndexEntry> loaded(top + 1);
-    for (size_t p = 1; p <= top; ++p) loaded[p] = Decode(bytes.data() + (p - 1) * kEntryBytes);
-    if (!EachRecordOnce(loaded)) return false;
-    std::copy(loaded.begin() + 1, loaded.end(), Index().entries.begin() + 1);
-    RenewPositions();
-    return true;
+    return ReadIndexFile();
 }
 
 bool SaveIndex() {
@@ -190,12 +243,79 @@ bool SaveIndex() {
     console::ClearScreen();
     console::Locate(16, 23);
     console::PrintLine(" Now Storing Customer Index to Disk... Please Wait. ");
-    int top = Records().topRecord;
-    std::string bytes(top * kEntryBytes, '\0');
-    for (int p = 1; p <= top; ++p) Encode(Index().entries[p], bytes.data() + (p - 1) * kEntryBytes);
-    if (!core::ReplaceFile(IndexPath(), bytes)) return false;
+    if (!SaveIndexFile()) return false;
     console::PrintLine("Done");
     return true;
+}
+
+bool SaveIndexFile() {
+    LimitTopRecord();
+    return core::ReplaceFile(IndexPath(), IndexFileImage(Index().entries, Records().topRecord));
+}
+
+namespace {
+
+// The entry written in place at its position in the file, with the positions the top
+// grew by after the file's end: a few bytes, where the file is as long as an index of
+// its positions and the position holds the record or none. False when it is not so.
+std::optional<bool> SaveEntryInPlace(int recordNumber, const IndexEntry& entry) {
+    const int top = Records().topRecord;
+    const int64_t length = FileLength(IndexPath());
+    const int onDisk = static_cast<int>(length / kEntryBytes);
+    // Grown by the record itself at the new top at most: positions below it that the
+    // file lacks would be taken for entries never filled.
+    const bool grown = top == onDisk + 1 && recordNumber == top;
+    if (length % kEntryBytes != 0 || recordNumber < 1 || (top != onDisk && !grown))
+        return std::nullopt;
+    int p = PositionOf(recordNumber);
+    if (p == 0) p = recordNumber;
+    if (p < 1 || p > top) return std::nullopt;
+    char bytes[kEntryBytes];
+    Encode(entry, bytes);
+    const std::string image(bytes, kEntryBytes);
+    if (p <= onDisk) {
+        std::ifstream file(IndexPath(), std::ios::binary);
+        char held[kEntryBytes] = {};
+        file.seekg(int64_t{p - 1} * kEntryBytes);
+        if (!file.read(held, kEntryBytes)) return std::nullopt;
+        const int named = Decode(held).recordNumber;
+        if (named != 0 && named != recordNumber) return std::nullopt;
+        if (!core::WriteAt(IndexPath(), int64_t{p - 1} * kEntryBytes, image)) return false;
+    }
+    if (!grown) return true;
+    if (p <= onDisk) Encode(IndexEntry{}, bytes);  // the new top's position is never filled
+    return core::WriteAt(IndexPath(), length, std::string(bytes, kEntryBytes));
+}
+
+}  // namespace
+
+bool SaveIndexEntry(int recordNumber, const IndexEntry& entry) {
+    if (const std::optional<bool> saved = SaveEntryInPlace(recordNumber, entry)) return *saved;
+    const int top = Records().topRecord;
+    const int onDisk = static_cast<int>(FileLength(IndexPath()) / kEntryBytes);
+    std::optional<std::vector<IndexEntry>> entries = IndexFileEntries(onDisk);
+    if (entries) {
+        entries->resize(top + 1);
+        if (!PlaceEntry(*entries, recordNumber, entry) || !EachRecordOnce(*entries))
+            entries.reset();
+    }
+    if (!entries) {
+        entries.emplace(top + 1);
+        for (int r = 1; r <= top; ++r) (*entries)[r] = FileEntry(r);
+        if (recordNumber >= 1 && recordNumber <= top) (*entries)[recordNumber] = entry;
+    }
+    return core::ReplaceFile(IndexPath(), IndexFileImage(*entries, top));
+}
+
+IndexEntry CurrentEntry() {
+    const RecordFileState& state = Records();
+    return EntryFor(state.currentRecord, state.record);
+}
+
+void ReloadCustomers() {
+    ReloadCounters();
+    MarkAllFree();
+    if (!ReadIndexFile() && RecordFileCount() > 0) ReadEntriesFromRecords();
 }
 
 void RebuildIndex() {
@@ -207,13 +327,10 @@ void RebuildIndex() {
     console::PrintNumber(state.topRecord);
     console::SetColour(7, 0);
     if (RecordFileCount() == 0) return;
-    OpenRecordFile();
-    for (int r = 1; r <= state.topRecord; ++r) Index().entries[r] = FileEntry(r);
-    RenewPositions();
+    ReadEntriesFromRecords();
     // The working copy as reading every record into it would leave it.
     state.currentRecord = state.topRecord;
     ReadRecord();
-    CloseRecordFile();
     state.currentRecord = 0;
 }
 

@@ -46,6 +46,21 @@ void MarkAllFree();
 bool LoadIndex();
 // Entries 1..TopRecord to "nameindx.dat"; false when the file could not be written.
 bool SaveIndex();
+// The same without a word on the screen.
+bool SaveIndexFile();
+// The entry of the record written into "nameindx.dat" as the disk holds it, grown to
+// TopRecord, in the change under way: every change of a record keeps the file current
+// for the other programs on the folder, whatever this program's index holds of
+// theirs. In place where the file has its position; otherwise the file is cut to
+// TopRecord, and one that is not an index, or has no place for the entry, is made again
+// from "record.dta" in the order of the records. Once in a change: a second would not
+// fit the first.
+bool SaveIndexEntry(int recordNumber, const IndexEntry& entry);
+// The entry of CurrentRecord as the working copy makes it.
+IndexEntry CurrentEntry();
+// "toprec.dta" and the index read again as another program left them, the index from
+// its file or, where that is not its image, from "record.dta"; the working copy stays.
+void ReloadCustomers();
 // Entries 1..TopRecord from "record.dta", read in one pass with the file kept open.
 void RebuildIndex();
 // The table of positions made again from the entries, after they were reordered.

@@ -127,7 +127,7 @@ void ShowWriteFailure() {
     console::ClearScreen();
     console::PlayTune(1);
     console::ShowCentred(
-        core::FailureLine(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 15, 12);
+        WriteFailureLine(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 15, 12);
     console::PressAnyKey();
 }
 
@@ -319,6 +319,8 @@ void DeleteRecord() {
     bool deleted = WriteRecord();
     if (deleted && records.topRecord <= number) {
         --records.topRecord;
+        // The index file stays one entry longer: the next change of a record cuts it,
+        // and until then another counter reads the index from the records.
         deleted = SaveCounters();
     }
     if (!deleted) core::DropChange();
@@ -336,6 +338,23 @@ void DeleteRecord() {
     console::PauseSeconds(1);
 }
 
+// The number above the top, saved with the index grown to it; false (told, the change
+// given up) when it could not be saved.
+bool TakeNewNumber() {
+    RecordFileState& records = Records();
+    const int number = records.topRecord + 1;
+    records.topRecord = number;
+    if (SaveCounters() && SaveIndexEntry(number, IndexEntry{})) {
+        records.currentRecord = number;
+        return true;
+    }
+    core::DropChange();
+    records.topRecord = number - 1;
+    records.currentRecord = 0;
+    ShowWriteFailure();
+    return false;
+}
+
 // A free index entry naming no possible record is passed over; so is a free record
 // above the top when the capacity leaves no room there.
 void FindFreeRecord() {
@@ -343,6 +362,10 @@ void FindFreeRecord() {
     records.currentRecord = 0;
     console::Locate(20, 11);
     console::Print("Searching for free space... Please Wait...");
+    // A new number above the top is taken now, under the write lock with the counters
+    // read from the disk, so that no other counter takes it too; a form abandoned
+    // leaves a gap.
+    core::BeginChange(" A record number taken was saved. ");
     const std::vector<IndexEntry>& entries = Index().entries;
     for (int p = 1; p <= records.topRecord; ++p) {
         if (entries[p].key[0] != kFreeMark) continue;
@@ -351,9 +374,18 @@ void FindFreeRecord() {
         break;
     }
     console::ClearScreen();
-    if (records.currentRecord == 0 && records.topRecord < records.recordCapacity)
-        records.currentRecord = records.topRecord + 1;
+    const int top = records.topRecord;
+    if (records.currentRecord == 0 && records.topRecord < records.recordCapacity &&
+        !TakeNewNumber())
+        return;
+    if (!core::EndChange()) {
+        records.currentRecord = 0;
+        records.topRecord = top;
+        ShowWriteFailure();
+        return;
+    }
     if (records.currentRecord > 0) {
+        NoteRecordAsRead();
         // The new customer was not found by the last search.
         lists::SetMark(records.currentRecord, false);
         return;

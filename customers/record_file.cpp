@@ -155,6 +155,23 @@ bool WriteToFile(int recordNumber, const RecordBytes& bytes) {
     return core::WriteAt(RecordPath(), from, image);
 }
 
+// The record as the disk holds it now, past any block kept open.
+RecordBytes StoredBytes(int recordNumber) {
+    RecordBytes bytes;
+    std::fstream file(RecordPath(), std::ios::in | std::ios::binary);
+    ReadAt(file, RecordOffset(recordNumber), bytes.data(), bytes.size());
+    return bytes;
+}
+
+// Under the write lock: another program wrote the record since this one read it. A
+// file that is not one cannot be written at all, and says so itself.
+bool ChangedElsewhere(const RecordFileState& state) {
+    std::error_code error;
+    return state.asRead.recordNumber == state.currentRecord &&
+           std::filesystem::is_regular_file(RecordPath(), error) &&
+           StoredBytes(state.currentRecord) != state.asRead.bytes;
+}
+
 void ShowWriting() {
     console::SetColour(7, 1);
     console::ClearScreen();
@@ -187,6 +204,8 @@ void ReadRecord() {
     if (state.currentRecord == 0) state.currentRecord = 1;
     RecordBytes spare;
     const char* bytes = ReadFromFile(state.currentRecord, spare);
+    state.asRead.recordNumber = state.currentRecord;
+    std::memcpy(state.asRead.bytes.data(), bytes, kRecordLength);
     RecordBytes upper = UpperCased(bytes);
     CustomerRecord& record = state.record;
     // Unrolled, each width is a constant and each copy a few moves: the name search
@@ -211,24 +230,40 @@ IndexFields ReadIndexFields(int recordNumber) {
 bool WriteRecord() {
     RecordFileState& state = Records();
     if (!InRange(state.currentRecord)) return false;
-    ShowWriting();
-    Kept().first = 0;  // a block read through a kept-open channel may now be stale
-    // The record and the counters change together, or neither does.
+    // The record, the counters and the index change together, or none does.
     core::BeginChange(" A record write stopped by a crash was finished: record " +
                       std::to_string(state.currentRecord) + ". ");
-    const int top = state.topRecord;
-    if (state.currentRecord >= state.topRecord) state.topRecord = state.currentRecord;
-    if (!WriteToFile(state.currentRecord, RecordImage(state.record)) || !SaveCounters()) {
+    state.changedElsewhere = ChangedElsewhere(state);
+    if (state.changedElsewhere) {
         core::DropChange();
-        state.topRecord = top;
         return false;
     }
-    if (!core::EndChange()) {
+    ShowWriting();
+    const int top = state.topRecord;
+    if (state.currentRecord >= state.topRecord) state.topRecord = state.currentRecord;
+    const RecordBytes image = RecordImage(state.record);
+    const bool written = WriteToFile(state.currentRecord, image) && SaveCounters() &&
+                         SaveIndexEntry(state.currentRecord, CurrentEntry());
+    if (!written) core::DropChange();
+    const bool ended = written && core::EndChange();
+    Kept().first = 0;  // a block read through a kept-open channel may now be stale
+    if (!ended) {
         state.topRecord = top;
         return false;
     }
     UpdateEntry();
+    state.asRead = {state.currentRecord, image};
     return true;
+}
+
+std::string WriteFailureLine(std::string_view own) {
+    return Records().changedElsewhere ? std::string(kChangedElsewhere) : core::FailureLine(own);
+}
+
+void NoteRecordAsRead() {
+    RecordFileState& state = Records();
+    state.asRead.recordNumber = state.currentRecord;
+    state.asRead.bytes = StoredBytes(state.currentRecord);
 }
 
 void OpenRecordFile(Reading reading) {
@@ -267,6 +302,14 @@ void LoadCounters() {
         state.lastInvoiceNumber = static_cast<int32_t>(CounterValue(reader.NextItem(), INT32_MAX));
     }
     LimitTopRecord();
+}
+
+void ReloadCounters() {
+    RecordFileState& state = Records();
+    const int32_t invoiceNumber = state.lastInvoiceNumber;
+    LoadCounters();
+    state.lastInvoiceNumber = std::max(state.lastInvoiceNumber, invoiceNumber);
+    Kept().first = 0;
 }
 
 bool SaveCounters() {

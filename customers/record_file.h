@@ -62,6 +62,12 @@ struct CustomerRecord {
     std::array<std::string, kFieldCount + 1> summary;
 };
 
+// A record's bytes as this program last read or wrote them.
+struct RecordAsRead {
+    int recordNumber = 0;  // 0: none
+    std::array<char, kRecordLength> bytes{};
+};
+
 struct RecordFileState {
     CustomerRecord record;   // CustomerRecord
     int currentRecord = 0;   // CurrentRecord, 0 = no active record
@@ -69,7 +75,12 @@ struct RecordFileState {
     int recordCapacity = 0;  // RecordCapacity, fixed at start-up
     bool keepOpen = false;   // set by OpenRecordFile for a run of reads
     int32_t lastInvoiceNumber = 0;
+    RecordAsRead asRead;            // what a write compares the disk with
+    bool changedElsewhere = false;  // the last write was refused for that
 };
+
+constexpr std::string_view kChangedElsewhere =
+    " This record was changed at another counter - read it again. ";
 
 RecordFileState& Records();
 
@@ -97,10 +108,18 @@ struct IndexFields {
 };
 IndexFields ReadIndexFields(int recordNumber);
 // Stores the working copy as record CurrentRecord, raises TopRecord, saves
-// "toprec.dta" and updates the index entry; the record and the counters are one
-// change (core/change_journal.h). False when nothing was stored: the record number is
-// outside 1..RecordCapacity or a file could not be written.
+// "toprec.dta", updates the index entry and saves the index; the record, the counters
+// and the index are one change (core/change_journal.h). False when nothing was
+// stored: the record number is outside 1..RecordCapacity, a file could not be
+// written, or another program changed the record on the disk since this one read it
+// (changedElsewhere; told by the caller once its change has let the lock go).
 bool WriteRecord();
+// The line a failed write is told with: kChangedElsewhere when that was the cause,
+// else own (or the line of a journal left alone).
+std::string WriteFailureLine(std::string_view own);
+// The record's bytes on the disk noted as read, for a record about to be filled in
+// anew (its working copy is not read from the disk).
+void NoteRecordAsRead();
 
 // The keep-open window for reading many records in a row: ReadRecord then reads
 // through the one open channel, a large block at a time. A run that visits every
@@ -117,6 +136,9 @@ int RecordFileCount();
 // negative numbers load as 0; TopRecord is lowered to RecordCapacity.
 void LoadCounters();
 bool SaveCounters();
+// "toprec.dta" read again as another program left it; the invoice counter never goes
+// back. Blocks read through a kept-open channel are read again too.
+void ReloadCounters();
 // TopRecord lowered to RecordCapacity when above it.
 void LimitTopRecord();
 

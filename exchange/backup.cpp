@@ -19,6 +19,7 @@
 
 #include "core/dates.h"
 #include "core/durable_files.h"
+#include "core/folder_changes.h"
 #include "customers/record_file.h"
 #include "invoicing/group_file.h"
 #include "invoicing/invoice_store.h"
@@ -337,7 +338,7 @@ bool BelongsInBackup(std::string_view name) {
     const std::string tips(repairtips::kDatabaseFile);
     return !name.ends_with(".tmp") && !name.ends_with(".lck") && !name.ends_with(".tar.gz") &&
            name != tips + "-journal" && name != tips + "-wal" && name != tips + "-shm" &&
-           name != tips + "-closed";
+           name != tips + "-closed" && name != core::kChangeCounterFile;
 }
 
 int Backup(const std::vector<std::string>& args) {
@@ -345,7 +346,7 @@ int Backup(const std::vector<std::string>& args) {
         Say(stderr, "usage: q84mn backup [FILE]");
         return 2;
     }
-    if (!platform::LockDataFolder(kProgram)) return 2;
+    if (!platform::LockDataFolderAlone(kProgram)) return 2;
     // Named as typed, or by default, in the folder the command was started in.
     const std::string file = platform::TypedPath(
         args.empty() ? DefaultBackupName(platform::SystemClock().Now()) : args[0]);

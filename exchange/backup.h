@@ -14,7 +14,9 @@ namespace exchange {
 // Whether a file of the data folder (a name as the archive holds it, "invoice/" before
 // a group file's) is one of the shop's: not a temporary "*.tmp", a lock "*.lck", a
 // backup "*.tar.gz", the tips table's journal or its clean-close mark, which describes
-// the file as the last run left it and not as the backup copied it.
+// the file as the last run left it and not as the backup copied it, nor the counter of
+// changes, which the running programs of a folder compare and a restored one starts
+// anew.
 bool BelongsInBackup(std::string_view name);
 
 // The working directory under its lock "q84mn.lck": every file of it and of

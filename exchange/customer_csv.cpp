@@ -172,7 +172,7 @@ int RunCustomerImport(const std::string& file, bool dryRun) {
         return 1;
     }
     // Checking the rows reads the file alone; from here on no q84mn may save.
-    if (!dryRun && !platform::LockDataFolder("q84mn")) return 2;
+    if (!dryRun && !platform::LockDataFolderAlone("q84mn")) return 2;
     LoadDatabase();
     const std::vector<int> free = FreeRecords();
     if (static_cast<size_t>(check.rows) > free.size()) {

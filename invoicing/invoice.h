@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace invoicing {
 
@@ -57,6 +59,9 @@ struct StoredTotals {
 };
 
 // Arrays are used from element 1, as the form lines, items and entries are numbered.
+inline constexpr std::string_view kInvoiceChangedElsewhere =
+    " This invoice was changed at another counter - read it again. ";
+
 struct Invoice {
     int32_t number = 0;
     std::string numberText;  // names the invoice in its group file and in the slot
@@ -78,6 +83,9 @@ struct Invoice {
     // (the number is then -1); the editing of code items takes them back.
     int32_t readLastNumber = 0;
     int readLastSlot = 0;
+    // The group file as it was read with the invoice: a store compares the disk with it.
+    std::optional<std::string> groupAsRead;
+    bool changedElsewhere = false;  // the last store was refused for that
 };
 
 Invoice& CurrentInvoice();

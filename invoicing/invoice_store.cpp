@@ -174,6 +174,7 @@ std::string GroupFileName(int32_t invoiceNumber) {
 }
 
 bool NextInvoiceNumber() {
+    core::BeginChange(" An invoice number taken was saved. ");
     int32_t& counter = Records().lastInvoiceNumber;
     if (counter == 0) counter = kFirstInvoiceNumber - 1;
     int64_t number = int64_t{counter} + 1;
@@ -188,10 +189,23 @@ bool NextInvoiceNumber() {
         if (!HoldsStartMarker(group, StartMarker(std::to_string(number)))) break;
     }
     if (number > kLastInvoiceNumber) {
+        core::DropChange();
         ShowRefusal(" INVOICE NUMBERS ARE USED UP TO 999999 - NO NEW INVOICE CAN BE WRITTEN ");
         return false;
     }
-    CurrentInvoice().number = static_cast<int32_t>(number);
+    const int32_t last = counter;
+    counter = static_cast<int32_t>(number);
+    const bool saved = customers::SaveCounters();
+    if (!saved) core::DropChange();
+    if (!saved || !core::EndChange()) {
+        counter = last;
+        ShowRefusal(
+            core::FailureLine(" THE INVOICE COUNTER COULD NOT BE SAVED - NO NEW INVOICE "
+                              "CAN BE WRITTEN "));
+        return false;
+    }
+    CurrentInvoice().number = counter;
+    CurrentInvoice().groupAsRead.reset();  // a new invoice: nobody else has its block
     return true;
 }
 
@@ -210,15 +224,20 @@ bool StoreInvoice() {
     GroupFile file = ReadGroupFile(path);
     if (file.state == GroupFile::State::Unreadable)
         return RefuseStore("INVOICE FILE " + path + " COULD NOT BE READ");
+    // Under the write lock: a group file another counter wrote since it was read is not
+    // written over from the older copy (told by the caller, once the lock is let go).
+    invoice.changedElsewhere = invoice.groupAsRead && file.bytes != *invoice.groupAsRead;
+    if (invoice.changedElsewhere) return false;
     const std::optional<std::string> rest =
         RestOfGroup(std::move(file.bytes), StartMarker(invoice.numberText));
     if (!rest) return RefuseStore("INVOICE " + invoice.numberText + " IS DAMAGED IN " + path);
 
     invoice.recordNumberText = std::to_string(Records().currentRecord);
     invoice.itemCountText = std::to_string(invoice.itemCount);
-    if (!core::MakeFolder(std::string(kInvoiceFolder)) ||
-        !core::ReplaceFile(path, GroupFileText(invoice, *rest)))
+    const std::string group = GroupFileText(invoice, *rest);
+    if (!core::MakeFolder(std::string(kInvoiceFolder)) || !core::ReplaceFile(path, group))
         return RefuseStore("INVOICE COULD NOT BE WRITTEN TO DISK");
+    invoice.groupAsRead = group;
     AdvanceCounter(invoice, *number);
     FillSlot(invoice, balanceText);
     return true;
@@ -230,6 +249,7 @@ LoadResult LoadInvoice(int32_t invoiceNumber) {
     invoice.numberText = std::to_string(invoiceNumber);
     DropInvoice();
     GroupFile file = ReadGroupFile(GroupFileName(invoiceNumber));
+    invoice.groupAsRead = file.bytes;
     if (file.state == GroupFile::State::Missing) return LoadResult::NoGroupFile;
     if (file.state == GroupFile::State::Unreadable) {
         ShowNotLoaded("Invoice file " + GroupFileName(invoiceNumber) + " cannot be read.");

@@ -19,9 +19,10 @@ int32_t GroupNumber(int32_t invoiceNumber);
 std::string GroupFileName(int32_t invoiceNumber);
 
 // The current invoice's number: the one after the last issued (the first is 100001),
-// passing over any whose block already stands in its group file. The counter advances
-// only when the invoice is first stored. False, with a message, when no number up to
-// 999999 is left.
+// passing over any whose block already stands in its group file. It is taken under
+// the write lock, the counter read from the disk first and advanced and saved at once,
+// so that no other counter issues it; a form abandoned leaves a gap. False, with a
+// message, when no number up to 999999 is left or the counter could not be saved.
 bool NextInvoiceNumber();
 
 // Shows the summary (its keys wait unless in batch mode), then writes the current

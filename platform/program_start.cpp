@@ -1,7 +1,9 @@
 #include "platform/program_start.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -148,27 +150,40 @@ bool HasSwitch(const std::vector<std::string>& args, std::string_view name) {
     return false;
 }
 
-bool LockDataFolder(std::string_view program) {
+namespace {
+
+enum class Share { Shared, Alone };
+
+bool OnNetworkFileSystem() {
+    struct statfs folder {};
+    return statfs(".", &folder) == 0 && IsNetworkFileSystem(static_cast<int64_t>(folder.f_type));
+}
+
+bool TakeFolderLock(std::string_view program, Share share) {
     const std::string name(program);
     const std::string path = name + ".lck";
+    const bool network = OnNetworkFileSystem();
+    if (network) share = Share::Alone;
     int fd = OpenDescriptorOf(path);
     // Not close-on-exec: the lock of this process goes with it into the other program.
     if (fd < 0) fd = open(path.c_str(), O_RDWR | O_CREAT, 0666);
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    // A folder that may only be read still shows its records: a read lock is taken
-    // where the lock file exists, and none is needed where it cannot be made, since
-    // no program can write there either.
+    // A folder that may only be read still shows its records: the lock is taken where
+    // the lock file exists, and none is needed where it cannot be made, since no
+    // program can write there either.
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         fd = open(path.c_str(), O_RDONLY);
         if (fd < 0 && errno == ENOENT) return true;
-        whole.l_type = F_RDLCK;
     }
-    if (fd >= 0 && fcntl(fd, F_SETLK, &whole) == 0) return true;
+    const int mode = share == Share::Alone ? LOCK_EX : LOCK_SH;
+    if (fd >= 0 && flock(fd, mode | LOCK_NB) == 0) return true;
     const int failure = errno;
     const std::string folder = WorkingDirectory();
-    if (fd >= 0 && (failure == EAGAIN || failure == EACCES)) {
+    if (fd >= 0 && failure == EWOULDBLOCK && network) {
+        std::fprintf(stderr,
+                     "%s: the data folder %s is on a network file system and is not shared "
+                     "by several counters.\n",
+                     name.c_str(), folder.c_str());
+    } else if (fd >= 0 && failure == EWOULDBLOCK) {
         std::fprintf(stderr, "%s: the data folder %s is in use by another %s.\n", name.c_str(),
                      folder.c_str(), name.c_str());
     } else {
@@ -176,6 +191,21 @@ bool LockDataFolder(std::string_view program) {
                      folder.c_str(), path.c_str(), std::strerror(failure));
     }
     return false;
+}
+
+}  // namespace
+
+bool LockDataFolder(std::string_view program) {
+    return TakeFolderLock(program, Share::Shared);
+}
+
+bool LockDataFolderAlone(std::string_view program) {
+    return TakeFolderLock(program, Share::Alone);
+}
+
+bool IsNetworkFileSystem(int64_t type) {
+    constexpr int64_t kNfs = 0x6969, kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42;
+    return type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // line's questions of a Linux program, and the data folder held for one program.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,11 +52,19 @@ int WriteOutput(std::string_view program, const std::string& path, std::string_v
 // anywhere within an argument, as the programs of old looked for it.
 bool HasSwitch(const std::vector<std::string>& args, std::string_view name);
 
-// Takes an exclusive advisory lock on the file program + ".lck" in the working
-// directory, held until the process ends and kept across the exec of the other
-// program, so that a program started again in this process by exec takes it again.
-// False, with one line on standard error, when another process holds it or it
-// cannot be taken.
+// Takes a shared lock (flock) on the file program + ".lck" in the working directory,
+// so that several programs work on one folder, held until the process ends and kept
+// across the exec of the other program, so that a program started again in this
+// process by exec takes it again. On a network file system, where the locks between
+// machines cannot be trusted, the lock is taken alone. False, with one line on
+// standard error, when another process holds it alone (or, on a network file system,
+// at all) or it cannot be taken.
 bool LockDataFolder(std::string_view program);
+// The same lock taken alone (a backup, a restore, an import): false while any other
+// process holds it.
+bool LockDataFolderAlone(std::string_view program);
+
+// Whether a statfs f_type names a network file system (NFS, SMB, CIFS).
+bool IsNetworkFileSystem(int64_t type);
 
 }  // namespace platform

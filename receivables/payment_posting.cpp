@@ -169,6 +169,8 @@ void StoreEntry() {
     const PostingWrites writes = StorePostedEntry();
     if (!writes.invoice) {
         core::DropChange();
+        if (invoice.changedElsewhere)
+            ShowFailure(std::string(invoicing::kInvoiceChangedElsewhere), 16);
         return;
     }
     const bool ledger = AppendLedgerEntry(invoice.entryCount);
@@ -177,8 +179,9 @@ void StoreEntry() {
     // The working copies as the disk holds them: the entry taken off, the slot read again.
     SetEntryCount(invoice, invoice.entryCount - 1);
     customers::ReadRecord();
-    ShowFailure(
-        core::FailureLine(" THE PAYMENT COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 16);
+    ShowFailure(customers::WriteFailureLine(
+                    " THE PAYMENT COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "),
+                16);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ int RunTipsImport(const std::vector<std::string>& args) {
         return 1;
     }
     // The folder's lock, as q84mn holds it across remedex too.
-    if (!platform::LockDataFolder("q84mn")) return 2;
+    if (!platform::LockDataFolderAlone("q84mn")) return 2;
     TipsTable tips;
     if (!OpenTable(tips)) return NotOpened();
     in.clear();

@@ -13,6 +13,10 @@
 namespace repairtips {
 namespace {
 
+// Another remedex on the same folder holds the database for a moment while it writes:
+// SQLite's own locking waits that long for it before a step fails.
+constexpr int kBusyTimeoutMs = 5000;
+
 // OpenTable prepares three walks per index, then the two writes. Every walk visits
 // (key, rowid) in order of key, then rowid, so that equal keys keep their insertion
 // order: a seek from a key, and the records after or before one record, which is
@@ -372,6 +376,7 @@ bool OpenTable(TipsTable& table, const std::string& fileName) {
     // "Remdb.dat" itself, so a copy or a restore of that one file holds what was saved.
     const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
     const bool opened = sqlite3_open_v2(fileName.c_str(), &table.db, flags, nullptr) == SQLITE_OK &&
+                        sqlite3_busy_timeout(table.db, kBusyTimeoutMs) == SQLITE_OK &&
                         sqlite3_db_readonly(table.db, "main") == 0 &&
                         (cleanCount || QueryValue(table.db, "PRAGMA quick_check(1)") == "ok") &&
                         IsTipsDatabase(table.db) && Exec(table.db, "PRAGMA synchronous = FULL") &&

@@ -12,6 +12,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/change_journal.h"
+#include "core/folder_changes.h"
 #include "core/numbers.h"
 #include "customers/customer_index.h"
 #include "customers/hooks.h"
@@ -136,10 +137,14 @@ void ChooseColours(const std::vector<std::string>& args) {
                                      : MenuColourSet{{112, 112, 112, 112, 15, 80, 7, eighth}};
 }
 
-void LoadStock() {
-    console::SetColour(0, 7);
+void ReadStock() {
     inventory::ResetStock();
     inventory::IndexStock();
+}
+
+void LoadStock() {
+    console::SetColour(0, 7);
+    ReadStock();
     if (inventory::Stock().count == 0) ShowCentredMessage(" NO INVENTORY RECORDS FOUND...", 1);
     inventory::SortStockIndex();
 }
@@ -162,8 +167,10 @@ void LoadCustomerIndex() {
             console::ClearScreen();
             PrintAt(12, 20, " Rebuilding Customer Index - Please Wait... ");
             customers::RebuildIndex();
+            // The other counters read the index from its file.
+            customers::SaveIndexFile();
         }
-        RemoveIndexFile();
+        // The file stays: every change keeps it current for the other counters.
         customers::LimitTopRecord();
     }
     if (records.topRecord == 0) {
@@ -179,6 +186,15 @@ void LoadCustomerIndex() {
     }
 }
 
+void SettleScreenColour() {
+    Settings& settings = ProgramSettings();
+    if (state.videoMode == 7) {
+        settings.screenColour = 7;
+    } else if (settings.screenColour == 0) {
+        settings.screenColour = 9;
+    }
+}
+
 // The line of a change journal finished or left alone, told once the screens are up.
 void ShowJournalFinish(const core::JournalFinish& finish) {
     if (finish.result == core::JournalFinish::Result::None) return;
@@ -191,6 +207,8 @@ void ShowJournalFinish(const core::JournalFinish& finish) {
 void StartUp(const std::vector<std::string>& args) {
     // Before any file is read: a change stopped by a crash is finished first.
     const core::JournalFinish finish = core::FinishChangeJournal();
+    // The counter noted before the files are read: a change made meanwhile is seen.
+    core::FolderRead();
     const int capacity = std::min(FreeMemory() / 28, customers::kMaxRecordCapacity);
     ShowCapacity(capacity);
     customers::ResetCustomers(capacity);
@@ -209,16 +227,34 @@ void StartUp(const std::vector<std::string>& args) {
     LoadCompanyHeader();
     customers::LoadCounters();
     LoadCustomerIndex();
-    Settings& settings = ProgramSettings();
-    if (state.videoMode == 7) {
-        settings.screenColour = 7;
-    } else if (settings.screenColour == 0) {
-        settings.screenColour = 9;
-    }
+    SettleScreenColour();
     customers::LoadFieldHeadings();
     ShowWelcomeScreen();
     ShowJournalFinish(finish);
     receivables::ShowUnfinishedBatch();
+}
+
+// --- the other counters ---
+
+// What another counter may have changed, read again in silence: the counters, the
+// customer index, the stock index and the settings. The current record, the last
+// search's marks and the screens stay this program's own.
+void ReadFolderAgain() {
+    customers::ReloadCustomers();
+    ReadStock();
+    inventory::SortStockIndex();
+    ReloadSettings();
+    SettleScreenColour();
+}
+
+// At every pass one small read tells whether another counter changed the folder.
+void SeeOtherCounters() {
+    const core::FolderLook look = core::LookAtFolder();
+    if (look == core::FolderLook::Same) return;
+    if (look == core::FolderLook::Damaged && core::RepairChangeCounter())
+        ShowCentredMessage(" The change counter was damaged - the folder was read again. ", 2);
+    core::FolderRead();
+    ReadFolderAgain();
 }
 
 // --- the main screen ---
@@ -290,6 +326,8 @@ bool ConfirmExit() {
     console::YesNoPrompt(yes);
     if (!yes) return false;
     console::WriteTextAt("PLEASE WAIT TO TURN OFF SYSTEM...", 8, 25, 9);
+    // What the exit saves is the folder as the other counters left it.
+    SeeOtherCounters();
     if (!customers::SaveCounters()) return ExitRefused("toprec.dta");
     if (customers::Records().currentRecord > 0) customers::UpdateEntry();
     console::WriteTextAt(" Saving Customer Index to Disk...Please Wait. ", 10, 20, 7);
@@ -368,6 +406,7 @@ bool InvoiceRequested() {
 
 // One pass of the main loop; false when the program is to end.
 bool MainLoopPass() {
+    SeeOtherCounters();
     ArmHotKeys();
     state.menuColumn = 0;
     state.menuRow = 0;
@@ -387,6 +426,8 @@ bool MainLoopPass() {
     } else if (!RunMenu(std::max(preset, 0))) {
         return true;
     }
+    // The menu waited for the user: what the item shows is the folder as it is now.
+    SeeOtherCounters();
     const bool going = Dispatch(state.menuColumn, state.menuRow);
     if (std::exchange(customers::LookUpModes().openInvoiceMenu, false))
         state.presetColumn = kInvoice;
@@ -401,6 +442,7 @@ void ConnectFloors() {
     records.dialNumber = settings::DialNumber;
     records.forgetInvoice = [] { invoicing::CurrentInvoice().invoiceRead = false; };
     invoicing::Hooks().postPaymentOrDebit = receivables::PostPaymentOrDebit;
+    core::SetReloadUnderLock(customers::ReloadCounters);
 }
 
 int RunMainProgram(const std::vector<std::string>& args) {

@@ -197,6 +197,16 @@ void LoadDefaultTaxRate() {
     }
 }
 
+void ReloadSettings() {
+    if (core::FileExists(kSecurityCodeFile)) LoadSecurityCode();
+    LoadPageSize();
+    if (core::FileExists(kClosingRemarkFile)) LoadClosingRemark();
+    if (core::FileExists(kScreenColourFile)) LoadScreenColour();
+    if (core::FileExists(kCompanyHeaderFile)) LoadCompanyHeader();
+    if (core::FileExists(kTaxRateFile)) LoadDefaultTaxRate();
+    customers::LoadFieldHeadings();
+}
+
 bool SaveCompanyHeader() {
     std::string lines;
     for (size_t line = 1; line < settings.companyHeader.size(); ++line) {

@@ -39,6 +39,9 @@ void LoadClosingRemark();
 void LoadScreenColour();
 void LoadCompanyHeader();  // runs the company header editor when "cohead.dta" is missing
 void LoadDefaultTaxRate();
+// The settings files read again as another program left them, in silence: a file
+// that is missing keeps the value this program holds.
+void ReloadSettings();
 
 // One writer per file; each replaces the whole file from the value in memory and
 // tells whether it is on the disk (a failure leaves the file as it was).

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/folder_changes.h"
 #include "support/file_faults.h"
 #include "support/headless.h"
 
@@ -97,7 +98,9 @@ TEST_F(DurableFiles, OnlyAFileIsReplaced) {
         EXPECT_FALSE(ReplaceFile(name, "x")) << name;
     }
     close(socket);
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 4);
+    // The three and the write lock's file that each write took.
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 5);
+    EXPECT_TRUE(fs::is_regular_file(kWriteLockFile));
     EXPECT_TRUE(fs::is_directory("folder.dta"));
     EXPECT_TRUE(fs::is_fifo("pipe"));
     EXPECT_TRUE(fs::is_socket("socket.dta"));

@@ -336,7 +336,9 @@ TEST_P(UntrustedIndexStartUp, RebuildsTheIndexAndExitSavesTheRebuiltOne) {
     folder.Write("nameindx.dat", GetParam().bytes);
     Start();
     EXPECT_TRUE(Paused(" Customer Index Does Not Exist. "));
-    EXPECT_FALSE(folder.Exists("nameindx.dat"));
+    // The rebuilt index replaces the file at once, for the other counters.
+    EXPECT_EQ(folder.Read("nameindx.dat").size(), 4u * 8);
+    EXPECT_NE(folder.Read("nameindx.dat"), GetParam().bytes);
 
     const std::pair<const char*, int> names[] = {
         {"SMITH", 1}, {"JONES", 2}, {"BAKER", 4}, {"ACME", 2}, {"SMITTY", 4}};

@@ -158,8 +158,11 @@ TEST_F(RecordEntryTest, DuplicateAccountStopsTheEntryAndShowsItsOwner) {
         platform.Stop();
         Prepare(c.records);
         Start();
-        const std::string file = folder.Read("record.dta"), top = TopOnDisk();
+        const std::string file = folder.Read("record.dta");
         const std::vector<IndexEntry> index = IndexNow();
+        // The number the form shows is taken when it shows it.
+        const std::string top =
+            "\"" + std::to_string(std::max(Records().topRecord, c.newNumber)) + "\"\r\n\"0\"\r\n";
         Menu('C', 1);
         EXPECT_EQ(FormNumber(), c.newNumber);
         TypeLines({"07-04-26", c.account});
@@ -298,9 +301,10 @@ TEST_F(RecordEntryTest, F3OnTheOptionScreenWritesAndOpensANewInvoiceForTheRecord
     EXPECT_FALSE(LookUpModes().newInvoice);
 }
 
-// The record and the counters are one change: counters that cannot be saved leave the
-// record unwritten too, and the user is told.
-TEST_F(RecordEntryTest, ARecordWhoseCountersCannotBeSavedIsNotWrittenEither) {
+// The record, the counters and the index are one change: an index that cannot be
+// saved leaves the record unwritten too, and the user is told. The counters already
+// hold the number the form showed.
+TEST_F(RecordEntryTest, ARecordWhoseIndexCannotBeSavedIsNotWrittenEither) {
     Prepare({Customer("33001", "A")});
     headless::FaultyFiles files;
     Start();
@@ -308,8 +312,8 @@ TEST_F(RecordEntryTest, ARecordWhoseCountersCannotBeSavedIsNotWrittenEither) {
     Menu('C', 1);
     TypeLines({"", "32600", "COUNTED,NOT"});
     // The journal's write, sync and folder sync pass (it is made), then the record's
-    // write and sync.
-    files.Arm(headless::FaultyFiles::Fault::Fail, 6);
+    // write and sync; the counters hold the number already: the index's write fails.
+    files.Arm(headless::FaultyFiles::Fault::Fail, 5);
     Key(Esc);
     Key('Y');
     Key(Esc);
@@ -321,15 +325,15 @@ TEST_F(RecordEntryTest, ARecordWhoseCountersCannotBeSavedIsNotWrittenEither) {
     ASSERT_GE(log.size(), 7U);
     EXPECT_EQ(
         std::vector<std::string>(log.end() - 7, log.end() - 1),
-        (std::vector<std::string>{"write toprec.dta.tmp", "write record.dta", "sync record.dta",
+        (std::vector<std::string>{"write nameindx.dat", "write record.dta", "sync record.dta",
                                   "write change.jnl.tmp", "sync change.jnl.tmp",
                                   "rename change.jnl.tmp change.jnl"}));
     EXPECT_EQ(folder.Read("record.dta"), file);
-    EXPECT_EQ(TopOnDisk(), "\"1\"\r\n\"0\"\r\n");
+    EXPECT_EQ(TopOnDisk(), "\"2\"\r\n\"0\"\r\n");
     EXPECT_FALSE(core::JournalStands());
     Key(' ');
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
-    EXPECT_EQ(Records().topRecord, 1);
+    EXPECT_EQ(Records().topRecord, 2);
 }
 
 TEST_F(RecordEntryTest, AWriteThatFailsIsToldAndLeavesTheIndexAsItWas) {
@@ -358,7 +362,8 @@ TEST_F(RecordEntryTest, AWriteThatFailsIsToldAndLeavesTheIndexAsItWas) {
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
     EXPECT_FALSE(LookUpModes().newInvoice);
     EXPECT_TRUE(Same(IndexNow(), index));
-    EXPECT_EQ(TopOnDisk(), "\"2\"\r\n\"0\"\r\n");
+    // The number the form showed was taken: the form not stored leaves a gap.
+    EXPECT_EQ(TopOnDisk(), "\"3\"\r\n\"0\"\r\n");
 
     // An edit that could not be written leaves no trace in the index the exit saves.
     LookFor(2, "2");

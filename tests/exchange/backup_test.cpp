@@ -4,6 +4,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -152,6 +153,9 @@ TEST_F(Backup, RestoredIntoAnEmptyFolderGivesBackEveryShopFileAndNothingElse) {
     for (const char* left : {"record.dta.tmp", "orvane-backup-20260101-120000.tar.gz", "q84mn.lck",
                              "invoice/100011.tmp"})
         EXPECT_EQ(expected.erase(left), 1u) << left;
+    // The write lock and the counter of changes the shop's programs left.
+    expected.erase("change.lck");
+    expected.erase("change.cnt");
     std::map<std::string, std::string> restored = Files("restored");
     // The tips table is copied as SQLite sees it, not byte for byte; the check of the
     // restore marks it closed anew.
@@ -195,10 +199,7 @@ TEST_F(Backup, RefusedWhileTheFolderIsInUse) {
     // The lock q84mn holds while it runs on the folder.
     const int fd = open("shop/q84mn.lck", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     ASSERT_GE(fd, 0);
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    ASSERT_EQ(fcntl(fd, F_SETLK, &whole), 0);
+    ASSERT_EQ(flock(fd, LOCK_SH | LOCK_NB), 0);
 
     const tmux::Result backup = Q84mn(Folder("shop"), {"backup", Folder("shop.tar.gz")});
     close(fd);

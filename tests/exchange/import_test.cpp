@@ -1,6 +1,7 @@
 // Imports through the real programs: the round trip of customers and tips, and the
 // files refused whole, with nothing written.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -173,12 +174,9 @@ TEST_F(ImportTest, ManyFaultsAreCountedTheFirstTwentyShown) {
 TEST_F(ImportTest, RefusedInOneLineWhileQ84mnHoldsTheFolder) {
     WriteFile("new.csv", std::string(kHeader) + std::string(kRow));
     // The lock a running q84mn holds on the folder.
-    const int fd = open("q84mn.lck", O_RDWR | O_CREAT, 0666);
+    const int fd = open("q84mn.lck", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     ASSERT_GE(fd, 0);
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    ASSERT_EQ(fcntl(fd, F_SETLK, &whole), 0);
+    ASSERT_EQ(flock(fd, LOCK_SH | LOCK_NB), 0);
     for (const auto& [program, kind, file] :
          {std::tuple{kQ84mn, "customers", "new.csv"}, std::tuple{kRemedex, "tips", "tips.csv"}}) {
         WriteFile("tips.csv",

@@ -161,7 +161,7 @@ TEST_F(InvoiceEntry, ANewInvoiceFromTheMenuTakesTheNextNumberAndTheFirstFreeSlot
     EXPECT_EQ(FormNumber(), 100004) << "slot B of the same record";
     Key(Esc);
     Key(Esc);
-    EXPECT_EQ(CounterOnDisk(), "\"100003\"\r\n");
+    EXPECT_EQ(CounterOnDisk(), "\"100004\"\r\n") << "taken by the form, left as a gap";
 }
 
 TEST_F(InvoiceEntry, F3AfterANewRecordWritesItAndBillsIt) {
@@ -281,7 +281,7 @@ TEST_F(InvoiceEntry, RefusedLinesKeepTheCursorAndDoubleQuotesComeBack) {
     EXPECT_EQ(CurrentInvoice().items[1].description, "KNOB 5\" DIA");
 }
 
-TEST_F(InvoiceEntry, NKeepsTheLinesAndTheNumberAndEscIssuesTheNumberAgain) {
+TEST_F(InvoiceEntry, NKeepsTheLinesAndTheNumberAndEscLeavesItAGap) {
     LookUpRecord(1);
     Menu('I', 2);
     TypeLines({"07-04-26", "SOMEONE ELSE"});
@@ -298,12 +298,12 @@ TEST_F(InvoiceEntry, NKeepsTheLinesAndTheNumberAndEscIssuesTheNumberAgain) {
     EXPECT_TRUE(Paused(" Function Cancelled "));
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
     EXPECT_EQ(CurrentInvoice().numberText, "");
-    EXPECT_EQ(CounterOnDisk(), "\"100002\"\r\n");
+    EXPECT_EQ(CounterOnDisk(), "\"100003\"\r\n") << "taken by the form, left as a gap";
     EXPECT_EQ(SlotOnDisk(1, 1, SlotItem::Number), "");
 
     LookUpRecord(1);
     Menu('I', 2);
-    EXPECT_EQ(FormNumber(), 100003);
+    EXPECT_EQ(FormNumber(), 100004);
 }
 
 TEST_F(InvoiceEntry, AFullRecordGetsNoFifthInvoice) {

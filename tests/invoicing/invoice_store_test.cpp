@@ -281,14 +281,17 @@ TEST_F(InvoiceStore, AGroupFileThatCannotBeReadWholeIsNotOverwritten) {
         if (fs::is_regular_file("invoice/100001")) {
             EXPECT_EQ(folder.Read("invoice/100001"), unended);
         }
-        EXPECT_EQ(Records().lastInvoiceNumber, 100001);
-        EXPECT_EQ(folder.Read("toprec.dta"), "\"2\"\r\n\"0\"\r\n");
+        // The counter as the form left it, the number it took saved.
+        const int32_t taken = Records().lastInvoiceNumber;
+        EXPECT_GT(taken, 100001);
+        EXPECT_EQ(folder.Read("toprec.dta"), "\"2\"\r\n\"" + std::to_string(taken) + "\"\r\n");
         EXPECT_EQ(Slot(1, SlotItem::Number), kFreeSlot);
     }
 }
 
 // The write of the group file fails at each of its steps, or the folder cannot be made:
-// the user is told, and counter, slot and record are as they were.
+// the user is told, and counter, slot and record are as they were once the form took
+// its number.
 TEST_F(InvoiceStore, AFailedGroupFileWriteChangesNothing) {
     const std::string old = HandBlock("100001", "ADAMS,ANN");
     const std::string record = folder.Read("record.dta");
@@ -314,21 +317,23 @@ TEST_F(InvoiceStore, AFailedGroupFileWriteChangesNothing) {
             EXPECT_EQ(folder.Read("invoice/100001"), old);
             EXPECT_FALSE(folder.Exists("invoice/100001.tmp"));
         }
-        EXPECT_EQ(Records().lastInvoiceNumber, 100001);
+        EXPECT_EQ(Records().lastInvoiceNumber, 100002);
         EXPECT_TRUE(CurrentInvoice().newInvoice);
-        EXPECT_EQ(folder.Read("toprec.dta"), "\"2\"\r\n\"0\"\r\n");
+        EXPECT_EQ(folder.Read("toprec.dta"), "\"2\"\r\n\"100002\"\r\n");
         EXPECT_EQ(Slot(1, SlotItem::Number), kFreeSlot);
         EXPECT_EQ(folder.Read("record.dta"), record);
     }
 }
 
-TEST_F(InvoiceStore, AnAbandonedInvoiceLeavesTheCounterAlone) {
+// The number is taken when the form shows it, so that no other counter issues it: an
+// invoice abandoned leaves a gap.
+TEST_F(InvoiceStore, AnAbandonedInvoiceLeavesAGap) {
     NewInvoice();
     EXPECT_EQ(CurrentInvoice().number, 100001);
     NewInvoice();
-    EXPECT_EQ(CurrentInvoice().number, 100001);
-    EXPECT_EQ(Records().lastInvoiceNumber, 100000);
-    EXPECT_EQ(folder.Read("toprec.dta"), "\"2\"\r\n\"0\"\r\n");
+    EXPECT_EQ(CurrentInvoice().number, 100002);
+    EXPECT_EQ(Records().lastInvoiceNumber, 100002);
+    EXPECT_EQ(folder.Read("toprec.dta"), "\"2\"\r\n\"100002\"\r\n");
     EXPECT_FALSE(fs::exists("invoice"));
 }
 
@@ -344,7 +349,7 @@ TEST_F(InvoiceStore, ANumberWhoseBlockStandsIsPassedOver) {
     folder.Write("invoice/100001", HandBlock("100010", "BAKER,BOB"));
     NewInvoice();
     EXPECT_EQ(CurrentInvoice().number, 100011);
-    EXPECT_EQ(Records().lastInvoiceNumber, 100009);
+    EXPECT_EQ(Records().lastInvoiceNumber, 100011);
 }
 
 TEST_F(InvoiceStore, NoNumberPast999999IsIssued) {
@@ -373,7 +378,7 @@ TEST_F(InvoiceStore, AnInvoiceWithoutANumberIsNotStored) {
     ShowInvoiceHeader();
     EXPECT_FALSE(StoreInvoice());
     EXPECT_FALSE(fs::exists("invoice"));
-    EXPECT_EQ(Records().lastInvoiceNumber, 100000);
+    EXPECT_EQ(Records().lastInvoiceNumber, 100001) << "as the form took it";
     EXPECT_EQ(Slot(1, SlotItem::Number), kFreeSlot);
 }
 

@@ -138,6 +138,8 @@ TEST_F(SortScreens, LastSearchSortsOnlyTheMarkedRecords) {
     Leave();
     const std::string records = folder.Read("record.dta");
     const std::string counters = TopOnDisk();
+    const bool indexed = folder.Exists("nameindx.dat");
+    const std::string index = indexed ? folder.Read("nameindx.dat") : "";
     Sort(customers::kName, '1');
     Keys("d");
     EXPECT_TRUE(platform.printed.empty());
@@ -151,7 +153,10 @@ TEST_F(SortScreens, LastSearchSortsOnlyTheMarkedRecords) {
     EXPECT_EQ(Marked(), (std::vector<int>{2, 5}));
     EXPECT_EQ(folder.Read("record.dta"), records);
     EXPECT_EQ(TopOnDisk(), counters);
-    EXPECT_FALSE(folder.Exists("nameindx.dat"));
+    EXPECT_EQ(folder.Exists("nameindx.dat"), indexed);
+    if (indexed) {
+        EXPECT_EQ(folder.Read("nameindx.dat"), index);
+    }
 }
 
 // Record 5 pays 200 of 212.50 with a tax share of 12.03 / 212.50; record 2's slot D

@@ -52,16 +52,53 @@ TEST(HasSwitch, FoundInAnyCaseAnywhereInAnArgument) {
     }
 }
 
+// A child of the test inherits its descriptors, and a lock taken through one of them
+// is the child's own too: the child lets go of them to be another process.
+bool LockedInAnotherProcess(bool (*lock)(std::string_view), std::string_view program) {
+    const std::string path = std::string(program) + ".lck";
+    struct stat file {};
+    if (stat(path.c_str(), &file) == 0) {
+        for (int fd = 0; fd < 1024; ++fd) {
+            struct stat held {};
+            if (fstat(fd, &held) == 0 && held.st_dev == file.st_dev && held.st_ino == file.st_ino)
+                close(fd);
+        }
+    }
+    return lock(program);
+}
+
 // The program started again by exec in the same process takes the lock again on the
-// descriptor it finds open, and the lock still keeps every other process out.
-TEST(LockDataFolder, TakenAgainInTheSameProcessOnTheSameDescriptor) {
+// descriptor it finds open. Other programs share it; one that must be alone is kept
+// out, and while one is alone every other is kept out.
+TEST(LockDataFolder, SharedByTheProgramsAndTakenAloneByNoneWhileOneRuns) {
     headless::WorkFolder folder;
     ASSERT_TRUE(LockDataFolder("shop"));
     ASSERT_TRUE(LockDataFolder("shop"));
     EXPECT_EQ(DescriptorsOn(folder.Path() + "/shop.lck"), 1);
-    EXPECT_EXIT(std::_Exit(LockDataFolder("shop") ? 0 : 2), testing::ExitedWithCode(2),
+    EXPECT_EXIT(std::_Exit(LockedInAnotherProcess(LockDataFolder, "shop") ? 0 : 2),
+                testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(LockedInAnotherProcess(LockDataFolderAlone, "shop") ? 0 : 2),
+                testing::ExitedWithCode(2),
                 "^shop: the data folder .* is in use by another shop\\.\n$");
-    EXPECT_EXIT(std::_Exit(LockDataFolder("other") ? 0 : 2), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(LockedInAnotherProcess(LockDataFolderAlone, "other") ? 0 : 2),
+                testing::ExitedWithCode(0), "");
+}
+
+TEST(LockDataFolder, OneAloneKeepsTheProgramsOut) {
+    headless::WorkFolder folder;
+    ASSERT_TRUE(LockDataFolderAlone("backup"));
+    EXPECT_EXIT(std::_Exit(LockedInAnotherProcess(LockDataFolder, "backup") ? 0 : 2),
+                testing::ExitedWithCode(2),
+                "^backup: the data folder .* is in use by another backup\\.\n$");
+}
+
+TEST(LockDataFolder, NetworkFileSystemsAreToldApart) {
+    const struct {
+        int64_t type;
+        bool network;
+    } cases[] = {{0x6969, true},  {0x517B, true},      {0xFF534D42, true},  {0xFE534D42, true},
+                 {0xEF53, false}, {0x01021994, false}, {0x9123683E, false}, {0, false}};
+    for (const auto& c : cases) EXPECT_EQ(IsNetworkFileSystem(c.type), c.network) << c.type;
 }
 
 // Root may write into any folder, so the check runs in a child process as the user

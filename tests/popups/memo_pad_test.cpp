@@ -15,6 +15,7 @@
 #include "console/screen_text.h"
 #include "platform/text_display.h"
 #include "support/case_names.h"
+#include "support/data_folder.h"
 #include "support/headless.h"
 
 namespace popups {
@@ -62,7 +63,8 @@ class MemoPadTest : public ::testing::Test {
     Names FolderFiles() const {
         Names names;
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-            names.push_back(entry.path().filename().string());
+            if (!headless::IsFolderBookkeeping(entry.path().filename().string()))
+                names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -12,6 +12,7 @@
 
 #include "console/prompts.h"
 #include "core/change_journal.h"
+#include "core/folder_changes.h"
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "invoicing/invoice.h"
@@ -47,10 +48,13 @@ std::string RunRecord(const std::vector<std::string>& items) {
 // The files of the data folder by name, those of the invoice folder as "invoice/NAME".
 using Files = std::map<std::string, std::string>;
 
+// The change counter left out: a run stopped and finished makes more changes than one
+// run whole.
 Files ReadFiles() {
     Files files;
     for (const auto& entry : fs::recursive_directory_iterator(".")) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file() || entry.path().filename() == core::kChangeCounterFile)
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         files[fs::relative(entry.path()).generic_string()] = {std::istreambuf_iterator<char>(in),
                                                               {}};

@@ -354,9 +354,11 @@ TEST_F(MonthlyInterest, ABillThatCannotBeStoredStopsTheRun) {
     Open({Customer("33001", "ADAMS,ANN", "ALPHA CO", {{k45Days, "357.75"}}),
           Customer("33002", "BAKER,BOB", "BETA CO", {{k60Days, "45.00"}})});
     headless::FaultyFiles files;
-    // The first bill: its journal in four steps, the group file in four, the record in
-    // two, the counters in four; the second bill's journal is refused.
-    files.Arm(headless::FaultyFiles::Fault::FullDisk, 15);
+    // Each bill: the number taken (a journal in three steps, the counters in four, the
+    // end mark), then the store: its journal in two steps, the group file in four, the
+    // record in two, the counters in four, the index in four, the end mark. The second
+    // bill's number is taken, its store's journal refused.
+    files.Arm(headless::FaultyFiles::Fault::FullDisk, 34);
     Answer();
     ASSERT_TRUE(RunsTo("Can not create new record. It could not be stored..."))
         << platform.Screen();

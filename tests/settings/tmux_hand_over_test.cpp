@@ -2,10 +2,13 @@
 // menu to remedex and back by its Quit, with the customer index kept on the way.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "platform/program_start.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
 #include "support/tmux_session.h"
@@ -39,12 +42,19 @@ class TmuxHandOver : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(Expect({"Escape"}, "To start the menu"));
     }
 
-    // The lock of the folder goes with the process from one program to the other.
-    void ExpectSecondQ84mnRefused() {
-        const tmux::Result second = tmux::RunWithoutTerminal({kBuild + "/q84mn"});
-        EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 2) << second.status;
-        EXPECT_NE(second.errors.find("is in use by another q84mn"), std::string::npos)
-            << second.errors;
+    // The lock of the folder goes with the process from one program to the other: a
+    // program that must be alone is kept out.
+    void ExpectFolderHeld() {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool alone =
+                chdir(folder_.Path().c_str()) == 0 && platform::LockDataFolderAlone("q84mn");
+            std::_Exit(alone ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
     }
 
     tmux::Session session_;
@@ -61,7 +71,7 @@ TEST_F(TmuxHandOver, ToRemedexAndBackKeepsTheIndex) {
     ASSERT_NO_FATAL_FAILURE(Expect({"End", "Enter"}, "Press Any Key..."));
     EXPECT_TRUE(folder_.Exists("remedexm.mkr"));
     EXPECT_EQ(folder_.Read("nameindx.dat").size(), 8u);
-    ExpectSecondQ84mnRefused();
+    ExpectFolderHeld();
 
     ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "Quit"));
     ASSERT_NO_FATAL_FAILURE(Expect({"Right", "Right", "Right", "Right", "Right", "Right", "Right"},
@@ -69,8 +79,8 @@ TEST_F(TmuxHandOver, ToRemedexAndBackKeepsTheIndex) {
     // Back in the main program: its title screen goes on without a key.
     ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "Click on Happy Face"));
     EXPECT_FALSE(folder_.Exists("remedexm.mkr"));
-    EXPECT_FALSE(folder_.Exists("nameindx.dat"));  // loaded, then deleted
-    ExpectSecondQ84mnRefused();
+    EXPECT_EQ(folder_.Read("nameindx.dat").size(), 8u);  // loaded, and kept for the others
+    ExpectFolderHeld();
 
     ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "To start the menu"));
     ASSERT_NO_FATAL_FAILURE(FindSmith());

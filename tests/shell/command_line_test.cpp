@@ -39,32 +39,22 @@ int ExitCode(const tmux::Result& result) {
     return WIFEXITED(result.status) ? WEXITSTATUS(result.status) : -1;
 }
 
-TEST(DataFolderLock, SecondQ84mnIsRefusedUntilTheFirstEnds) {
+// Several counters share the folder: a second q84mn beside the first gets as far as
+// asking for a terminal, and the first goes on undisturbed.
+TEST(DataFolderLock, SecondQ84mnStartsBesideTheFirst) {
     if (!tmux::Available()) GTEST_SKIP() << "tmux is not installed";
     headless::WorkFolder folder;
     headless::PrepareDataFolder(folder);
     folder.Write("run.sh", headless::TerminalRunScript(kProgram));
-    const std::string inUse = "q84mn: the data folder " +
-                              std::filesystem::canonical(folder.Path()).string() +
-                              " is in use by another q84mn.\n";
-    {
-        tmux::Session first;
-        ASSERT_TRUE(first.Start("sh run.sh", folder.Path()));
-        ASSERT_TRUE(first.ScreenShows("Press Any Key To Continue...")) << first.Screen();
+    tmux::Session first;
+    ASSERT_TRUE(first.Start("sh run.sh", folder.Path()));
+    ASSERT_TRUE(first.ScreenShows("Press Any Key To Continue...")) << first.Screen();
 
-        const tmux::Result second = tmux::RunWithoutTerminal({kProgram});
-        EXPECT_EQ(ExitCode(second), 2);
-        EXPECT_EQ(second.errors, inUse);
-        EXPECT_EQ(second.output, "");
-        // The first goes on undisturbed.
-        first.SendKeys({"Enter"});
-        EXPECT_TRUE(first.ScreenShows("Click on Happy Face Icon")) << first.Screen();
-    }
-    // Its tmux server gone, the first has ended and the folder is free: the next start
-    // gets as far as asking for a terminal.
-    EXPECT_TRUE(tmux::WaitFor([&] {
-        return tmux::RunWithoutTerminal({kProgram}).errors == command_line::NeedsATerminal("q84mn");
-    }));
+    const tmux::Result second = tmux::RunWithoutTerminal({kProgram});
+    EXPECT_EQ(ExitCode(second), 2);
+    EXPECT_EQ(second.errors, command_line::NeedsATerminal("q84mn"));
+    first.SendKeys({"Enter"});
+    EXPECT_TRUE(first.ScreenShows("Click on Happy Face Icon")) << first.Screen();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1025,6 +1026,22 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
             return std::string();
         });
         EXPECT_EQ(run.status, headless::kStoppedAtFileStep) << where << ": no stop";
+        // Another counter on the folder goes on: its next change finishes what the
+        // stopped one left, before the folder is looked at.
+        const ChildRun other = RunInChild([] {
+            headless::Platform platform;
+            ConnectFloors();
+            core::BeginChange(" another counter's change ");
+            core::EndChange();
+            return std::string(core::JournalStands() ? "left" : "finished");
+        });
+        EXPECT_EQ(other.status, 0) << where;
+        // A journal stands after it only where it cannot be finished, and then the
+        // restart below tells it too.
+        EXPECT_TRUE(other.output == "finished" ||
+                    !core::ParseChangeJournal(FileIn(ReadFolder(), kChangeJournal).value_or(""))
+                         .journal.steps.empty())
+            << where;
         const int done = fault == Fault::StopBefore ? step - 1 : step;
         const size_t confirmed =
             std::upper_bound(actEnds_.begin(), actEnds_.end(), done) - actEnds_.begin();
@@ -1062,9 +1079,14 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
             for (const auto& file : *folder) names.insert(file.first);
         for (const std::string& name : names) {
             if (name == kCustomers.name || name == kStock.name || name.ends_with(".tmp") ||
-                name == kChangeJournal)
+                headless::IsFolderBookkeeping(name))
                 continue;
             if (name == kCodeFile && !scenario_.codes.empty()) continue;
+            // The index file is the image of the records at each change: the restart
+            // finds every record by it. An act takes its numbers before it stores.
+            if (name == customers::kIndexFile) continue;
+            if (name == customers::kCountersFile && CountersBetween(disk, confirmed, next))
+                continue;
             const auto now = FileIn(disk, name);
             if (now == std::string() && !FileIn(confirmed, name) && IsLedgerFile(name)) continue;
             if (now != FileIn(confirmed, name) && now != FileIn(next, name))
@@ -1077,6 +1099,28 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
             losses.insert(losses.end(), own.begin(), own.end());
         }
         return losses;
+    }
+
+    // Each counter of "toprec.dta" between the one before the act and the one after.
+    static bool CountersBetween(const Folder& disk, const Folder& confirmed, const Folder& next) {
+        const std::string name(customers::kCountersFile);
+        core::ItemReader now(FileIn(disk, name).value_or("")),
+            before(FileIn(confirmed, name).value_or("")), after(FileIn(next, name).value_or(""));
+        for (int item = 0; item < 2; ++item) {
+            const double value = core::TextToNumber(now.NextItem()),
+                         low = core::TextToNumber(before.NextItem()),
+                         high = core::TextToNumber(after.NextItem());
+            if (value < std::min(low, high) || value > std::max(low, high)) return false;
+        }
+        return true;
+    }
+
+    static bool TopAndGapOnly(const Folder& finished, const Folder& next) {
+        const std::string name(customers::kCountersFile);
+        core::ItemReader now(FileIn(finished, name).value_or("")),
+            whole(FileIn(next, name).value_or(""));
+        return now.NextItem() == whole.NextItem() &&
+               core::TextToNumber(now.NextItem()) >= core::TextToNumber(whole.NextItem());
     }
 
     // A run record in the change journal: a run under way, its typed payment noted.
@@ -1101,7 +1145,9 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
         for (const Folder* folder : {&finished, &next})
             for (const auto& file : *folder) names.insert(file.first);
         for (const std::string& name : names) {
-            if (!name.ends_with(".tmp") && name != kChangeJournal &&
+            // A number taken before the stop stays taken: the finish may leave a gap.
+            if (name == customers::kCountersFile && TopAndGapOnly(finished, next)) continue;
+            if (!name.ends_with(".tmp") && !headless::IsFolderBookkeeping(name) &&
                 FileIn(finished, name) != FileIn(next, name))
                 losses.push_back(name + " is not as the act leaves it, once the run is finished");
         }
@@ -1205,6 +1251,125 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, CrashWalk, ::testing::ValuesIn(kScenarios),
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// --- several counters at once ---
+
+// A new invoice stored for the record, told in confirmed when it is on the disk. A
+// refusal (the record changed at another counter meanwhile) waits for a key that the
+// script has not typed yet: the act ends there, and nothing of it was written.
+Direct StoreInvoiceAtOnce(int record, std::string& confirmed) {
+    return {[record, &confirmed](headless::Platform&) {
+        try {
+            OpenRecord(record);
+            if (invoicing::FindFreeSlot() == 0 || !StartNewInvoice()) return;
+            invoicing::Invoice& invoice = invoicing::CurrentInvoice();
+            invoice.form[7] = "LABOUR";
+            invoice.form[8] = "40";
+            invoicing::BatchMode() = true;
+            invoicing::ShowInvoiceHeader();
+            if (invoicing::StoreInvoiceAndRecord())
+                confirmed += "invoice " + std::to_string(invoice.number) + "\n";
+            invoicing::BatchMode() = false;
+        } catch (const headless::ScriptEnded&) {
+        }
+    }};
+}
+
+// A payment to slot A; each amount its own, so that the ledger tells the payments apart.
+Direct PostAtOnce(int record, const std::string& amount) {
+    const Direct post = PostToSlotA(record, 'P', amount, "CASH");
+    return {[post](headless::Platform& p) {
+        try {
+            post.run(p);
+        } catch (const headless::ScriptEnded&) {
+        }
+    }};
+}
+
+// Four counters change one folder at the same time, each its own random round of
+// invoices, payments and new records: then the rules between the files hold, no
+// number stands twice, and every change a counter confirmed is on the disk.
+TEST(SeveralCounters, ChangingOneFolderAtOnceKeepsEveryConfirmedChange) {
+    unsetenv("ORVANE_DEFAULT_CODE");
+    headless::WorkFolder folder;
+    headless::PrepareDataFolder(
+        folder,
+        {headless::Customer("33001", "ADAMS,ANN"), headless::Customer("33002", "BAKER,BOB"),
+         headless::Customer("33003", "CLARK,CID"), headless::Customer("33004", "DAVIS,DAN")});
+    constexpr int kCounters = 4, kRounds = 4;
+    std::vector<std::string> names;
+    std::vector<std::pair<pid_t, int>> children;
+    for (int counter = 0; counter < kCounters; ++counter) {
+        std::vector<Act> acts;
+        std::string confirmed;
+        std::mt19937 random(static_cast<unsigned>(counter + 1));
+        for (int round = 0; round < kRounds; ++round) {
+            const int record = 1 + static_cast<int>(random() % 4);
+            const std::string name =
+                "COUNTER,C" + std::to_string(counter) + "R" + std::to_string(round);
+            const std::string account = std::to_string(35000 + counter * 10 + round);
+            switch (random() % 3) {
+                case 0:
+                    acts.push_back(StoreInvoiceAtOnce(record, confirmed));
+                    break;
+                case 1:
+                    acts.push_back(PostAtOnce(
+                        record, std::to_string(counter + 1) + "." + std::to_string(10 + round)));
+                    break;
+                default:
+                    acts.push_back(CreateRecord({"07-04-26", account, name}));
+                    names.push_back(name);
+                    break;
+            }
+        }
+        int channel[2];
+        ASSERT_EQ(pipe(channel), 0);
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(channel[0]);
+            alarm(60);
+            {
+                headless::Platform platform;
+                // The direct acts change the folder before the program connects them.
+                ConnectFloors();
+                RunProgram(platform, acts);
+            }
+            const ssize_t written = write(channel[1], confirmed.data(), confirmed.size());
+            _exit(written == static_cast<ssize_t>(confirmed.size()) ? 0 : 1);
+        }
+        close(channel[1]);
+        children.emplace_back(pid, channel[0]);
+    }
+    std::vector<std::string> confirmedInvoices;
+    for (const auto& [pid, channel] : children) {
+        std::string output;
+        char buffer[4096];
+        for (ssize_t got; (got = read(channel, buffer, sizeof buffer)) > 0;)
+            output.append(buffer, static_cast<size_t>(got));
+        close(channel);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        std::istringstream lines(output);
+        for (std::string word, number; lines >> word >> number;)
+            confirmedInvoices.push_back(number);
+    }
+    const Folder after = ReadFolder();
+    EXPECT_EQ(CrossFileLosses(after), std::vector<std::string>{});
+    std::vector<std::string> losses;
+    const std::map<std::string, StoredInvoice> invoices = InvoicesIn(after, losses);
+    EXPECT_EQ(losses, std::vector<std::string>{});
+    for (const std::string& number : confirmedInvoices)
+        EXPECT_TRUE(invoices.contains(number)) << "confirmed invoice " << number << " is missing";
+    for (const std::string& name : names) {
+        int found = 0;
+        for (int r = 1; r <= RecordsIn(after); ++r)
+            if (Trimmed(FieldOf(*RecordIn(after, r), customers::kName)) == name) ++found;
+        EXPECT_EQ(found, 1) << name;
+    }
+}
 
 }  // namespace
 }  // namespace shell

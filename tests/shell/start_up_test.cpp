@@ -148,14 +148,16 @@ TEST_F(StartUp, RebuildsTheIndexWhenNoIndexFileIsThere) {
     EXPECT_EQ(folder.Read("toprec.dta"), "\"3\"\r\n\"0\"\r\n");
 }
 
-TEST_F(StartUp, LoadsTheIndexFileAndDeletesIt) {
+// The file stays for the other counters, which read it when this one changes a record.
+TEST_F(StartUp, LoadsTheIndexFileAndKeepsIt) {
     PrepareSettings(1);
     folder.Write("record.dta", headless::Customer("40001", "SMITH", "ACME"));
     // Entry 1 as the last exit left it: record 1, key "ZZ", account 7.
-    folder.Write("nameindx.dat", std::string("\x01\x00ZZ\x00\x00\xe0\x40", 8));
+    const std::string loaded("\x01\x00ZZ\x00\x00\xe0\x40", 8);
+    folder.Write("nameindx.dat", loaded);
     Start();
     PassTitleAndWelcome();
-    EXPECT_FALSE(folder.Exists("nameindx.dat"));
+    EXPECT_EQ(folder.Read("nameindx.dat"), loaded);
     EXPECT_EQ(std::string(customers::Index().entries[1].key, 2), "ZZ");
     EXPECT_EQ(customers::Index().entries[1].account, 7.0f);
     EXPECT_EQ(PauseScreenWith("Rebuilding"), -1);
@@ -298,6 +300,7 @@ void StartUp::ExitOnAFullDisk(const std::string& file, int fullDiskFromStep) {
     headless::FaultyFiles files;
     Start();
     PassTitleAndWelcome();
+    const std::string index = folder.Read("nameindx.dat");  // saved by the rebuild
     files.Arm(headless::FaultyFiles::Fault::FullDisk, fullDiskFromStep);
     platform.AltKey('E');
     platform.Key(Enter);
@@ -308,7 +311,7 @@ void StartUp::ExitOnAFullDisk(const std::string& file, int fullDiskFromStep) {
               std::string::npos)
         << platform.Screen();
     EXPECT_EQ(folder.Read("toprec.dta"), "\"1\"\r\n\"0\"\r\n");
-    EXPECT_FALSE(folder.Exists("nameindx.dat"));
+    EXPECT_EQ(folder.Read("nameindx.dat"), index);
     platform.Key(Enter);
     ASSERT_TRUE(platform.WaitIdle());
     EXPECT_NE(platform.Row(1).find("Look-up"), std::string::npos) << platform.Screen();
@@ -434,7 +437,7 @@ TEST_F(StartUp, AChangeStoppedByACrashIsFinishedAndTold) {
 }
 
 // A journal the files no longer fit (record 2 was changed since): told, left, and a
-// change to a file it names refused with the same line.
+// change refused with the same line: a new record's number is not even taken.
 TEST_F(StartUp, AJournalThatDoesNotFitIsLeftAloneAndGuardsItsFiles) {
     const std::string since = headless::Customer("33002", "CHANGED,SINCE");
     headless::PrepareDataFolder(folder, {headless::Customer("33001", "ADAMS,ANN"), since});
@@ -447,16 +450,13 @@ TEST_F(StartUp, AJournalThatDoesNotFitIsLeftAloneAndGuardsItsFiles) {
     Start();
     PassTitleAndWelcome();
     EXPECT_GE(PauseScreenWith(line), 0);
+    const std::string counters = folder.Read("toprec.dta");
     platform.AltKey('C');
     platform.Key(Enter);
-    for (const char* text : {"07-04-26", "33100", "FIELD,FAY"}) {
-        platform.Type(text);
-        platform.Key(Enter);
-    }
-    platform.Keys({Esc, 'Y', Esc});
     ASSERT_TRUE(platform.WaitIdle());
     EXPECT_NE(platform.Screen().find(line), std::string::npos) << platform.Screen();
     EXPECT_EQ(folder.Read("record.dta"), records);
+    EXPECT_EQ(folder.Read("toprec.dta"), counters);
     EXPECT_EQ(folder.Read("change.jnl"), journal);
 }
 

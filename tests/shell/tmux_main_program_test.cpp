@@ -95,17 +95,11 @@ TEST_F(TmuxFileSizeLimit, ASaveThatCannotBeMadeIsToldAndTheProgramGoesOn) {
     ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "Click on Happy Face Icon"));
     ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "To start the menu"));
 
+    // The new record's number is taken, with the index grown to it, before the form
+    // shows it: past the limit, that save is refused.
     ASSERT_NO_FATAL_FAILURE(Expect({"M-c"}, "Write a customer data-base record."));
-    ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "rec # 81  / PRESS"));
-    for (const char* line : {"07-04-26", "33100", "PAST,LIMIT"}) {
-        session_.SendKeys({"-l", line});
-        session_.SendKeys({"Enter"});
-    }
-    ASSERT_TRUE(session_.ScreenShows("PAST,LIMIT")) << session_.Screen();
-    ASSERT_NO_FATAL_FAILURE(Expect({"Escape"}, "IS INFORMATION CORRECT? (Y/N) or <Esc> to Cancel"));
-    ASSERT_NO_FATAL_FAILURE(Expect({"y"}, "Select Option:"));
     ASSERT_NO_FATAL_FAILURE(
-        Expect({"Escape"}, "RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED"));
+        Expect({"Enter"}, "RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED"));
     ASSERT_NO_FATAL_FAILURE(Expect({"Enter"}, "To start the menu"));
     std::string file;
     for (const std::string& record : records_) file += record;

@@ -6,12 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "core/change_journal.h"
+#include "core/folder_changes.h"
 #include "customers/record_file.h"
 #include "support/headless.h"
 
 namespace headless {
 
 using Fields = std::map<int, std::string>;
+
+// The files the programs keep for changing the folder together: the journal, the
+// write lock and the change counter, none of them data.
+inline bool IsFolderBookkeeping(const std::string& name) {
+    return name == core::kChangeJournalFile || name == core::kWriteLockFile ||
+           name == core::kChangeCounterFile;
+}
 
 // A 768-byte record: customer fields and summary fields by number, each padded to its
 // width; the rest blank.

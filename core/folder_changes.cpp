@@ -1,0 +1,156 @@
+#include "core/folder_changes.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+namespace core {
+
+namespace {
+
+// The counter's file: its value in 20 digits between quotes and a line end, so that
+// every write of it is one positioned write of the same length.
+constexpr size_t kCounterLength = 24;
+
+struct FolderChanges {
+    int lockDescriptor = -1;
+    int holds = 0;
+    int counterDescriptor = -1;  // kept open for the look of every main-loop pass
+    uint64_t loopMark = 0;
+    void (*reload)() = nullptr;
+};
+
+FolderChanges& Changes() {
+    static FolderChanges changes;
+    return changes;
+}
+
+const std::string kLock(kWriteLockFile), kCounter(kChangeCounterFile);
+
+std::string CounterText(uint64_t value) {
+    char text[kCounterLength + 1];
+    std::snprintf(text, sizeof text, "\"%020llu\"\r\n", static_cast<unsigned long long>(value));
+    return text;
+}
+
+int CounterDescriptor() {
+    FolderChanges& changes = Changes();
+    if (changes.counterDescriptor < 0)
+        changes.counterDescriptor = open(kCounter.c_str(), O_RDONLY | O_CLOEXEC);
+    return changes.counterDescriptor;
+}
+
+// Written past the journal's file steps: the counter holds no data, a stop before its
+// write costs a reload at most (the finisher of the journal counts it), and its length
+// never changes, so that a whole write replaces a whole counter. Not synced: once
+// written it is seen by every program and outlives its writer, and a power cut ends
+// every program, each of which reads the whole folder at its next start.
+bool WriteCounter(uint64_t value) {
+    const int fd = open(kCounter.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const std::string text = CounterText(value);
+    const bool written = pwrite(fd, text.data(), text.size(), 0) == ssize_t(text.size()) &&
+                         ftruncate(fd, off_t(text.size())) == 0;
+    return close(fd) == 0 && written;
+}
+
+FolderLook LookFrom(uint64_t mark) {
+    const CounterRead read = ReadChangeCounter();
+    if (!read.whole) return FolderLook::Damaged;
+    return read.value == mark ? FolderLook::Same : FolderLook::Changed;
+}
+
+}  // namespace
+
+void HoldWriteLock() {
+    FolderChanges& changes = Changes();
+    if (changes.holds++ > 0) return;
+    changes.lockDescriptor = open(kLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (changes.lockDescriptor < 0)
+        changes.lockDescriptor = open(kLock.c_str(), O_RDONLY | O_CLOEXEC);
+    if (changes.lockDescriptor < 0) return;
+    while (flock(changes.lockDescriptor, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+void LetGoWriteLock() {
+    FolderChanges& changes = Changes();
+    if (changes.holds == 0 || --changes.holds > 0) return;
+    // Closing the one descriptor on the lock file lets the lock go.
+    if (changes.lockDescriptor >= 0) close(changes.lockDescriptor);
+    changes.lockDescriptor = -1;
+}
+
+bool WriteLockHeld() {
+    return Changes().holds > 0;
+}
+
+CounterRead ReadChangeCounter() {
+    CounterRead read;
+    const int fd = CounterDescriptor();
+    if (fd < 0) return read;
+    char bytes[kCounterLength + 1];
+    const ssize_t got = pread(fd, bytes, sizeof bytes, 0);
+    if (got == 0) return read;
+    read.whole = got == static_cast<ssize_t>(kCounterLength) && bytes[0] == '"' &&
+                 bytes[21] == '"' && bytes[22] == '\r' && bytes[23] == '\n';
+    if (!read.whole) return read;
+    const auto [end, error] = std::from_chars(bytes + 1, bytes + 21, read.value);
+    read.whole = error == std::errc{} && end == bytes + 21;
+    return read;
+}
+
+void CountChange() {
+    FolderChanges& changes = Changes();
+    const CounterRead before = ReadChangeCounter();
+    // A damaged counter starts again above every mark a program holds.
+    const uint64_t was = before.whole ? before.value : changes.loopMark;
+    if (!WriteCounter(was + 1)) return;
+    if (changes.loopMark == was) changes.loopMark = was + 1;
+}
+
+FolderLook LookAtFolder() {
+    return LookFrom(Changes().loopMark);
+}
+
+void FolderRead() {
+    FolderChanges& changes = Changes();
+    const CounterRead read = ReadChangeCounter();
+    if (read.whole) changes.loopMark = read.value;
+}
+
+void SetReloadUnderLock(void (*reload)()) {
+    Changes().reload = reload;
+}
+
+void ReloadUnderLock() {
+    FolderChanges& changes = Changes();
+    if (changes.reload) changes.reload();
+}
+
+bool RepairChangeCounter() {
+    HoldWriteLock();
+    bool repaired = false;
+    if (!ReadChangeCounter().whole) {
+        FolderChanges& changes = Changes();
+        const uint64_t now = changes.loopMark + 1;
+        repaired = WriteCounter(now);
+    }
+    LetGoWriteLock();
+    return repaired;
+}
+
+void ResetFolderChanges() {
+    FolderChanges& changes = Changes();
+    if (changes.counterDescriptor >= 0) close(changes.counterDescriptor);
+    if (changes.lockDescriptor >= 0) close(changes.lockDescriptor);
+    changes = FolderChanges{};
+}
+
+}  // namespace core

@@ -1,0 +1,54 @@
+// Several programs on one data folder: one at a time changes its files, under the
+// folder's write lock, and each finished change adds one to the folder's change
+// counter, so that every other program sees at a glance that it must read the folder
+// again.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace core {
+
+inline constexpr std::string_view kWriteLockFile = "change.lck";
+inline constexpr std::string_view kChangeCounterFile = "change.cnt";
+
+// The write lock (flock on "change.lck") taken, waiting for the program holding it,
+// and let go; held again inside a hold it only counts. A folder where the lock file
+// cannot be made cannot be written either and needs none. A lock dies with its
+// process: a stale lock file holds nothing.
+void HoldWriteLock();
+void LetGoWriteLock();
+bool WriteLockHeld();
+
+// The counter raised by one under the write lock; this program's mark
+// moves with it where it had seen the value before it.
+void CountChange();
+
+// What the counter tells since this program last read the folder (FolderRead):
+// Changed when another program has finished a change since, Damaged when the counter
+// file holds no counter. One small read of a kept descriptor.
+enum class FolderLook { Same, Changed, Damaged };
+FolderLook LookAtFolder();
+// The folder read as it stands: the counter's value becomes this program's mark.
+void FolderRead();
+// Called whenever a change begins under the write lock: the program reads what the
+// change depends on again (a few small files), whatever the counter tells.
+void SetReloadUnderLock(void (*reload)());
+void ReloadUnderLock();
+
+// A damaged counter written afresh under the write lock; false when it was whole by
+// then (another program made it whole) or it could not be written.
+bool RepairChangeCounter();
+
+// A new start in the same process (the tests): kept descriptors closed, marks gone.
+void ResetFolderChanges();
+
+// The counter's value as the file holds it; none when the file holds no counter (a
+// missing file is 0).
+struct CounterRead {
+    bool whole = true;
+    uint64_t value = 0;
+};
+CounterRead ReadChangeCounter();
+
+}  // namespace core
