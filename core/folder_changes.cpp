@@ -24,6 +24,7 @@ struct FolderChanges {
     int counterDescriptor = -1;  // kept open for the look of every main-loop pass
     uint64_t loopMark = 0;
     void (*reload)() = nullptr;
+    bool alone = false;  // no other program works on the folder: no lock, no count
 };
 
 FolderChanges& Changes() {
@@ -70,7 +71,7 @@ FolderLook LookFrom(uint64_t mark) {
 
 void HoldWriteLock() {
     FolderChanges& changes = Changes();
-    if (changes.holds++ > 0) return;
+    if (changes.holds++ > 0 || changes.alone) return;
     changes.lockDescriptor = open(kLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (changes.lockDescriptor < 0)
         changes.lockDescriptor = open(kLock.c_str(), O_RDONLY | O_CLOEXEC);
@@ -108,6 +109,7 @@ CounterRead ReadChangeCounter() {
 
 void CountChange() {
     FolderChanges& changes = Changes();
+    if (changes.alone) return;
     const CounterRead before = ReadChangeCounter();
     // A damaged counter starts again above every mark a program holds.
     const uint64_t was = before.whole ? before.value : changes.loopMark;
@@ -144,6 +146,10 @@ bool RepairChangeCounter() {
     }
     LetGoWriteLock();
     return repaired;
+}
+
+void WorkAlone() {
+    Changes().alone = true;
 }
 
 void ResetFolderChanges() {

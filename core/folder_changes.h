@@ -40,6 +40,11 @@ void ReloadUnderLock();
 // then (another program made it whole) or it could not be written.
 bool RepairChangeCounter();
 
+// For a command that shares no data folder with a running program (a restore into a
+// new folder, a backup under the folder's lock taken alone): its writes take no write
+// lock and count no change, and leave no lock or counter file behind.
+void WorkAlone();
+
 // A new start in the same process (the tests): kept descriptors closed, marks gone.
 void ResetFolderChanges();
 

@@ -347,6 +347,7 @@ int Backup(const std::vector<std::string>& args) {
         return 2;
     }
     if (!platform::LockDataFolderAlone(kProgram)) return 2;
+    core::WorkAlone();
     // Named as typed, or by default, in the folder the command was started in.
     const std::string file = platform::TypedPath(
         args.empty() ? DefaultBackupName(platform::SystemClock().Now()) : args[0]);
@@ -372,6 +373,7 @@ int Backup(const std::vector<std::string>& args) {
 }
 
 std::string UnpackBackup(const std::string& file, const std::string& folder, int& files) {
+    core::WorkAlone();  // no program works on a folder that is being restored
     files = 0;
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return file + " cannot be read (" + std::strerror(errno) + ")";

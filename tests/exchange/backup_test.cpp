@@ -4,9 +4,9 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -148,6 +148,9 @@ TEST_F(Backup, RestoredIntoAnEmptyFolderGivesBackEveryShopFileAndNothingElse) {
     const tmux::Result restore = Q84mn(work.Path(), {"restore", "shop.tar.gz", "restored"});
     ASSERT_EQ(restore.status, 0) << restore.errors;
     EXPECT_TRUE(OneLine(restore.output)) << restore.output;
+    // A restore shares no folder with a running program: no lock or counter of changes.
+    for (const char* name : {"change.lck", "change.cnt"})
+        EXPECT_FALSE(fs::exists(Folder(name))) << name;
 
     std::map<std::string, std::string> expected = Files("shop");
     for (const char* left : {"record.dta.tmp", "orvane-backup-20260101-120000.tar.gz", "q84mn.lck",
