@@ -1,7 +1,8 @@
-// The inventory reports into a memory printer, an add with its re-sort and the
+// The inventory reports into a counting printer, an add with its re-sort and the
 // start-up load, on 10,000 and 32,767 generated items (5 % deleted), each beside its
-// baseline in the same run: one sequential read of "STOCK.DAT" for a report, std::sort
-// of the same 16-byte entries for the sorts.
+// baseline in the same run: for a report its fair baseline ("STOCK.DAT" read, the same
+// bytes laid out with std::to_chars and written to the same sink), std::sort of the
+// same 16-byte entries for the sorts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 
 #include "baseline.h"
 #include "console/console.h"
+#include "counting_printer.h"
+#include "fair_baseline.h"
 #include "inventory/stock_file.h"
 #include "inventory/stock_maintenance.h"
 #include "shop/settings_files.h"
@@ -22,10 +25,10 @@ namespace {
 using namespace inventory;
 
 // A working folder with the generated file (every twentieth record deleted), indexed
-// and sorted as at start-up, and the headless devices: the printer keeps what it is
-// sent in memory.
+// and sorted as at start-up, and the headless devices; the printer a sink.
 struct StockRun {
     explicit StockRun(int items) {
+        InstallPrinter(printer);
         shop_generator::MakeStock(folder.Path(), items, 20);
         console::ResetConsole();
         shell::ResetSettings();
@@ -33,13 +36,10 @@ struct StockRun {
         IndexStock();
         SortStockIndex();
     }
+    CountingPrinter printer;  // outlives the platform that it stands in for
     headless::WorkFolder folder;
     headless::Platform platform;
 };
-
-void ReadStockFile() {
-    benchmark::DoNotOptimize(ReadSequentially(std::string(kStockFile)));
-}
 
 // The baseline of the sorts: entries sorted by std::sort on their keys.
 void StdSort(std::vector<StockIndexEntry> entries) {
@@ -55,24 +55,17 @@ std::vector<StockIndexEntry> Entries() {
 }
 
 // The whole report: the choice, the file read once, the layout, the printer job.
-void BM_Report(benchmark::State& state) {
+void BM_StockReport(benchmark::State& state) {
     StockRun run(static_cast<int>(state.range(0)));
     const char choice = static_cast<char>(state.range(1));
-    size_t printed = 0;
-    AgainstBaseline(
-        state,
-        [&] {
-            InventoryMenu(kPrintInventory);
-            printed = run.platform.printed.size();
-        },
-        ReadStockFile,
-        [&] {
-            run.platform.printed.clear();
-            run.platform.Type(std::string(" ") + choice + " ");
-        });
-    state.counters["printed_bytes"] = static_cast<double>(printed);
+    auto report = [&] {
+        run.platform.Type(std::string(" ") + choice + " ");
+        InventoryMenu(kPrintInventory);
+    };
+    ReportAgainstFairBaseline(
+        state, {std::string(kStockFile)}, run.printer, [] {}, report);
 }
-BENCHMARK(BM_Report)
+BENCHMARK(BM_StockReport)
     ->ArgsProduct({{10000, 32767}, {'R', 'A', 'C', 'P'}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

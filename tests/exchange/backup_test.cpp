@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/case_names.h"
+#include "support/data_folder.h"
 #include "support/headless.h"
 #include "support/tmux_session.h"
 
@@ -28,19 +29,7 @@ namespace fs = std::filesystem;
 
 const std::string kBuild = ORVANE_BUILD_DIR;
 
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every file below the folder by its relative name.
-std::map<std::string, std::string> Files(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = Contents(entry.path());
-    return files;
-}
+using headless::FilesBelow;
 
 // The rows of the tips table, in the order they were stored.
 std::vector<std::string> TipRows(const fs::path& file) {
@@ -152,14 +141,14 @@ TEST_F(Backup, RestoredIntoAnEmptyFolderGivesBackEveryShopFileAndNothingElse) {
     for (const char* name : {"change.lck", "change.cnt"})
         EXPECT_FALSE(fs::exists(Folder(name))) << name;
 
-    std::map<std::string, std::string> expected = Files("shop");
+    std::map<std::string, std::string> expected = FilesBelow("shop");
     for (const char* left : {"record.dta.tmp", "orvane-backup-20260101-120000.tar.gz", "q84mn.lck",
                              "invoice/100011.tmp"})
         EXPECT_EQ(expected.erase(left), 1u) << left;
     // The write lock and the counter of changes the shop's programs left.
     expected.erase("change.lck");
     expected.erase("change.cnt");
-    std::map<std::string, std::string> restored = Files("restored");
+    std::map<std::string, std::string> restored = FilesBelow("restored");
     // The tips table is copied as SQLite sees it, not byte for byte; the check of the
     // restore marks it closed anew.
     for (auto* files : {&expected, &restored}) {
@@ -220,7 +209,7 @@ TEST_F(Backup, RestoreRefusesAFolderThatIsNotEmpty) {
     EXPECT_EQ(restore.status >> 8, 2);
     EXPECT_TRUE(OneLine(restore.errors)) << restore.errors;
     EXPECT_NE(restore.errors.find("not an empty folder"), std::string::npos) << restore.errors;
-    EXPECT_EQ(Files("restored"), (std::map<std::string, std::string>{{"keep.txt", "mine"}}));
+    EXPECT_EQ(FilesBelow("restored"), (std::map<std::string, std::string>{{"keep.txt", "mine"}}));
 }
 
 // An archive from outside that is no sound backup of a shop.

@@ -2,6 +2,9 @@
 // they lie in "record.dta", and the settings files that start-up reads in silence.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +23,18 @@ using Fields = std::map<int, std::string>;
 inline bool IsFolderBookkeeping(const std::string& name) {
     return name == core::kChangeJournalFile || name == core::kWriteLockFile ||
            name == core::kChangeCounterFile;
+}
+
+// Every file below the folder by its name relative to it, with its bytes.
+inline std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[std::filesystem::relative(entry.path(), folder).string()] = {
+            std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    return files;
 }
 
 // A 768-byte record: customer fields and summary fields by number, each padded to its

@@ -19,6 +19,7 @@
 #include "receivables/aging.h"
 #include "repairtips/remedex_program.h"
 #include "shop_generator/shop_generator.h"
+#include "support/data_folder.h"
 
 namespace shop_generator {
 namespace {
@@ -26,19 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using customers::SlotItem;
 
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every file below the folder by its relative name.
-std::map<std::string, std::string> Files(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = Contents(entry.path());
-    return files;
-}
+using headless::FilesBelow;
 
 int RunTool(const fs::path& folder, const std::string& today) {
     const std::string command = std::string(ORVANE_BUILD_DIR) + "/sample_shop --today " + today +
@@ -48,7 +37,7 @@ int RunTool(const fs::path& folder, const std::string& today) {
 
 std::map<std::string, std::string> ToolRun(const fs::path& folder, const std::string& today) {
     EXPECT_EQ(RunTool(folder, today), 0) << folder;
-    return Files(folder);
+    return FilesBelow(folder);
 }
 
 TEST(SampleShopTool, TheSameDayGivesTheSameFilesAnotherDayMovesTheDatesAShopIsKept) {
@@ -76,7 +65,7 @@ TEST(SampleShopTool, TheSameDayGivesTheSameFilesAnotherDayMovesTheDatesAShopIsKe
     EXPECT_EQ(debits, 1);
 
     EXPECT_NE(RunTool("first", "2026-07-04"), 0) << "a folder holding a shop is refused";
-    EXPECT_TRUE(Files("first") == first);
+    EXPECT_TRUE(FilesBelow("first") == first);
 
     const auto later = ToolRun("later", "2026-08-04");
     EXPECT_NE(later.at("record.dta"), first.at("record.dta"));
