@@ -123,6 +123,35 @@ TEST_F(LedgerReport, AMonthOnPaper) {
     EXPECT_EQ(platform.printJobs, 1);
 }
 
+// Texts too long for their columns, a figure too wide for its picture and a control
+// character: each goes on as the print layout puts it, the next entry at its columns.
+TEST_F(LedgerReport, EntriesThatDoNotFitTheirColumnsOnPaper) {
+    folder.Write("0626.dat",
+                 Entry("06152026-LATE-ENTRY", "33002      ", "106", "2", "40", "60", "6") +
+                     Entry("061626", std::string(34, 'B'), "106", "3", "40", "60", "6") +
+                     Entry("061726", "33002", "106", "4", "1234567", "60", "6",
+                           "CHECK\x01" + std::string(40, 'M')) +
+                     Payment("061826"));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Choose('A', "", "06/26", 'p');
+    EXPECT_TRUE(AtSourcePrompt()) << platform.Screen();
+    const std::string figures = "$   40.00  $   60.00    $    6.00    $  106.00    ";
+    const std::string expected =
+        "\r\n\r\nAccounts received activity for 06/26  \r\n" + kDashes +
+        At({{1, "Non-taxable"}, {16, "Taxable"}, {26, " Tax"}, {40, "Pymt."}, {57, "Rec #"}}) +
+        "\r\n\r\r\n06152026-LATE-ENTRY\r\n" + At({{16, "33002"}, {48, "100001"}, {57, " 2 "}}) +
+        "\r\n" + figures + "CHECK 1234\r\n\r\r\n" +
+        At({{1, "061626"}, {16, std::string(34, 'B')}}) + "\r\n" +
+        At({{48, "100001"}, {57, " 3 "}}) + "\r\n" + figures + "CHECK 1234\r\n\r\r\n" +
+        At({{1, "061726"}, {16, "33002"}, {48, "100001"}, {57, " 4 "}}) +
+        "\r\n$%1234567.00  $   60.00    $    6.00    $  106.00    \r\nCHECK " +
+        std::string(40, 'M') + "\r\n\r\r\n" +
+        At({{1, "061826"}, {16, "33002"}, {48, "100001"}, {57, " 2 "}}) + "\r\n" + figures +
+        "CHECK 1234\r\n\r\r\n" + std::string(75, '-') + "\r\n   TOTALS:\r\n" +
+        "$%1234687.00  $  240.00    $   24.00    $  424.00\r\n\r\r\n\r\r\n\r\r\n\x0c\r\n";
+    EXPECT_EQ(platform.printed, expected);
+}
+
 // Months 01-12 of 26 but March; May ends inside an entry, July holds a debit too.
 // The paper is one job: the months, a form feed, then the yearly totals of the
 // complete entries (eleven payments of 106 and a debit of 25).
