@@ -12,6 +12,7 @@
 #include "console/screen_text.h"
 #include "core/items.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "core/print_zones.h"
 #include "core/texts.h"
 #include "customers/record_file.h"
@@ -68,6 +69,7 @@ struct Report {
     core::PrintLayout paper;
     bool printed = false;  // bytes went to the printer: the job is to be ended
     bool printerFailed = false;
+    std::string line;  // an entry's printed line, made whole
 };
 
 // A month's file: the period text's first two and last two characters.
@@ -294,18 +296,62 @@ void PrintFigures(core::PrintLayout& paper, const Totals& figures, const FigureF
     }
 }
 
-void PrintEntry(core::PrintLayout& paper, const LedgerEntry& entry) {
-    paper.Text(entry.date);
-    paper.Tab(16);
-    paper.Text(entry.account);
-    paper.Tab(48);
-    paper.Text(entry.invoice);
-    paper.NextZone();
-    paper.Number(static_cast<double>(entry.record));
-    paper.EndLine();
-    PrintFigures(paper, SharesOf(entry), kEntryForms);
-    paper.Spaces(2);
-    paper.Line(entry.method);
+// Blanks on to the print column; false when the line is already past it.
+bool PadTo(std::string& line, size_t column) {
+    if (line.size() + 1 > column) return false;
+    line.resize(column - 1, ' ');
+    return true;
+}
+
+// The first line of an entry as the layout puts it when its texts fit their columns;
+// false when one does not (a damaged file), and the layout places them one by one.
+bool EntryHead(std::string& line, const LedgerEntry& entry) {
+    line.assign(entry.date);
+    if (!PadTo(line, 16)) return false;
+    line += entry.account;
+    if (!PadTo(line, 48)) return false;
+    line += entry.invoice;
+    PadTo(line,
+          line.size() / core::kPrintZoneWidth * core::kPrintZoneWidth + core::kPrintZoneWidth + 1);
+    line += core::PrintedNumber(static_cast<double>(entry.record));
+    return line.size() <= 80;
+}
+
+// The second: the shares and the method, which fit unless the method is long.
+bool EntryFigures(std::string& line, const LedgerEntry& entry) {
+    const std::array<std::string, 4> texts = FiguresText(SharesOf(entry), kEntryForms);
+    line.assign(texts[0]);
+    line.append(static_cast<size_t>(kEntryForms.firstGap), ' ');
+    for (size_t i = 1; i < texts.size(); ++i) {
+        if (i > 1) line.append(static_cast<size_t>(kEntryForms.gap), ' ');
+        line += texts[i];
+    }
+    line += "  ";
+    line += entry.method;
+    return line.size() <= 80;
+}
+
+void PrintEntry(Report& report, const LedgerEntry& entry) {
+    core::PrintLayout& paper = report.paper;
+    if (EntryHead(report.line, entry)) {
+        paper.Line(report.line);
+    } else {
+        paper.Text(entry.date);
+        paper.Tab(16);
+        paper.Text(entry.account);
+        paper.Tab(48);
+        paper.Text(entry.invoice);
+        paper.NextZone();
+        paper.Number(static_cast<double>(entry.record));
+        paper.EndLine();
+    }
+    if (EntryFigures(report.line, entry)) {
+        paper.Line(report.line);
+    } else {
+        PrintFigures(paper, SharesOf(entry), kEntryForms);
+        paper.Spaces(2);
+        paper.Line(entry.method);
+    }
     paper.CrLine();
 }
 
@@ -340,7 +386,7 @@ void ReportEntries(Report& report, const Month& month, Totals& totals) {
         if (!Included(report, entry)) continue;
         Add(totals, SharesOf(entry));
         if (report.printer) {
-            PrintEntry(report.paper, entry);
+            PrintEntry(report, entry);
         } else {
             ShowEntry(entry);
         }
@@ -379,7 +425,9 @@ bool ReportMonth(Report& report, const Month& month) {
 }
 
 std::string TwoDigits(int number) {
-    return (number < 10 ? "0" : "") + std::to_string(number);
+    std::string text = std::to_string(number);
+    if (number < 10) text.insert(text.begin(), '0');
+    return text;
 }
 
 void ShowPrinterFailure() {
