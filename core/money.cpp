@@ -159,8 +159,17 @@ char* CopyShort(std::string_view from, char* to) {
 // wide; the picture's text before and after it around it. A picture without a numeric
 // field is copied as it stands. The text is made in one piece.
 std::string FormatUsing(std::string_view picture, double value) {
+    std::string text;
+    AppendUsing(text, picture, value);
+    return text;
+}
+
+void AppendUsing(std::string& out, std::string_view picture, double value) {
     Field field;
-    if (!FindField(picture, field)) return std::string(picture);
+    if (!FindField(picture, field)) {
+        out += picture;
+        return;
+    }
     const double finite = Finite(value);
     std::array<char, 32> buffer;
     Rounded rounded;
@@ -178,19 +187,19 @@ std::string FormatUsing(std::string_view picture, double value) {
     const size_t length = head + integer.size() + tail;
     const size_t size = length > width ? length + 1 : width;
     const std::string_view after = picture.substr(field.end);
-    std::string text(field.start + size + after.size(), ' ');
-    char* out = CopyShort(picture.substr(0, field.start), text.data());
-    if (length > width) *out = '%';
-    out += size - length;
-    if (negative) *out++ = '-';
-    if (field.floatingDollar) *out++ = '$';
-    out = CopyShort(integer, out);
+    const size_t from = out.size();
+    out.resize(from + field.start + size + after.size(), ' ');
+    char* to = CopyShort(picture.substr(0, field.start), out.data() + from);
+    if (length > width) *to = '%';
+    to += size - length;
+    if (negative) *to++ = '-';
+    if (field.floatingDollar) *to++ = '$';
+    to = CopyShort(integer, to);
     if (field.point) {
-        *out++ = '.';
-        out = CopyShort(digits.fraction, out);
+        *to++ = '.';
+        to = CopyShort(digits.fraction, to);
     }
-    CopyShort(after, out);
-    return text;
+    CopyShort(after, to);
 }
 
 // Most amounts times 10^places lie far from a half: their 15-digit form, within 5e-15

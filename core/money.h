@@ -13,6 +13,8 @@ namespace core {
 // to the field's decimals and right-aligned; a negative value takes a digit
 // position for its "-"; a value too wide is printed whole with "%" in front.
 std::string FormatUsing(std::string_view picture, double value);
+// The same text appended to out, for a line made in one piece.
+void AppendUsing(std::string& out, std::string_view picture, double value);
 
 // Money rounding: half away from zero on the value's 15-digit decimal form, so that
 // 1.005 (stored as 1.00499...) gives 1.01 as typed, and 72.96 stays 72.96.

@@ -23,10 +23,9 @@ std::string WithoutTrailingBlanks(std::string bytes) {
     return bytes;
 }
 
-std::string AccountText(std::string_view item) {
-    std::string account(core::TrimmedRight(item));
+void SetAccount(std::string& account, std::string_view item) {
+    account.assign(core::TrimmedRight(item));
     for (char& c : account) c = core::UpperCase(c);
-    return account;
 }
 
 // A garbled record number beyond the range of whole numbers names no record.
@@ -61,7 +60,7 @@ bool LedgerReader::Next(LedgerEntry& entry) {
         items[i] = items_.NextItemView();
     }
     entry.date = items[0];
-    entry.account = AccountText(items[1]);
+    SetAccount(entry.account, items[1]);
     entry.amount = core::AmountValue(items[2]);
     entry.method = items[3];
     entry.invoice = items[4];

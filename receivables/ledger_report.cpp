@@ -319,12 +319,14 @@ bool EntryHead(std::string& line, const LedgerEntry& entry) {
 
 // The second: the shares and the method, which fit unless the method is long.
 bool EntryFigures(std::string& line, const LedgerEntry& entry) {
-    const std::array<std::string, 4> texts = FiguresText(SharesOf(entry), kEntryForms);
-    line.assign(texts[0]);
-    line.append(static_cast<size_t>(kEntryForms.firstGap), ' ');
-    for (size_t i = 1; i < texts.size(); ++i) {
-        if (i > 1) line.append(static_cast<size_t>(kEntryForms.gap), ' ');
-        line += texts[i];
+    const Totals shares = SharesOf(entry);
+    const std::array<double, 4> figures = {shares.nonTaxable, shares.taxable, shares.tax,
+                                           shares.payment};
+    line.clear();
+    for (size_t i = 0; i < figures.size(); ++i) {
+        if (i > 0)
+            line.append(static_cast<size_t>(i == 1 ? kEntryForms.firstGap : kEntryForms.gap), ' ');
+        core::AppendUsing(line, kEntryForms.pictures[i], figures[i]);
     }
     line += "  ";
     line += entry.method;
