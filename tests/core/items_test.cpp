@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/durable_files.h"
+#include "support/headless.h"
 
 namespace core {
 namespace {
@@ -102,20 +103,14 @@ TEST(ItemReader, LongLines) {
     EXPECT_TRUE(reader.AtEnd());
 }
 
+// A folder of its own, the working directory too: the durable writes' write lock and
+// counter of changes are made in the working directory.
 class FileHelpers : public ::testing::Test {
   protected:
-    void SetUp() override {
-        directory_ =
-            std::filesystem::temp_directory_path() /
-            ("core_items_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
     std::string Path(const char* name) const { return (directory_ / name).string(); }
 
-    std::filesystem::path directory_;
+    headless::WorkFolder folder_;
+    std::filesystem::path directory_{folder_.Path()};
 };
 
 TEST_F(FileHelpers, WriteAppendAndReadBack) {
