@@ -37,7 +37,7 @@ constexpr std::array<int, 5> kLabelFields = {customers::kAccount, customers::kNa
 
 struct Label {
     std::string name;  // NAME as read, trailing blanks included: a repeat gets no label
-    std::array<std::string, kLabelFields.size()> lines;  // the fields trimmed
+    std::string text;  // as it is printed
 };
 
 struct Pass {
@@ -55,10 +55,24 @@ void SortIndex() {
     customers::RenewPositions();
 }
 
+// Six lines whatever the label holds: its fields with text, trimmed, then empty lines.
+std::string LabelText(const customers::CustomerRecord& record, bool noAccount,
+                      core::PrintLayout& layout) {
+    int lines = 0;
+    for (size_t i = noAccount ? 1 : 0; i < kLabelFields.size(); ++i) {
+        const std::string_view line = core::Trimmed(record.fields[kLabelFields[i]]);
+        if (line.empty()) continue;
+        layout.Line(line);
+        ++lines;
+    }
+    for (; lines < kLabelLines; ++lines) layout.EndLine();
+    return layout.Take();
+}
+
 // The labels of the marked records in use (a deleted record's entry is free), by
 // record number. They are read in record order, in one pass over the file: the
 // sorted index would read it in no order at all.
-std::vector<std::optional<Label>> ReadLabels() {
+std::vector<std::optional<Label>> ReadLabels(bool noAccount) {
     customers::RecordFileState& records = customers::Records();
     const int top = records.topRecord;
     std::vector<std::optional<Label>> labels(top + 1);
@@ -69,6 +83,7 @@ std::vector<std::optional<Label>> ReadLabels() {
             IsMarked(entry.recordNumber))
             labels[entry.recordNumber].emplace();
     }
+    core::PrintLayout layout;
     customers::OpenRecordFile();
     for (int k = 1; k <= top; ++k) {
         if (!labels[k]) continue;
@@ -76,24 +91,10 @@ std::vector<std::optional<Label>> ReadLabels() {
         customers::ReadRecord();
         Label& label = *labels[k];
         label.name = records.record.fields[customers::kName];
-        for (size_t i = 0; i < kLabelFields.size(); ++i)
-            label.lines[i] = core::Trimmed(records.record.fields[kLabelFields[i]]);
+        label.text = LabelText(records.record, noAccount, layout);
     }
     customers::CloseRecordFile();
     return labels;
-}
-
-// Six lines whatever the label holds: its lines with text, then empty ones.
-std::string LabelText(const Label& label, bool noAccount) {
-    core::PrintLayout layout;
-    int lines = 0;
-    for (size_t i = noAccount ? 1 : 0; i < label.lines.size(); ++i) {
-        if (label.lines[i].empty()) continue;
-        layout.Line(label.lines[i]);
-        ++lines;
-    }
-    for (; lines < kLabelLines; ++lines) layout.EndLine();
-    return layout.Take();
 }
 
 // The alignment screen; false on Esc, which leaves for the main menu (without it a
@@ -136,7 +137,7 @@ bool KeepPrinting() {
 Pass PrintLabels(bool noAccount) {
     console::Locate(12, 10);
     console::PrintLine("Now printing labels...");
-    const std::vector<std::optional<Label>> labels = ReadLabels();
+    const std::vector<std::optional<Label>> labels = ReadLabels(noAccount);
     const std::vector<IndexEntry>& entries = customers::Index().entries;
     Pass pass;
     std::string_view previousName;
@@ -145,7 +146,7 @@ Pass PrintLabels(bool noAccount) {
         if (number < 1 || number >= static_cast<int>(labels.size()) || !labels[number]) continue;
         const Label& label = *labels[number];
         if (label.name == previousName && !core::Trimmed(label.name).empty()) continue;
-        if (!shell::SendToPrinter(LabelText(label, noAccount))) {
+        if (!shell::SendToPrinter(label.text)) {
             pass.printerFailed = true;
             break;
         }
