@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "console/console.h"
@@ -94,14 +95,16 @@ class ReadChannel {
         struct stat status;
         return fd_ >= 0 && fstat(fd_, &status) == 0 ? status.st_size : 0;
     }
-    // Up to count bytes from offset; what the file does not hold is left as it was.
-    void ReadAt(int64_t offset, char* bytes, size_t count) const {
+    // Up to count bytes from offset, how many were read; what the file does not hold
+    // is left as it was.
+    size_t ReadAt(int64_t offset, char* bytes, size_t count) const {
         size_t got = 0;
         while (fd_ >= 0 && got < count) {
             const ssize_t n = pread(fd_, bytes + got, count - got, offset + got);
             if (n <= 0) break;
             got += static_cast<size_t>(n);
         }
+        return got;
     }
 
   private:
@@ -325,15 +328,17 @@ bool FindStockItem(std::string& code, StockRecord& record) {
 void ForEachLiveItem(const std::function<void(const StockRecord&)>& take) {
     const StockState& stock = Stock();
     const ReadChannel file(StockPath());
-    std::vector<char> image(size_t{kStockRecordLength} * stock.count, ' ');
-    file.ReadAt(0, image.data(), image.size());
+    // Blanked only behind what the file holds: the reports read megabytes of it.
+    const size_t size = size_t{kStockRecordLength} * stock.count;
+    const auto image = std::make_unique_for_overwrite<char[]>(size);
+    std::fill(image.get() + file.ReadAt(0, image.get(), size), image.get() + size, ' ');
     StockRecord item;
     for (int p = 1; p <= stock.count; ++p) {
         const StockIndexEntry& entry = stock.index[p];
         if (IsDeletedEntry(entry) || entry.recordNumber < 1 || entry.recordNumber > stock.count)
             continue;
         StockRecordBytes bytes;
-        std::copy_n(image.data() + RecordOffset(entry.recordNumber), bytes.size(), bytes.begin());
+        std::copy_n(image.get() + RecordOffset(entry.recordNumber), bytes.size(), bytes.begin());
         DecodeStockRecord(bytes, item);
         take(item);
     }
