@@ -1,7 +1,6 @@
 // Text and array utilities: small tests on texts, the element moves of the text
 // editor's line arrays, the fixed-size record sort and the day numbers of dates.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/dates.h"
 
 namespace console {
 
@@ -234,11 +234,7 @@ int DateToDayNumberWindowed(std::string_view date) {
 
 bool IsRealDay(std::string_view date) {
     const std::optional<DateParts> parts = ReadDate(date, From1980To2079, kLastWindowedYear);
-    if (!parts) return false;
-    const std::chrono::year_month_day day{std::chrono::year(parts->year),
-                                          std::chrono::month(static_cast<unsigned>(parts->month)),
-                                          std::chrono::day(static_cast<unsigned>(parts->day))};
-    return day.ok();
+    return parts && core::IsCalendarDay(parts->year, parts->month, parts->day);
 }
 
 }  // namespace console

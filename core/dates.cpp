@@ -69,4 +69,12 @@ CivilTime AddMilliseconds(const CivilTime& t, long long ms) {
     return moved;
 }
 
+bool IsCalendarDay(int year, int month, int day) {
+    if (month < 1 || month > 12 || day < 1) return false;
+    const std::chrono::year_month_day date{std::chrono::year(year),
+                                           std::chrono::month(static_cast<unsigned>(month)),
+                                           std::chrono::day(static_cast<unsigned>(day))};
+    return date.ok();
+}
+
 }  // namespace core

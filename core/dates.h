@@ -18,6 +18,10 @@ std::string DateText8(const CivilTime& t);   // "mm-dd-yy"
 std::string DateText10(const CivilTime& t);  // "mm-dd-yyyy"
 std::string TimeText(const CivilTime& t);    // "hh:mm:ss"
 
+// Whether the day stands in the calendar: a month of 1..12 and a day it has, leap years
+// counted.
+bool IsCalendarDay(int year, int month, int day);
+
 // t moved on by ms milliseconds (the virtual clock of the tests counts this way).
 CivilTime AddMilliseconds(const CivilTime& t, long long ms);
 

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "core/change_journal.h"
+#include "core/dates.h"
 #include "core/money.h"
 #include "core/texts.h"
 #include "platform/cp437.h"
@@ -36,13 +37,6 @@ int Number(std::string_view digits) {
     return value;
 }
 
-bool IsDay(int year, int month, int day) {
-    constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month != 2 || day < 29 || leap;
-}
-
 // Written digit by digit: a format call per date would cost the export a tenth.
 std::string IsoDate(int year, int month, int day) {
     std::string text = "0000-00-00";
@@ -58,7 +52,7 @@ std::optional<std::tuple<int, int, int>> IsoParts(std::string_view text) {
     const std::string_view year = text.substr(0, 4), month = text.substr(5, 2),
                            day = text.substr(8, 2);
     if (!IsDigits(year) || !IsDigits(month) || !IsDigits(day)) return std::nullopt;
-    if (!IsDay(Number(year), Number(month), Number(day))) return std::nullopt;
+    if (!core::IsCalendarDay(Number(year), Number(month), Number(day))) return std::nullopt;
     return std::tuple{Number(year), Number(month), Number(day)};
 }
 
@@ -139,7 +133,7 @@ std::string DateColumn(std::string_view stored) {
     }
     if (!IsDigits(month) || !IsDigits(day) || !IsDigits(year)) return TextColumn(stored);
     const int fullYear = Number(year) + (Number(year) >= 80 ? 1900 : 2000);
-    if (!IsDay(fullYear, Number(month), Number(day))) return TextColumn(stored);
+    if (!core::IsCalendarDay(fullYear, Number(month), Number(day))) return TextColumn(stored);
     return IsoDate(fullYear, Number(month), Number(day));
 }
 
