@@ -65,6 +65,15 @@ void StartEdit(headless::Platform& p, const std::string& code) {
     EndFind(p);
 }
 
+// The edit of BBB's item number (field 1) to ZZZ, then no further edit.
+void RenumberBBBAsZZZ(headless::Platform& p) {
+    StartEdit(p, "BBB");
+    p.Type("e1");
+    Enter(p, "ZZZ");
+    p.Key(key::Esc);
+    p.Type("n");
+}
+
 class StockMaintenanceTest : public StockTest {
   protected:
     void SetUp() override {
@@ -230,13 +239,7 @@ TEST_F(StockMaintenanceTest, AFailedWriteOfAnEditIsToldAndChangesNothing) {
     const std::string before = StockFile();
     headless::FaultyFiles faults;
     faults.Arm(headless::FaultyFiles::Fault::Fail, 1);
-    Run(kEditItems, [](auto& p) {
-        StartEdit(p, "BBB");
-        p.Type("e1");
-        Enter(p, "ZZZ");
-        p.Key(key::Esc);
-        p.Type("n");
-    });
+    Run(kEditItems, RenumberBBBAsZZZ);
     EXPECT_TRUE(PausedWith("STOCK FILE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED"));
     EXPECT_EQ(StockFile(), before);
     std::string code = "BBB";
@@ -262,13 +265,7 @@ TEST_F(StockMaintenanceTest, AnEditOfAFileAJournalLeftAloneNamesIsRefusedWithIts
         platform.pauseScreens.clear();
         headless::FaultyFiles faults;
         if (named != stockFile) faults.Arm(headless::FaultyFiles::Fault::Fail, 1);
-        Run(kEditItems, [](auto& p) {
-            StartEdit(p, "BBB");
-            p.Type("e1");
-            Enter(p, "ZZZ");
-            p.Key(key::Esc);
-            p.Type("n");
-        });
+        Run(kEditItems, RenumberBBBAsZZZ);
         EXPECT_EQ(PausedWith(core::StandingJournalLine()), named == stockFile);
         EXPECT_EQ(PausedWith("STOCK FILE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED"),
                   named != stockFile);
