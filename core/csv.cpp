@@ -231,6 +231,8 @@ void ShowCsvFaults(std::string_view program, const std::string& file, const CsvC
 }
 
 bool TakeCsvFile(std::istream& in, const CsvTable& table, const TakeRow& take) {
+    in.clear();
+    in.seekg(0);
     Rows rows(in, table);
     std::string fault;
     while (rows.Next(fault))

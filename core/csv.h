@@ -98,8 +98,8 @@ CsvCheck CheckCsvFile(std::istream& in, const CsvTable& table, const CheckRow& c
 // The faults on standard error, "program: file: line 3, ...", one line each, and the
 // count of them when there is more than one; every line ends "nothing imported".
 void ShowCsvFaults(std::string_view program, const std::string& file, const CsvCheck& check);
-// The second reading, of a file the first found without faults: each row taken in
-// turn; false as soon as take fails.
+// The second reading, from the start, of a file the first found without faults: each
+// row taken in turn; false as soon as take fails.
 bool TakeCsvFile(std::istream& in, const CsvTable& table, const TakeRow& take);
 
 }  // namespace core

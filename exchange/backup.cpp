@@ -20,6 +20,7 @@
 #include "core/dates.h"
 #include "core/durable_files.h"
 #include "core/folder_changes.h"
+#include "core/items.h"
 #include "customers/record_file.h"
 #include "invoicing/group_file.h"
 #include "invoicing/invoice_store.h"
@@ -47,10 +48,6 @@ std::string Printable(std::string text) {
 void Say(FILE* stream, const std::string& line) {
     std::fprintf(stream, "%.*s: %s\n", int(kProgram.size()), kProgram.data(),
                  Printable(line).c_str());
-}
-
-std::string Quoted(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
 }
 
 // ---- backup ----
@@ -214,7 +211,7 @@ std::string NameInFolder(const std::string& file, archive_entry* entry, std::str
     const char* path = archive_entry_pathname(entry);
     if (path == nullptr || *path == '\0') return file + " holds an entry without a name";
     name = path;
-    if (name.front() == '/') return file + " holds the absolute path " + Quoted(path);
+    if (name.front() == '/') return file + " holds the absolute path " + core::Quoted(path);
     while (name.starts_with("./")) name.erase(0, 2);
     while (name.ends_with('/')) name.pop_back();
     if (name == ".") name.clear();
@@ -222,15 +219,15 @@ std::string NameInFolder(const std::string& file, archive_entry* entry, std::str
         size_t end = name.find('/', start);
         if (end == std::string::npos) end = name.size();
         if (name.compare(start, end - start, "..") == 0)
-            return file + " holds the path " + Quoted(path) + ", which leaves the folder";
+            return file + " holds the path " + core::Quoted(path) + ", which leaves the folder";
         start = end + 1;
     }
     if (archive_entry_hardlink(entry) != nullptr || archive_entry_symlink(entry) != nullptr ||
         archive_entry_filetype(entry) == AE_IFLNK)
-        return file + " holds the link " + Quoted(path);
+        return file + " holds the link " + core::Quoted(path);
     const mode_t type = archive_entry_filetype(entry);
     if (type != AE_IFREG && type != AE_IFDIR)
-        return file + " holds " + Quoted(path) + ", which is neither a file nor a folder";
+        return file + " holds " + core::Quoted(path) + ", which is neither a file nor a folder";
     if (name.empty() && type == AE_IFDIR) return "";
     // A backup holds the folder's own files and "invoice/" with its group files.
     const std::string invoices(invoicing::kInvoiceFolder);
@@ -242,7 +239,7 @@ std::string NameInFolder(const std::string& file, archive_entry* entry, std::str
                   (slash == std::string::npos || (name.compare(0, slash, invoices) == 0 &&
                                                   name.find('/', slash + 1) == std::string::npos));
     if (!shaped || Printable(name) != name)
-        return file + " holds " + Quoted(path) + ", which is no file of a shop";
+        return file + " holds " + core::Quoted(path) + ", which is no file of a shop";
     return "";
 }
 
@@ -261,7 +258,7 @@ std::string UnpackEntries(const std::string& file, archive* reader, const fs::pa
         std::string name;
         if (std::string why = NameInFolder(file, entry, name); !why.empty()) return why;
         if (name.empty()) continue;
-        if (!seen.insert(name).second) return file + " holds " + Quoted(name) + " twice";
+        if (!seen.insert(name).second) return file + " holds " + core::Quoted(name) + " twice";
         if (name.find('/') != std::string::npos || archive_entry_filetype(entry) == AE_IFDIR) {
             const std::string invoices = (folder / invoicing::kInvoiceFolder).string();
             if (!core::MakeFolder(invoices)) return WriteFailure(invoices);

@@ -184,8 +184,6 @@ int RunCustomerImport(const std::string& file, bool dryRun) {
         std::printf("q84mn: %d customers would be added; nothing written\n", check.rows);
         return 0;
     }
-    in.clear();
-    in.seekg(0);
     customers::RecordFileState& records = customers::Records();
     size_t added = 0;
     std::vector<core::CsvFault> ignored;

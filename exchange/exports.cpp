@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -40,11 +38,6 @@ using Row = std::vector<std::string>;
 
 // --- invoices, their lines and their account entries ---
 
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The group files of "invoice/" by their numbers, lowest first.
 std::vector<int32_t> GroupNumbers() {
     std::vector<int32_t> groups;
@@ -66,7 +59,7 @@ void ForEachInvoice(Visit visit) {
     customers::ResetCustomers(customers::kMaxRecordCapacity);
     customers::OpenRecordFile();
     for (const int32_t group : GroupNumbers()) {
-        const std::string content = Contents(invoicing::GroupFileName(group));
+        const std::string content = core::ReadWholeFile(invoicing::GroupFileName(group));
         for (int32_t number = group; number < group + 10; ++number) {
             const std::string marker = invoicing::StartMarker(std::to_string(number));
             if (!invoicing::HoldsStartMarker(content, marker)) continue;

@@ -19,6 +19,8 @@ int UnicodeToCp437(char32_t character);
 std::string Cp437ToUtf8(std::string_view text);
 // The same onto the end of utf8.
 void AppendCp437AsUtf8(std::string& utf8, std::string_view text);
+// A code point below 0x10000 (every CP437 glyph is one) appended as UTF-8.
+void AppendUtf8(std::string& utf8, char32_t c);
 
 // UTF-8 text from outside as the CP437 bytes of a field at most width wide, back from
 // the glyphs Cp437ToUtf8 writes; or, with no bytes, why not ("is not UTF-8", "too

@@ -6,7 +6,6 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <system_error>
 
 #include "core/durable_files.h"
+#include "core/texts.h"
 #include "platform/devices.h"
 
 namespace platform {
@@ -143,10 +143,8 @@ int WriteOutput(std::string_view program, const std::string& path, std::string_v
 }
 
 bool HasSwitch(const std::vector<std::string>& args, std::string_view name) {
-    for (std::string arg : args) {
-        for (char& c : arg) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (arg.find(name) != std::string::npos) return true;
-    }
+    for (const std::string& arg : args)
+        if (core::UpperCased(arg).find(name) != std::string::npos) return true;
     return false;
 }
 

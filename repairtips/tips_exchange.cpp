@@ -84,8 +84,6 @@ int RunTipsImport(const std::vector<std::string>& args) {
     if (!platform::LockDataFolderAlone("q84mn")) return 2;
     TipsTable tips;
     if (!OpenTable(tips)) return NotOpened();
-    in.clear();
-    in.seekg(0);
     std::vector<core::CsvFault> ignored;
     const bool added = BeginWrites(tips) &&
                        core::TakeCsvFile(in, table,
