@@ -54,8 +54,7 @@ std::string Normal(std::string_view path) {
 // --- the disk ---
 
 std::optional<std::string> WholeFile(const std::string& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    if (!FileExists(path)) return std::nullopt;
     return ReadWholeFile(path);
 }
 
@@ -134,6 +133,14 @@ bool MakeSteps(const std::vector<FileStep>& steps, std::vector<const FileStep*>&
     return whole;
 }
 
+// The steps that stand on the disk as made, for their undoing.
+std::vector<const FileStep*> DoneSteps(const std::vector<FileStep>& steps) {
+    std::vector<const FileStep*> done;
+    for (const FileStep& step : steps)
+        if (StateOnDisk(step) == StepState::Done) done.push_back(&step);
+    return done;
+}
+
 // The steps made undone, the last first; false when one could not be.
 bool UndoSteps(const std::vector<const FileStep*>& made) {
     JournalState& state = State();
@@ -144,7 +151,6 @@ bool UndoSteps(const std::vector<const FileStep*>& made) {
     return undone;
 }
 
-// Not synced: a journal back after a power cut finds every step done and goes.
 // The journal is written in place, so that its file is made once; it ends as the mark
 // that no change stands, not synced: should a power cut take the mark, the journal
 // found again has every step on the disk and goes without a word.
@@ -157,15 +163,13 @@ std::string RestText(const std::vector<std::string>& run) {
 }
 
 void RemoveJournal(const std::vector<std::string>& run) {
-    std::error_code error;
-    if (fs::is_regular_file(kJournal, error)) MarkAt(kJournal, 0, RestText(run));
+    if (FileExists(kJournal)) MarkAt(kJournal, 0, RestText(run));
 }
 
 // After a change that failed, the mark is put on the disk: a journal found again would
 // make the change the user was told had failed.
 void RemoveFailedJournal(const std::vector<std::string>& run) {
-    std::error_code error;
-    if (!fs::is_regular_file(kJournal, error)) return;
+    if (!FileExists(kJournal)) return;
     JournalState& state = State();
     state.making = true;  // the journal's own file, not a write of the shop's
     ReplaceFile(kJournal, RestText(run));
@@ -191,8 +195,7 @@ void GuardNamedFiles(std::string_view bytes) {
         const size_t end = bytes.find('"', at + 1);
         if (end == std::string_view::npos) break;
         const std::optional<std::string> name = UnescapedItem(bytes.substr(at + 1, end - at - 1));
-        std::error_code error;
-        if (name && !name->empty() && name->size() < 256 && fs::is_regular_file(*name, error))
+        if (name && !name->empty() && name->size() < 256 && FileExists(*name))
             State().guarded.insert(Normal(*name));
         at = end + 1;
     }
@@ -228,7 +231,7 @@ void Keep(ChangeJournal& journal, Kind kind, const std::string& path, int64_t of
     journal.steps.push_back(std::move(step));
 }
 
-// The journal written whole in place of the one before, in one rename.
+// The journal written whole over the one before, at its start, in one write.
 bool WriteJournal(const ChangeJournal& journal) {
     JournalState& state = State();
     state.making = true;
@@ -418,9 +421,7 @@ bool GiveBackWrites() {
     JournalState& state = State();
     if (!state.held) return true;
     HoldWriteLock();
-    std::vector<const FileStep*> made;
-    for (const FileStep& step : state.held->steps)
-        if (StateOnDisk(step) == StepState::Done) made.push_back(&step);
+    const std::vector<const FileStep*> made = DoneSteps(state.held->steps);
     const bool undone = UndoSteps(made);
     if (!made.empty()) CountChange();
     if (undone) RemoveJournal(state.held->run);
@@ -444,9 +445,7 @@ namespace {
 // Held writes found at start-up: each that is on the disk is undone.
 JournalFinish GiveBack(const ChangeJournal& journal) {
     JournalFinish finish;
-    std::vector<const FileStep*> made;
-    for (const FileStep& step : journal.steps)
-        if (StateOnDisk(step) == StepState::Done) made.push_back(&step);
+    const std::vector<const FileStep*> made = DoneSteps(journal.steps);
     if (!UndoSteps(made)) {
         LeaveAlone(finish, journal,
                    " " + kJournal + " could not be given back: left alone (see README) ");
@@ -531,10 +530,15 @@ std::string FailureLine(std::string_view own) {
     return state.refused ? state.standingLine : std::string(own);
 }
 
+namespace {
+
+// A journal left alone names the file: writes to it are refused.
 bool WriteRefused(std::string_view path) {
     const JournalState& state = State();
     return !state.standingLine.empty() && state.guarded.contains(Normal(path));
 }
+
+}  // namespace
 
 std::optional<bool> TakeWrite(FileStep::Kind kind, const std::string& path, int64_t offset,
                               std::string_view bytes) {

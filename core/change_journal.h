@@ -113,9 +113,6 @@ const std::string& StandingJournalLine();
 // A write or change refused because such a journal stands is told with its line, not
 // with the failure's own text: the line when the last write was refused, else own.
 std::string FailureLine(std::string_view own);
-// True when a journal left alone names the file: writes to it are refused.
-bool WriteRefused(std::string_view path);
-
 // Whether a durable write now is a change of its own: made at once,
 // outside any change, and so to be made under the write lock and counted.
 bool WriteOutsideChange();

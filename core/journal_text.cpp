@@ -25,8 +25,6 @@ constexpr std::string_view kChange = "CHANGE", kGiveBack = "GIVE BACK", kRun = "
                            kReplace = "REPLACE", kWrite = "WRITE", kAppend = "APPEND", kEnd = "END",
                            kNone = "NONE", kWas = "WAS", kMissing = "MISSING";
 constexpr std::string_view kHex = "0123456789ABCDEF";
-// Far above any data file, far below what an int64_t holds.
-constexpr int64_t kLargestOffset = 999'999'999'999;
 
 // --- the text of the journal: items of printable characters, every other byte, the
 // double quote and "%" written as "%" and two hex digits ---
@@ -71,13 +69,13 @@ std::optional<std::string> Unescaped(std::string_view text) {
 }
 
 std::optional<int64_t> Offset(std::string_view text) {
+    // At most 12 digits: far above any data file, far below what an int64_t holds.
     if (text.empty() || text.size() > 12) return std::nullopt;
     int64_t value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (value > kLargestOffset) return std::nullopt;
     return value;
 }
 
