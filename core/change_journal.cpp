@@ -397,6 +397,12 @@ bool EndChange() {
     return ended;
 }
 
+bool EndChangeIf(bool ok) {
+    if (ok) return EndChange();
+    DropChange();
+    return false;
+}
+
 const std::vector<FileStep>& KeptSteps() {
     return State().change.steps;
 }

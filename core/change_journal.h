@@ -68,6 +68,9 @@ void TellChange(std::string told);
 // too, the journal stays for the next start to finish (ChangeLeftToFinish). Inside an
 // outer change it only returns true.
 bool EndChange();
+// The change ended when its writes were all taken (ok), else given up; true when it was
+// made.
+bool EndChangeIf(bool ok);
 // The run record that stands once the change under way is made; empty: the run ends
 // with it. A change that sets none carries the one standing. A change that sets one
 // and has no steps writes it alone.

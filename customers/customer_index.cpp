@@ -238,7 +238,6 @@ bool LoadIndex() {
 }
 
 bool SaveIndex() {
-    LimitTopRecord();
     console::SetColour(7, 0);
     console::ClearScreen();
     console::Locate(16, 23);

@@ -123,12 +123,7 @@ int16_t ChooseOption() {
 
 // A record the user confirmed did not reach the disk: told, not passed over.
 void ShowWriteFailure() {
-    console::SetColour(7, 0);
-    console::ClearScreen();
-    console::PlayTune(1);
-    console::ShowCentred(
-        WriteFailureLine(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 15, 12);
-    console::PressAnyKey();
+    ShowNotWritten(WriteFailureLine(" RECORD COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "));
 }
 
 // Steps 2 to 15 of create and edit: the form until the user confirms, then the
@@ -323,8 +318,7 @@ void DeleteRecord() {
         // and until then another counter reads the index from the records.
         deleted = SaveCounters();
     }
-    if (!deleted) core::DropChange();
-    if (!deleted || !core::EndChange()) {
+    if (!core::EndChangeIf(deleted)) {
         records.topRecord = top;
         record = kept;  // the record is still there: so is its index entry
         UpdateEntry();
@@ -407,6 +401,14 @@ bool AskSecurityCode() {
     console::SetColour(7, 0);
     console::ClearScreen();
     return shell::SecurityCodeMatches(typed);
+}
+
+void ShowNotWritten(std::string_view line) {
+    console::SetColour(7, 0);
+    console::ClearScreen();
+    console::PlayTune(1);
+    console::ShowCentred(line, 15, 12);
+    console::PressAnyKey();
 }
 
 Confirmation ConfirmEntry() {

@@ -44,6 +44,9 @@ enum class Confirmation { Yes, No, Cancel };
 // " IS INFORMATION CORRECT? ": N sets the entry mode edit; Esc shows " Function
 // Cancelled " and drops CurrentRecord.
 Confirmation ConfirmEntry();
+// A change the user confirmed that did not reach the disk, told on a cleared screen
+// with the refusal tune until a key: the line says what and why.
+void ShowNotWritten(std::string_view line);
 
 // The record form's check when the cursor first reaches NAME: an account below
 // kLowestAccount is warned about (the cursor goes back to ACCOUNT #); one that another

@@ -244,8 +244,7 @@ bool WriteRecord() {
     const RecordBytes image = RecordImage(state.record);
     const bool written = WriteToFile(state.currentRecord, image) && SaveCounters() &&
                          SaveIndexEntry(state.currentRecord, CurrentEntry());
-    if (!written) core::DropChange();
-    const bool ended = written && core::EndChange();
+    const bool ended = core::EndChangeIf(written);
     Kept().first = 0;  // a block read through a kept-open channel may now be stale
     if (!ended) {
         state.topRecord = top;

@@ -212,14 +212,6 @@ void ShowInvoiceFormHeadings() {
     console::Print(" Press <f9> after each non-taxable amount instead of <Enter> ");
 }
 
-void ShowNotStored(std::string_view line) {
-    console::SetColour(7, 0);
-    console::ClearScreen();
-    console::PlayTune(1);
-    console::ShowCentred(line, 15, 12);
-    console::PressAnyKey();
-}
-
 // The group file, the counter and the record are one change: all of them are
 // written, or none, and the working copies are then as they were. A refusal is told
 // once the change has let the write lock go.
@@ -231,21 +223,20 @@ bool StoreInvoiceAndRecord() {
     if (!StoreInvoice()) {
         core::DropChange();
         core::GiveBackWrites();
-        if (invoice.changedElsewhere) ShowNotStored(kInvoiceChangedElsewhere);
+        if (invoice.changedElsewhere) customers::ShowNotWritten(kInvoiceChangedElsewhere);
         return false;
     }
     core::TellChange(" An invoice stopped by a crash was stored: invoice " + invoice.numberText +
                      ", record " + std::to_string(records.currentRecord) + ". ");
     const bool written = customers::WriteRecord();
-    if (!written) core::DropChange();
-    if (written && core::EndChange()) return true;
+    if (core::EndChangeIf(written)) return true;
     // The stock its items took goes back, as the invoice was not stored.
     core::GiveBackWrites();
     const std::string line = customers::WriteFailureLine(
         " THE INVOICE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED ");
     invoice = before;
     customers::Records() = records;
-    ShowNotStored(line);
+    customers::ShowNotWritten(line);
     return false;
 }
 

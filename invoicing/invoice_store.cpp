@@ -196,8 +196,7 @@ bool NextInvoiceNumber() {
     const int32_t last = counter;
     counter = static_cast<int32_t>(number);
     const bool saved = customers::SaveCounters();
-    if (!saved) core::DropChange();
-    if (!saved || !core::EndChange()) {
+    if (!core::EndChangeIf(saved)) {
         counter = last;
         ShowRefusal(
             core::FailureLine(" THE INVOICE COUNTER COULD NOT BE SAVED - NO NEW INVOICE "

@@ -428,8 +428,7 @@ void WriteOverpayment(Payment& payment) {
     core::SetRun({});
     const bool kept = AppendCreditEntry(
         {payment.run.date, payment.account, payment.name, payment.run.account, payment.remaining});
-    if (!kept) core::DropChange();
-    if (!kept || !core::EndChange()) Stop(payment, creditFile + " COULD NOT BE WRITTEN");
+    if (!core::EndChangeIf(kept)) Stop(payment, creditFile + " COULD NOT BE WRITTEN");
 }
 
 void RunPayment(Payment& payment) {

@@ -281,8 +281,7 @@ bool StoreBill() {
         counter = std::max(counter, invoicing::CurrentInvoice().number);
         stored = customers::WriteRecord();
     }
-    if (!stored) core::DropChange();
-    stored = stored && core::EndChange();
+    stored = core::EndChangeIf(stored);
     if (!stored) Records() = records;
     invoicing::BatchMode() = false;
     console::SetColour(7, 0);

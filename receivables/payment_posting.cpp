@@ -174,8 +174,7 @@ void StoreEntry() {
         return;
     }
     const bool ledger = AppendLedgerEntry(invoice.entryCount);
-    if (!writes.record || !ledger) core::DropChange();
-    if (writes.record && ledger && core::EndChange()) return;
+    if (core::EndChangeIf(writes.record && ledger)) return;
     // The working copies as the disk holds them: the entry taken off, the slot read again.
     SetEntryCount(invoice, invoice.entryCount - 1);
     customers::ReadRecord();
