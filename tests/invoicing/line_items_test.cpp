@@ -1,14 +1,26 @@
 #include "invoicing/line_items.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "console/keys.h"
+#include "core/change_journal.h"
+#include "core/folder_changes.h"
 #include "inventory/stock_file.h"
+#include "invoicing/group_file.h"
+#include "invoicing/invoice_entry.h"
+#include "invoicing/invoice_store.h"
+#include "invoicing/stock_note.h"
 #include "invoicing_fixture.h"
+#include "shell/main_program.h"
 #include "shop/settings_files.h"
 #include "support/file_faults.h"
 
@@ -434,6 +446,139 @@ TEST_F(LineItems, AFailedStockWriteIsToldAndChangesNothing) {
     EXPECT_EQ(CurrentInvoice().items[1].code, "FUSE1");
     EXPECT_EQ(CurrentInvoice().items[1].price, " 1.25");
     EXPECT_EQ(StockFile(), stock);
+}
+
+// --- several counters ---
+
+class StockAtSeveralCounters : public LineItems {
+  protected:
+    static constexpr const char* kGivenBack =
+        " Invoice 100001 was not stored: the stock its items took was given back. ";
+
+    // A new invoice of the current record billing FUSE1, its items added as entry adds
+    // them; false when no number was issued or the take was not billed.
+    bool BillFuses(const std::string& quantity) {
+        Invoice& invoice = CurrentInvoice();
+        ClearInvoice();
+        invoice.newInvoice = true;
+        invoice.slot = FindFreeSlot();
+        if (!NextInvoiceNumber()) return false;
+        StockItem("FUSE1", quantity);
+        EndOfItems();
+        AddCodeItems(ItemsStart::NewInvoice);
+        return invoice.itemCount == 1;
+    }
+    static bool Store() {
+        ShowInvoiceHeader();
+        return StoreInvoiceAndRecord();
+    }
+
+    // The exit code of the act in a child process: another counter on the folder,
+    // which bills for record 1 while this one has record 2.
+    int AtAnotherCounter(const std::function<bool()>& act) {
+        const pid_t child = fork();
+        if (child == 0) {
+            core::ResetChangeJournal();
+            customers::Records().currentRecord = 1;
+            customers::ReadRecord();
+            try {
+                std::_Exit(act() ? 0 : 1);
+            } catch (const headless::ScriptEnded&) {
+                std::_Exit(2);
+            }
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // This counter stops as a crash stops it, and the program starts again on the
+    // folder, up to its main menu.
+    void StopAndStartAgain() {
+        core::ResetChangeJournal();
+        platform.pauseScreens.clear();
+        platform.Keys({key::Enter, key::Enter});
+        try {
+            shell::RunMainProgram({});
+        } catch (const headless::ScriptEnded&) {
+        }
+    }
+
+    // This counter takes 3 of FUSE1's 10 for invoice 100001, the other 2 for 100002,
+    // which it stores.
+    void BillAtBothCounters() {
+        ASSERT_TRUE(BillFuses("3"));
+        EXPECT_EQ(CurrentInvoice().number, 100001);
+        EXPECT_EQ(OnFile(kFuse).quantity, 7);
+        EXPECT_EQ(AtAnotherCounter([this] {
+                      return BillFuses("2") && CurrentInvoice().number == 100002 && Store();
+                  }),
+                  0);
+        EXPECT_EQ(OnFile(kFuse).quantity, 5);
+        EXPECT_EQ(OnFile(kFuse).usageQuantity, 5);
+    }
+
+    int TimesTold(const std::string& line) const {
+        return static_cast<int>(std::count_if(
+            platform.pauseScreens.begin(), platform.pauseScreens.end(),
+            [&](const std::string& screen) { return screen.find(line) != std::string::npos; }));
+    }
+
+    static int NotesLeft() {
+        int notes = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (entry.path().extension() == kStockNoteExtension) ++notes;
+        return notes;
+    }
+};
+
+// While this counter has an invoice with a stock item under way, another bills the same
+// item and stores: neither is refused and both takes count.
+TEST_F(StockAtSeveralCounters, BothTakesOfOneItemCountAndNeitherIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(BillAtBothCounters());
+    EXPECT_TRUE(HoldsStartMarker(folder.Read("invoice/100001"), StartMarker("100002")))
+        << "the other's invoice stored";
+    EXPECT_EQ(NotesLeft(), 2) << "this counter's take and the other's emptied note";
+}
+
+// Stopped before its store, this counter's take alone goes back at the next start, told
+// once; stored, nothing does. The notes of both counters are gone after the start.
+TEST_F(StockAtSeveralCounters, AStopBeforeTheStoreGivesBackThatInvoicesTakeAlone) {
+    ASSERT_NO_FATAL_FAILURE(BillAtBothCounters());
+    StopAndStartAgain();
+    EXPECT_EQ(OnFile(kFuse).quantity, 8);
+    EXPECT_EQ(OnFile(kFuse).usageQuantity, 2);
+    EXPECT_EQ(TimesTold(kGivenBack), 1);
+    EXPECT_EQ(NotesLeft(), 0);
+}
+
+TEST_F(StockAtSeveralCounters, AStoredInvoiceKeepsItsTake) {
+    ASSERT_NO_FATAL_FAILURE(BillAtBothCounters());
+    ASSERT_TRUE(Store());
+    StopAndStartAgain();
+    EXPECT_EQ(OnFile(kFuse).quantity, 5);
+    EXPECT_EQ(OnFile(kFuse).usageQuantity, 5);
+    EXPECT_EQ(TimesTold(kGivenBack), 0);
+    EXPECT_EQ(NotesLeft(), 0);
+}
+
+// An invoice whose store failed gives back what it took by quantity: the take made at
+// the other counter since stays, and the next start has nothing left to give back.
+TEST_F(StockAtSeveralCounters, AFailedStoreGivesBackItsTakeAndKeepsTheOtherCountersTake) {
+    ASSERT_NO_FATAL_FAILURE(BillAtBothCounters());
+    {
+        headless::FaultyFiles files;
+        files.Arm(Fault::Fail, 1);  // the store's journal
+        platform.Key(key::Enter);   // after the failure is told
+        EXPECT_FALSE(Store());
+    }
+    EXPECT_EQ(OnFile(kFuse).quantity, 8);
+    EXPECT_EQ(OnFile(kFuse).usageQuantity, 2);
+    EXPECT_EQ(folder.Read(core::OwnFileName(kStockNotePrefix, kStockNoteExtension)), "");
+    StopAndStartAgain();
+    EXPECT_EQ(OnFile(kFuse).quantity, 8);
+    EXPECT_EQ(TimesTold(kGivenBack), 0);
+    EXPECT_EQ(NotesLeft(), 0);
 }
 
 }  // namespace
