@@ -144,6 +144,12 @@ StockMove MoveStock(ItemStock& stock, double onHandChange, double usageChange) {
 }
 
 void NoteStockMoves(int32_t invoiceNumber) {
+    // A counter that stopped since this program started has its stock back before this
+    // invoice shows what is on hand.
+    for (const std::string& line : GiveBackStockOfStoppedPrograms()) {
+        console::ShowCentred(line, 15, 12);
+        console::PauseSeconds(3);
+    }
     GiveBackOwn(
         [invoiceNumber](const StockTaken& taken) { return taken.invoiceNumber != invoiceNumber; });
     NotedInvoice() = invoiceNumber;

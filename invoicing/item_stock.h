@@ -37,7 +37,8 @@ enum class StockMove { Moved, Refused, NotWritten };
 StockMove MoveStock(ItemStock& stock, double onHandChange, double usageChange);
 
 // The stock moves from here on are noted as taken by the invoice. What other invoices
-// left noted (their give-back failed, or they were never stored) is given back first.
+// left noted (their give-back failed, or they were never stored) is given back first,
+// and so are the notes of programs that stopped (told, as at start-up).
 void NoteStockMoves(int32_t invoiceNumber);
 // Within the change that stores the invoice: what it took leaves the note, so that it
 // stays taken. False when the note could not be read or written.
@@ -47,9 +48,8 @@ bool EmptyStockNote(int32_t invoiceNumber);
 // the note for the next start.
 void GiveBackStock();
 
-// At start-up: the notes of programs that stopped with an invoice under way given back
-// and removed, a line for each invoice whose stock went back (or for a note that
-// cannot be read, left as it is).
+// The notes of programs that stopped with an invoice under way given back and removed, a line for
+// each invoice whose stock went back (or for a note that cannot be read, left as it is).
 std::vector<std::string> GiveBackStockOfStoppedPrograms();
 
 }  // namespace invoicing

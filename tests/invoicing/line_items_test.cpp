@@ -581,5 +581,18 @@ TEST_F(StockAtSeveralCounters, AFailedStoreGivesBackItsTakeAndKeepsTheOtherCount
     EXPECT_EQ(NotesLeft(), 0);
 }
 
+// A counter that is still running gives back the take of one that stopped when it
+// begins its next invoice, before that invoice takes its own, and tells it.
+TEST_F(StockAtSeveralCounters, ARunningCounterGivesBackAStoppedOnesTakeAtItsNextInvoice) {
+    ASSERT_TRUE(BillFuses("3"));
+    core::ResetChangeJournal();  // this counter stops
+    EXPECT_EQ(AtAnotherCounter([this] {
+                  return BillFuses("2") && TimesTold(kGivenBack) == 1 &&
+                         OnFile(kFuse).quantity == 8 && NotesLeft() == 1;
+              }),
+              0);
+    EXPECT_EQ(OnFile(kFuse).quantity, 8);
+}
+
 }  // namespace
 }  // namespace invoicing
