@@ -71,8 +71,8 @@ bool WriteCounter(uint64_t value) {
 void LockOwnFile() {
     FolderChanges& changes = Changes();
     if (changes.ownFile.empty()) return;
-    struct stat named {
-    }, held{};
+    struct stat named {};
+    struct stat held {};
     const bool stands = stat(changes.ownFile.c_str(), &named) == 0;
     if (stands && changes.ownDescriptor >= 0 && fstat(changes.ownDescriptor, &held) == 0 &&
         held.st_ino == named.st_ino && held.st_dev == named.st_dev)
