@@ -158,7 +158,7 @@ void NoteStockMoves(int32_t invoiceNumber) {
 bool EmptyStockNote(int32_t invoiceNumber) {
     const std::string path = OwnNote();
     std::optional<StockNote> note = ParseStockNote(NoteBytes(path));
-    if (!note) return false;
+    if (!note) return true;
     const size_t noted = note->size();
     std::erase_if(*note, [invoiceNumber](const StockTaken& taken) {
         return taken.invoiceNumber == invoiceNumber;

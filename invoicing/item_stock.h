@@ -41,15 +41,17 @@ StockMove MoveStock(ItemStock& stock, double onHandChange, double usageChange);
 // and so are the notes of programs that stopped (told, as at start-up).
 void NoteStockMoves(int32_t invoiceNumber);
 // Within the change that stores the invoice: what it took leaves the note, so that it
-// stays taken. False when the note could not be read or written.
+// stays taken. False when the note could not be written; a note that cannot be read
+// holds nothing this program took (its moves could not be noted) and is left.
 bool EmptyStockNote(int32_t invoiceNumber);
 // The invoice was not stored: what the note holds goes back to the records, each read
 // again under the write lock, in one change with the note emptied. A failure leaves
 // the note for the next start.
 void GiveBackStock();
 
-// The notes of programs that stopped with an invoice under way given back and removed, a line for
-// each invoice whose stock went back (or for a note that cannot be read, left as it is).
+// The notes of programs that stopped with an invoice under way given back and removed:
+// a line for each invoice whose stock went back, or for a note that cannot be read
+// (left as it is).
 std::vector<std::string> GiveBackStockOfStoppedPrograms();
 
 }  // namespace invoicing

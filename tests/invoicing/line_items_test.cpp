@@ -594,5 +594,46 @@ TEST_F(StockAtSeveralCounters, ARunningCounterGivesBackAStoppedOnesTakeAtItsNext
     EXPECT_EQ(OnFile(kFuse).quantity, 8);
 }
 
+// The note a program that stopped left, as the next start finds it.
+struct StoppedNote {
+    std::string name;
+    std::string bytes;
+    int onHand;        // FUSE1's, of 10, after the start
+    std::string told;  // the line the start tells, if any
+    bool left;         // the note still stands
+};
+
+class StoppedProgramsNote : public StockAtSeveralCounters,
+                            public ::testing::WithParamInterface<StoppedNote> {};
+
+TEST_P(StoppedProgramsNote, IsGivenBackAtTheNextStart) {
+    const StoppedNote& note = GetParam();
+    folder.Write("taken1.stk", note.bytes);
+    StopAndStartAgain();
+    EXPECT_EQ(OnFile(kFuse).quantity, note.onHand);
+    // Told once, in its own line, or not at all.
+    EXPECT_EQ(TimesTold(" was not stored: ") + TimesTold("taken1.stk"), note.told.empty() ? 0 : 1);
+    if (!note.told.empty()) {
+        EXPECT_EQ(TimesTold(note.told), 1);
+    }
+    EXPECT_EQ(folder.Exists("taken1.stk"), note.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoppedProgramsNote,
+    ::testing::Values(
+        StoppedNote{"EmptyGoesWithoutAWord", "", 10, "", false},
+        StoppedNote{"ATakeGoesBack", "\"TAKEN\"\"100007\"\"1\"\"FUSE1\"\"3\"\"-3\"\r\n", 13,
+                    " Invoice 100007 was not stored: the stock its items took was given back. ",
+                    false},
+        // The record was given to another item at a counter since.
+        StoppedNote{"ARecordHoldingAnotherItemGetsNothing",
+                    "\"TAKEN\"\"100007\"\"1\"\"CAP22\"\"3\"\"-3\"\r\n", 10,
+                    " Invoice 100007 was not stored: the stock its items took was given back. ",
+                    false},
+        StoppedNote{"DamagedIsToldAndLeft", "\"TAKEN\"\"100007\"\"1\"", 10,
+                    " taken1.stk cannot be read: left alone, no stock given back ", true}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace invoicing
