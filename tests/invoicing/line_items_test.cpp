@@ -414,7 +414,7 @@ TEST_F(LineItems, AQuantityBeyondSixteenBitsIsRefused) {
 }
 
 // A stock write that fails is told; the item is not billed and the file is as it was.
-// A code change whose second write fails puts the first record back.
+// A code change whose second move fails takes the first one's quantity again.
 TEST_F(LineItems, AFailedStockWriteIsToldAndChangesNothing) {
     const std::string stock = StockFile();
     {
@@ -433,7 +433,7 @@ TEST_F(LineItems, AFailedStockWriteIsToldAndChangesNothing) {
     ReadInvoice({{"3", "FUSE1", "FUSE 2A", " 1.25"}});
     {
         headless::FaultyFiles files;
-        files.Arm(Fault::Fail, 3);  // the write of the new code's record
+        files.Arm(Fault::Fail, 13);  // the write of the new code's record, in the second move
         Line(kCode);
         Line("1");
         platform.Type("iy");
