@@ -1,8 +1,9 @@
 // Several counters on one folder: the look at the change counter that every main-loop
 // pass makes, against a stat of the same file; the reload after another program's
 // change of one record, against the index rebuild from "record.dta" at full capacity;
-// and a record write under the write lock, against the same write where no lock can
-// be taken (the lock file leads nowhere), and the lock with the count alone.
+// a record write under the write lock, against the same write where no lock can be
+// taken (the lock file leads nowhere), and the lock with the count alone; and the look
+// for the notes of programs that stopped, which each invoice's items begin with.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,5 +140,31 @@ void BM_WriteLockAndCountAlone(benchmark::State& state) {
     core::ResetChangeJournal();
 }
 BENCHMARK(BM_WriteLockAndCountAlone);
+
+// A shop folder of twenty years: 240 ledger files, the data files, two notes of programs
+// that stopped, one of this program's own.
+void BM_FilesOfGoneProgramsInAShopFolder(benchmark::State& state) {
+    headless::WorkFolder folder;
+    core::ResetChangeJournal();
+    for (int month = 0; month < 240; ++month)
+        folder.Write(std::to_string(101 + month % 12).substr(1) +
+                         std::to_string(100 + month / 12).substr(1) + ".dat",
+                     "");
+    for (const char* name :
+         {"record.dta", "toprec.dta", "nameindx.dat", "STOCK.DAT", "taken1.stk", "taken2.stk"})
+        folder.Write(name, "");
+    const std::string own = core::OwnFileName("taken", ".stk");
+    core::BeginChange("");
+    core::KeepOwnFileLocked(own);
+    if (!core::ReplaceFile(own, "") || !core::EndChange()) state.SkipWithError("no own file");
+    for (auto _ : state) {
+        core::HoldWriteLock();
+        if (core::FilesOfGonePrograms("taken", ".stk").size() != 2)
+            state.SkipWithError("not the two notes");
+        core::LetGoWriteLock();
+    }
+    core::ResetChangeJournal();
+}
+BENCHMARK(BM_FilesOfGoneProgramsInAShopFolder);
 
 }  // namespace

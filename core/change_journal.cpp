@@ -1,9 +1,5 @@
 #include "core/change_journal.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -28,16 +24,11 @@ struct JournalState {
     ChangeJournal change;
     std::optional<std::vector<std::string>> run;  // set by the change under way
     bool dropped = false;                         // a part of the change under way was given up
-    std::optional<ChangeJournal> held;            // writes made at once, for a change to come
-    std::string heldFile;                         // the file whose writes are held
     bool making = false;  // the steps are being made: the writes go to the disk
     bool leftToFinish = false;
     bool refused = false;  // the last write, or the last change, was refused
     std::string standingLine;
     std::set<std::string> guarded;  // the files a journal left alone names
-    // A lock on the journal while it holds this program's held writes: they belong to
-    // a program still running, and no other program gives them back.
-    int heldLock = -1;
 };
 
 JournalState& State() {
@@ -133,14 +124,6 @@ bool MakeSteps(const std::vector<FileStep>& steps, std::vector<const FileStep*>&
     return whole;
 }
 
-// The steps that stand on the disk as made, for their undoing.
-std::vector<const FileStep*> DoneSteps(const std::vector<FileStep>& steps) {
-    std::vector<const FileStep*> done;
-    for (const FileStep& step : steps)
-        if (StateOnDisk(step) == StepState::Done) done.push_back(&step);
-    return done;
-}
-
 // The steps made undone, the last first; false when one could not be.
 bool UndoSteps(const std::vector<const FileStep*>& made) {
     JournalState& state = State();
@@ -159,7 +142,7 @@ const std::string kNoneLine = NoChangeLine();
 // What "change.jnl" holds between changes: the mark, or the run record alone. Lost, the
 // journal before it comes back with every step on the disk and the same run.
 std::string RestText(const std::vector<std::string>& run) {
-    return run.empty() ? kNoneLine : JournalText(ChangeJournal{"", {}, false, run});
+    return run.empty() ? kNoneLine : JournalText(ChangeJournal{"", {}, run});
 }
 
 void RemoveJournal(const std::vector<std::string>& run) {
@@ -240,37 +223,6 @@ bool WriteJournal(const ChangeJournal& journal) {
     return written;
 }
 
-// A held write noted in the journal before it is made; false when it cannot be noted.
-bool NoteHeld(Kind kind, const std::string& path, int64_t offset, std::string_view bytes) {
-    JournalState& state = State();
-    ChangeJournal& held = *state.held;
-    const ChangeJournal before = held;
-    Keep(held, kind, path, offset, bytes);
-    if (WriteJournal(held)) {
-        if (state.heldLock < 0) state.heldLock = open(kJournal.c_str(), O_RDONLY | O_CLOEXEC);
-        if (state.heldLock >= 0) flock(state.heldLock, LOCK_SH);
-        return true;
-    }
-    held = before;
-    return false;
-}
-
-void EndHeldWrites() {
-    JournalState& state = State();
-    state.held.reset();
-    if (state.heldLock >= 0) close(state.heldLock);
-    state.heldLock = -1;
-}
-
-// Held writes of another program that is still running: their journal is its own.
-bool HeldByAnotherProgram() {
-    const int fd = open(kJournal.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-    close(fd);
-    return held;
-}
-
 // A journal standing from before is finished first; none when it cannot be, else the
 // run record that stands.
 std::optional<std::vector<std::string>> ClearedForChange() {
@@ -279,15 +231,12 @@ std::optional<std::vector<std::string>> ClearedForChange() {
         state.refused = true;
         return std::nullopt;
     }
-    if (state.held) return state.held->run;
     const JournalRead read = JournalOnDisk();
     if (read.state == JournalRead::State::Damaged || !read.journal.steps.empty()) {
         const JournalFinish finish = FinishChangeJournal();
         state.leftToFinish = finish.result == JournalFinish::Result::LeftAlone;
         state.refused = state.leftToFinish;
         if (state.leftToFinish) return std::nullopt;
-        // Another counter's held writes stand until its invoice is stored or given up.
-        if (JournalStands()) return std::nullopt;
     }
     return read.journal.run;
 }
@@ -328,10 +277,10 @@ void BeginChange(std::string told) {
     // one of them left when it stopped is finished first, and what this change
     // depends on is read again.
     HoldWriteLock();
-    if (!state.held && state.standingLine.empty() && JournalStands()) FinishChangeJournal();
+    if (state.standingLine.empty() && JournalStands()) FinishChangeJournal();
     ReloadUnderLock();
     state.depth = 1;
-    state.change = ChangeJournal{std::move(told), {}, false, {}};
+    state.change = ChangeJournal{std::move(told), {}, {}};
     state.run.reset();
 }
 
@@ -358,16 +307,10 @@ bool EndOutermostChange() {
     const std::optional<std::vector<std::string>> standing = ClearedForChange();
     if (!standing) return false;
     change.run = run.value_or(*standing);
-    if (change.steps.empty()) {
-        // The run record alone, beside the held writes if any.
-        if (!state.held) return WriteJournal(change);
-        state.held->run = change.run;
-        return WriteJournal(*state.held);
-    }
-    // The journal of held writes, if any, is written over by this one.
+    if (change.steps.empty()) return WriteJournal(change);  // the run record alone
     if (!WriteJournal(change)) {
         // Written but not synced, it could still be found.
-        if (!state.held) RemoveFailedJournal(*standing);
+        RemoveFailedJournal(*standing);
         return false;
     }
     std::vector<const FileStep*> made;
@@ -376,12 +319,11 @@ bool EndOutermostChange() {
         // stays, for the next start to finish.
         if (!UndoSteps(made)) {
             state.leftToFinish = true;
-        } else if (!state.held || !WriteJournal(*state.held)) {
+        } else {
             RemoveFailedJournal(*standing);
         }
         return false;
     }
-    EndHeldWrites();
     CountChange();
     RemoveJournal(change.run);
     return true;
@@ -417,27 +359,7 @@ void DropChange() {
     LetGoWriteLock();
 }
 
-void HoldWrites(std::string told, std::string path) {
-    JournalState& state = State();
-    state.held = ChangeJournal{std::move(told), {}, true, StandingRun()};
-    state.heldFile = Normal(path);
-}
-
-bool GiveBackWrites() {
-    JournalState& state = State();
-    if (!state.held) return true;
-    HoldWriteLock();
-    const std::vector<const FileStep*> made = DoneSteps(state.held->steps);
-    const bool undone = UndoSteps(made);
-    if (!made.empty()) CountChange();
-    if (undone) RemoveJournal(state.held->run);
-    LetGoWriteLock();
-    EndHeldWrites();
-    return undone;
-}
-
 void ResetChangeJournal() {
-    EndHeldWrites();
     State() = JournalState{};
     ResetFolderChanges();
 }
@@ -448,29 +370,8 @@ bool ChangeLeftToFinish() {
 
 namespace {
 
-// Held writes found at start-up: each that is on the disk is undone.
-JournalFinish GiveBack(const ChangeJournal& journal) {
-    JournalFinish finish;
-    const std::vector<const FileStep*> made = DoneSteps(journal.steps);
-    if (!UndoSteps(made)) {
-        LeaveAlone(finish, journal,
-                   " " + kJournal + " could not be given back: left alone (see README) ");
-        return finish;
-    }
-    RemoveJournal(journal.run);
-    if (made.empty()) return finish;
-    finish.result = JournalFinish::Result::Finished;
-    finish.line = journal.told;
-    return finish;
-}
-
-}  // namespace
-
-namespace {
-
 JournalFinish FinishUnderLock() {
     JournalFinish finish;
-    if (HeldByAnotherProgram()) return finish;
     const std::optional<std::string> bytes = WholeFile(kJournal);
     if (!bytes) return finish;
     const JournalRead read = ParseChangeJournal(*bytes);
@@ -490,7 +391,6 @@ JournalFinish FinishUnderLock() {
             " " + kJournal + " does not fit the files: left alone, nothing changed (see README) ");
         return finish;
     }
-    if (journal.giveBack) return GiveBack(journal);
     std::vector<const FileStep*> made;
     if (!MakeSteps(journal.steps, made)) {
         LeaveAlone(finish, journal,
@@ -552,11 +452,7 @@ std::optional<bool> TakeWrite(FileStep::Kind kind, const std::string& path, int6
     if (state.making) return std::nullopt;
     state.refused = WriteRefused(path);
     if (state.refused) return false;
-    if (state.depth == 0) {
-        const bool held = state.held && Normal(path) == state.heldFile;
-        if (held && !NoteHeld(kind, path, offset, bytes)) return false;
-        return std::nullopt;
-    }
+    if (state.depth == 0) return std::nullopt;
     Keep(state.change, kind, path, offset, bytes);
     return true;
 }

@@ -33,9 +33,6 @@ struct FileStep {
 struct ChangeJournal {
     std::string told;  // the line that tells what a finish at start-up finished
     std::vector<FileStep> steps;
-    // Writes made at once and held for a change to come: a finish puts their old
-    // bytes back, as the change they were made for never came.
-    bool giveBack = false;
     // The record of a run of changes under way (a batch payment), items its owner
     // reads: every journal carries it, and between the changes "change.jnl" holds it
     // alone, so that a run that stopped is known at the next start.
@@ -82,17 +79,8 @@ const std::vector<FileStep>& KeptSteps();
 // The change given up: nothing of it is written, and an outer change it is part of
 // fails at its end too.
 void DropChange();
-// The writes to the file from here on are made at once, each noted first in the
-// journal with the bytes it replaces, until the change they are made for ends: a stop
-// before it gives them back at the next start (and the told line says so). Held
-// writes end when a change ends whole (its journal takes the place of theirs), or by
-// GiveBackWrites.
-void HoldWrites(std::string told, std::string path);
-// The held writes undone now and the journal removed; false when one could not be
-// (the journal then stays for the next start).
-bool GiveBackWrites();
-// Held writes given back, steps kept and journal left as they are: a new start in the
-// same process (the tests) begins from nothing.
+// Steps kept and journal left as they are: a new start in the same process (the tests)
+// begins from nothing.
 void ResetChangeJournal();
 // Whether the last failed EndChange left its journal, to be finished at the next start.
 bool ChangeLeftToFinish();

@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace core {
 
@@ -25,6 +28,8 @@ struct FolderChanges {
     uint64_t loopMark = 0;
     void (*reload)() = nullptr;
     bool alone = false;  // no other program works on the folder: no lock, no count
+    std::string ownFile;
+    int ownDescriptor = -1;  // holds the own file's lock
 };
 
 FolderChanges& Changes() {
@@ -61,6 +66,39 @@ bool WriteCounter(uint64_t value) {
     return close(fd) == 0 && written;
 }
 
+// A whole-file replace put a new file under the own file's name: its lock is taken on
+// that one. One stat when nothing changed.
+void LockOwnFile() {
+    FolderChanges& changes = Changes();
+    if (changes.ownFile.empty()) return;
+    struct stat named {};
+    struct stat held {};
+    const bool stands = stat(changes.ownFile.c_str(), &named) == 0;
+    if (stands && changes.ownDescriptor >= 0 && fstat(changes.ownDescriptor, &held) == 0 &&
+        held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+        return;
+    if (changes.ownDescriptor >= 0) close(changes.ownDescriptor);
+    changes.ownDescriptor = stands ? open(changes.ownFile.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (changes.ownDescriptor >= 0) flock(changes.ownDescriptor, LOCK_EX | LOCK_NB);
+}
+
+bool OwnedByNumber(std::string_view name, std::string_view prefix, std::string_view extension) {
+    if (name.size() <= prefix.size() + extension.size() || !name.starts_with(prefix) ||
+        !name.ends_with(extension))
+        return false;
+    const std::string_view number =
+        name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool OwnerGone(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool gone = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return gone;
+}
+
 FolderLook LookFrom(uint64_t mark) {
     const CounterRead read = ReadChangeCounter();
     if (!read.whole) return FolderLook::Damaged;
@@ -83,6 +121,7 @@ void HoldWriteLock() {
 void LetGoWriteLock() {
     FolderChanges& changes = Changes();
     if (changes.holds == 0 || --changes.holds > 0) return;
+    LockOwnFile();
     // Closing the one descriptor on the lock file lets the lock go.
     if (changes.lockDescriptor >= 0) close(changes.lockDescriptor);
     changes.lockDescriptor = -1;
@@ -148,6 +187,31 @@ bool RepairChangeCounter() {
     return repaired;
 }
 
+std::string OwnFileName(std::string_view prefix, std::string_view extension) {
+    return std::string(prefix) + std::to_string(getpid()) + std::string(extension);
+}
+
+void KeepOwnFileLocked(std::string path) {
+    FolderChanges& changes = Changes();
+    if (changes.ownFile == path) return;
+    if (changes.ownDescriptor >= 0) close(changes.ownDescriptor);
+    changes.ownDescriptor = -1;
+    changes.ownFile = std::move(path);
+    LockOwnFile();
+}
+
+std::vector<std::string> FilesOfGonePrograms(std::string_view prefix, std::string_view extension) {
+    std::vector<std::string> gone;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(".", error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (OwnedByNumber(name, prefix, extension) && OwnerGone(name)) gone.push_back(name);
+    }
+    std::sort(gone.begin(), gone.end());
+    return gone;
+}
+
 void WorkAlone() {
     Changes().alone = true;
 }
@@ -156,6 +220,7 @@ void ResetFolderChanges() {
     FolderChanges& changes = Changes();
     if (changes.counterDescriptor >= 0) close(changes.counterDescriptor);
     if (changes.lockDescriptor >= 0) close(changes.lockDescriptor);
+    if (changes.ownDescriptor >= 0) close(changes.ownDescriptor);
     changes = FolderChanges{};
 }
 

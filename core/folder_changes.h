@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -36,6 +38,17 @@ void FolderRead();
 void SetReloadUnderLock(void (*reload)());
 void ReloadUnderLock();
 
+// A file of this program's own in the data folder, named by its process id between
+// prefix and extension, and locked while the program runs: a program that can take
+// the lock of such a file knows that its owner is gone. It is made and replaced under
+// the write lock only, and its lock is taken again, on the file its name then holds,
+// before the write lock goes.
+std::string OwnFileName(std::string_view prefix, std::string_view extension);
+void KeepOwnFileLocked(std::string path);
+// The files prefix<digits>extension in the folder whose owners are gone. Under the
+// write lock, so that no owner takes its lock again meanwhile.
+std::vector<std::string> FilesOfGonePrograms(std::string_view prefix, std::string_view extension);
+
 // A damaged counter written afresh under the write lock; false when it was whole by
 // then (another program made it whole) or it could not be written.
 bool RepairChangeCounter();
@@ -45,7 +58,8 @@ bool RepairChangeCounter();
 // lock and count no change, and leave no lock or counter file behind.
 void WorkAlone();
 
-// A new start in the same process (the tests): kept descriptors closed, marks gone.
+// A new start in the same process (the tests): kept descriptors closed (the own file's
+// lock goes with them, as a stop lets it go), marks gone.
 void ResetFolderChanges();
 
 // The counter's value as the file holds it; none when the file holds no counter (a

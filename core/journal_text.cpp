@@ -21,9 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = FileStep::Kind;
 
-constexpr std::string_view kChange = "CHANGE", kGiveBack = "GIVE BACK", kRun = "RUN",
-                           kReplace = "REPLACE", kWrite = "WRITE", kAppend = "APPEND", kEnd = "END",
-                           kNone = "NONE", kWas = "WAS", kMissing = "MISSING";
+constexpr std::string_view kChange = "CHANGE", kRun = "RUN", kReplace = "REPLACE", kWrite = "WRITE",
+                           kAppend = "APPEND", kEnd = "END", kNone = "NONE", kWas = "WAS",
+                           kMissing = "MISSING";
 constexpr std::string_view kHex = "0123456789ABCDEF";
 
 // --- the text of the journal: items of printable characters, every other byte, the
@@ -179,13 +179,20 @@ std::string NoChangeLine() {
     return QuotedLine({std::string(kNone)});
 }
 
+std::optional<std::vector<std::string>> LineItems(std::string_view line) {
+    return Items(line);
+}
+
+std::string EscapedItem(std::string_view bytes) {
+    return Escaped(bytes);
+}
+
 std::optional<std::string> UnescapedItem(std::string_view text) {
     return Unescaped(text);
 }
 
 std::string JournalText(const ChangeJournal& journal) {
-    std::string text =
-        QuotedLine({std::string(journal.giveBack ? kGiveBack : kChange), Escaped(journal.told)});
+    std::string text = QuotedLine({std::string(kChange), Escaped(journal.told)});
     if (!journal.run.empty()) {
         std::vector<std::string> items{std::string(kRun)};
         for (const std::string& item : journal.run) items.push_back(Escaped(item));
@@ -210,11 +217,10 @@ JournalRead ParseChangeJournal(std::string_view bytes) {
             return read;
         }
         if (first) {
-            const bool kind = (*items)[0] == kChange || (*items)[0] == kGiveBack;
+            const bool kind = (*items)[0] == kChange;
             const auto told = items->size() == 2 && kind ? Unescaped((*items)[1]) : std::nullopt;
             if (!told) return read;
             read.journal.told = *told;
-            read.journal.giveBack = (*items)[0] == kGiveBack;
             first = false;
             runMayFollow = true;
             continue;

@@ -26,9 +26,7 @@ bool Same(const FileStep& a, const FileStep& b) {
 }
 
 bool SameJournal(const ChangeJournal& a, const ChangeJournal& b) {
-    if (a.told != b.told || a.giveBack != b.giveBack || a.run != b.run ||
-        a.steps.size() != b.steps.size())
-        return false;
+    if (a.told != b.told || a.run != b.run || a.steps.size() != b.steps.size()) return false;
     for (size_t i = 0; i < a.steps.size(); ++i)
         if (!Same(a.steps[i], b.steps[i])) return false;
     return true;

@@ -20,6 +20,7 @@
 #include "invoicing/invoice_printing.h"
 #include "invoicing/invoice_screens.h"
 #include "invoicing/invoice_store.h"
+#include "invoicing/item_stock.h"
 #include "invoicing/line_items.h"
 #include "shop/field_headings.h"
 #include "shop/settings_files.h"
@@ -222,16 +223,17 @@ bool StoreInvoiceAndRecord() {
     core::BeginChange("");
     if (!StoreInvoice()) {
         core::DropChange();
-        core::GiveBackWrites();
+        GiveBackStock();
         if (invoice.changedElsewhere) customers::ShowNotWritten(kInvoiceChangedElsewhere);
         return false;
     }
     core::TellChange(" An invoice stopped by a crash was stored: invoice " + invoice.numberText +
                      ", record " + std::to_string(records.currentRecord) + ". ");
-    const bool written = customers::WriteRecord();
+    // What its items took stays taken with the invoice stored.
+    const bool written = customers::WriteRecord() && EmptyStockNote(invoice.number);
     if (core::EndChangeIf(written)) return true;
     // The stock its items took goes back, as the invoice was not stored.
-    core::GiveBackWrites();
+    GiveBackStock();
     const std::string line = customers::WriteFailureLine(
         " THE INVOICE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED ");
     invoice = before;

@@ -1,11 +1,14 @@
 // The stock behind a code item: the code looked up without its non-taxable mark, and
-// the quantities an invoice takes or gives back written to the stock record at once.
+// the quantities an invoice takes or gives back written to the stock record at once,
+// each move a change of its own that also notes what the invoice took
+// (invoicing/stock_note.h), so that an invoice never stored gives it back.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "inventory/stock_file.h"
 
@@ -23,15 +26,32 @@ struct ItemStock {
 // code is no stock item.
 std::optional<ItemStock> FindItemStock(std::string_view code);
 
-// The quantity on hand and the usage moved, and the record written back at once.
-// Refused when the quantity on hand would leave its 16-bit field, NotWritten when the
-// write failed, each told on the screen: the record and the file are then as they
+// The quantity on hand and the usage moved, and the record written back at once. The
+// record is read again under the write lock, so that another counter's move of the
+// item counts too, and the move is noted for the invoice of NoteStockMoves in the
+// same change. Refused when the quantity on hand would leave its 16-bit field,
+// NotWritten when the write failed or another counter has put another item in the
+// record meanwhile, each told on the screen: the record and the file are then as they
 // were.
 enum class StockMove { Moved, Refused, NotWritten };
 StockMove MoveStock(ItemStock& stock, double onHandChange, double usageChange);
 
-// The stock moves from here on are held for the store of the invoice: a stop before
-// it gives them back at the next start, and the store ends the hold.
-void HoldStockMoves(int32_t invoiceNumber);
+// The stock moves from here on are noted as taken by the invoice. What other invoices
+// left noted (their give-back failed, or they were never stored) is given back first,
+// and so are the notes of programs that stopped (told, as at start-up).
+void NoteStockMoves(int32_t invoiceNumber);
+// Within the change that stores the invoice: what it took leaves the note, so that it
+// stays taken. False when the note could not be written; a note that cannot be read
+// holds nothing this program took (its moves could not be noted) and is left.
+bool EmptyStockNote(int32_t invoiceNumber);
+// The invoice was not stored: what the note holds goes back to the records, each read
+// again under the write lock, in one change with the note emptied. A failure leaves
+// the note for the next start.
+void GiveBackStock();
+
+// The notes of programs that stopped with an invoice under way given back and removed:
+// a line for each invoice whose stock went back, or for a note that cannot be read
+// (left as it is).
+std::vector<std::string> GiveBackStockOfStoppedPrograms();
 
 }  // namespace invoicing

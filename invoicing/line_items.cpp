@@ -347,12 +347,11 @@ int16_t AskChange() {
 bool MoveStockToCode(CodeItem& item, const std::string& oldCode, const std::string& newCode,
                      double quantity) {
     std::optional<ItemStock> given = FindItemStock(oldCode);
-    const std::optional<ItemStock> before = given;
     if (given && MoveStock(*given, quantity, 0) != StockMove::Moved) return false;
     std::optional<ItemStock> taken = FindItemStock(newCode);
     if (taken && MoveStock(*taken, -quantity, 0) != StockMove::Moved) {
-        if (before && !inventory::WriteStockRecord(before->recordNumber, before->record))
-            inventory::ShowStockWriteFailure();
+        // Taken again by quantity: a move of the item at another counter meanwhile stays.
+        if (given) MoveStock(*given, -quantity, 0);
         return false;
     }
     if (given) console::PrintLine("Adding old qty. to inventory...");
@@ -442,7 +441,6 @@ bool AnotherLine() {
 
 void AddCodeItems(ItemsStart start) {
     Invoice& invoice = CurrentInvoice();
-    HoldStockMoves(invoice.number);
     if (invoice.items[1].code.empty()) invoice.itemCountText = "0";
     if (start == ItemsStart::NewInvoice) {
         for (CodeItem& item : invoice.items) item = CodeItem{};
@@ -459,6 +457,7 @@ void AddCodeItems(ItemsStart start) {
         console::ResetTextWindow();
         return;
     }
+    NoteStockMoves(invoice.number);
     while (invoice.itemCount < kMaxItems) {
         const int i = ++invoice.itemCount;
         const std::string code = AskCode();
@@ -486,7 +485,7 @@ void EditCodeItems() {
     invoice.slot = invoice.readLastSlot;
     if (invoice.number <= 0) return;
     if (!SecurityCodeTyped(invoice.number)) return;
-    HoldStockMoves(invoice.number);
+    NoteStockMoves(invoice.number);
     for (;;) {
         const int line = AskLine(invoice);
         if (line == 0) break;

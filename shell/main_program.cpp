@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/keys.h"
@@ -25,6 +27,7 @@
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_menu.h"
 #include "invoicing/invoice_screens.h"
+#include "invoicing/item_stock.h"
 #include "lists/field_search.h"
 #include "lists/sort_listing.h"
 #include "platform/devices.h"
@@ -197,7 +200,8 @@ void SettleScreenColour() {
 
 // The line of a change journal finished or left alone, told once the screens are up.
 void ShowJournalFinish(const core::JournalFinish& finish) {
-    if (finish.result == core::JournalFinish::Result::None) return;
+    // A stock move finished tells nothing of its own: its note tells what went back.
+    if (finish.result == core::JournalFinish::Result::None || finish.line.empty()) return;
     console::ClearScreen();
     if (finish.result == core::JournalFinish::Result::LeftAlone) console::PlayTune(1);
     console::ShowCentred(finish.line, 15, 12);
@@ -222,6 +226,8 @@ void StartUp(const std::vector<std::string>& args) {
     LoadClosingRemark();
     DefineSoftKeys();
     LoadStock();
+    // What invoices never stored took, once the journal has put the stock file in step.
+    const std::vector<std::string> givenBack = invoicing::GiveBackStockOfStoppedPrograms();
     LoadScreenColour();
     ShowTitleScreen();
     LoadCompanyHeader();
@@ -231,6 +237,7 @@ void StartUp(const std::vector<std::string>& args) {
     customers::LoadFieldHeadings();
     ShowWelcomeScreen();
     ShowJournalFinish(finish);
+    for (const std::string& line : givenBack) ShowCentredMessage(line, 3);
     receivables::ShowUnfinishedBatch();
 }
 

@@ -35,7 +35,6 @@ ChangeJournal Posting() {
             {{FileStep::Kind::Replace, "invoice/100241", 0, kOldGroup, kNewGroup},
              {FileStep::Kind::WriteAt, "record.dta", 8, kOldRecord, kNewRecord},
              {FileStep::Kind::Append, "0188.dat", 7, std::nullopt, kEntry}},
-            false,
             {}};
 }
 
@@ -238,12 +237,10 @@ TEST_F(ChangeJournalTest, AJournalReadsBackEveryByteItHolds) {
         {{FileStep::Kind::Replace, "invoice/100241", 0, std::nullopt, bytes},
          {FileStep::Kind::WriteAt, "record.dta", 768, "", bytes},
          {FileStep::Kind::Append, "0188.dat", 12, std::nullopt, "x"}},
-        true,
         {"RUN", "a \"run\" %", bytes}};
     const JournalRead read = ParseChangeJournal(JournalText(journal));
     ASSERT_EQ(read.state, JournalRead::State::Read);
     EXPECT_EQ(read.journal.told, journal.told);
-    EXPECT_TRUE(read.journal.giveBack);
     EXPECT_EQ(read.journal.run, journal.run);
     ASSERT_EQ(read.journal.steps.size(), 3U);
     for (size_t i = 0; i < 3; ++i) {
@@ -256,39 +253,8 @@ TEST_F(ChangeJournalTest, AJournalReadsBackEveryByteItHolds) {
     EXPECT_EQ(ParseChangeJournal("").state, JournalRead::State::None);
 }
 
-// Writes held for a change to come are made at once; a stop before the change gives
-// them back at the next start, and the change ending whole keeps them.
-TEST_F(ChangeJournalTest, HeldWritesAreGivenBackUnlessTheirChangeEnds) {
-    const std::string told = " The stock taken for invoice 100241 was given back. ";
-    HoldWrites(told, "record.dta");
-    ASSERT_TRUE(WriteAt("record.dta", 0, kNewRecord));
-    ASSERT_TRUE(WriteAt("record.dta", 0, std::string(8, 'm')));
-    ASSERT_TRUE(ReplaceFile("cohead.dta", "\"ACME\"\r\n")) << "another file is not held";
-    EXPECT_EQ(folder.Read("record.dta"), std::string(8, 'm') + kOldRecord);
-    ASSERT_TRUE(JournalStands());
-    const std::string journal = folder.Read(kJournal);
-
-    ResetChangeJournal();  // as a stop leaves it
-    const JournalFinish finish = FinishChangeJournal();
-    EXPECT_EQ(finish.result, Result::Finished);
-    EXPECT_EQ(finish.line, told);
-    EXPECT_EQ(folder.Read("record.dta"), kOldRecord + kOldRecord);
-    EXPECT_EQ(folder.Read("cohead.dta"), "\"ACME\"\r\n");
-    EXPECT_FALSE(JournalStands());
-
-    HoldWrites(told, "record.dta");
-    ASSERT_TRUE(WriteAt("record.dta", 0, kNewRecord));
-    BeginChange(kTold);
-    ASSERT_TRUE(ReplaceFile("invoice/100241", kNewGroup));
-    ASSERT_TRUE(EndChange());
-    EXPECT_FALSE(JournalStands());
-    EXPECT_TRUE(GiveBackWrites()) << "nothing is held any more";
-    EXPECT_EQ(folder.Read("record.dta"), kNewRecord + kOldRecord);
-    EXPECT_EQ(folder.Read("invoice/100241"), kNewGroup);
-}
-
 // A run record stands between the changes of its run: each change carries it, a finish
-// at start-up and a give-back keep it, and it goes with the change that ends the run.
+// at start-up keeps it, and it goes with the change that ends the run.
 TEST_F(ChangeJournalTest, ARunRecordStandsBetweenItsChangesUntilOneEndsIt) {
     BeginChange("");
     SetRun({"RUN", "1"});
@@ -310,15 +276,9 @@ TEST_F(ChangeJournalTest, ARunRecordStandsBetweenItsChangesUntilOneEndsIt) {
     EXPECT_EQ(StandingRun(), stopped.run);
     EXPECT_FALSE(JournalStands());
 
-    HoldWrites(" given back ", "cohead.dta");
-    ASSERT_TRUE(ReplaceFile("cohead.dta", "\"HELD\"\r\n"));
-    EXPECT_EQ(StandingRun(), stopped.run);
     BeginChange("");
     SetRun({"RUN", "3"});
-    ASSERT_TRUE(EndChange()) << "beside the held writes";
-    ResetChangeJournal();  // as a stop leaves it
-    EXPECT_EQ(FinishChangeJournal().line, " given back ");
-    EXPECT_FALSE(folder.Exists("cohead.dta"));
+    ASSERT_TRUE(EndChange()) << "a new run record in place of the one standing";
     EXPECT_EQ(StandingRun(), (std::vector<std::string>{"RUN", "3"}));
 
     BeginChange(kTold);

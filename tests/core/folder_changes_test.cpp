@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/change_journal.h"
 #include "core/durable_files.h"
@@ -120,8 +121,7 @@ TEST_F(FolderChangesTest, AStoppedProgramsJournalIsFinishedByTheNextChange) {
     folder.Write("record.dta", "old");
     folder.Write(
         std::string(kChangeJournalFile),
-        JournalText(
-            {" stopped ", {{FileStep::Kind::WriteAt, "record.dta", 0, "old", "new"}}, false, {}}));
+        JournalText({" stopped ", {{FileStep::Kind::WriteAt, "record.dta", 0, "old", "new"}}, {}}));
     BeginChange(" mine ");
     EXPECT_EQ(folder.Read("record.dta"), "new");
     EXPECT_FALSE(JournalStands());
@@ -130,27 +130,33 @@ TEST_F(FolderChangesTest, AStoppedProgramsJournalIsFinishedByTheNextChange) {
     EXPECT_EQ(ReadChangeCounter().value, 2u) << "the finish and the change";
 }
 
-// Writes held for an invoice under way belong to the program still running: another
-// program leaves their journal alone, and its own change waits for them to end.
-TEST_F(FolderChangesTest, AnotherProgramsHeldWritesAreLeftToIt) {
-    folder.Write("STOCK.DAT", "old");
-    HoldWrites(" given back ", "STOCK.DAT");
-    ASSERT_TRUE(WriteAt("STOCK.DAT", 0, "new"));
-    ASSERT_TRUE(JournalStands());
-    EXPECT_EQ(InAnotherProcess([] {
-                  ResetChangeJournal();
-                  const JournalFinish finish = FinishChangeJournal();
-                  BeginChange(" other ");
-                  const bool written = WriteAt("record.dta", 0, "x");
-                  const bool ended = EndChange();
-                  return finish.result == JournalFinish::Result::None && written && !ended ? 0 : 1;
-              }),
-              0);
-    EXPECT_EQ(folder.Read("STOCK.DAT"), "new");
-    EXPECT_FALSE(folder.Exists("record.dta"));
-    EXPECT_TRUE(GiveBackWrites());
-    EXPECT_EQ(folder.Read("STOCK.DAT"), "old");
-    EXPECT_FALSE(JournalStands());
+// 0 when another program, under the write lock, finds exactly these files of gone
+// owners.
+int GoneElsewhere(const std::vector<std::string>& gone) {
+    return InAnotherProcess([&gone] {
+        ResetChangeJournal();
+        HoldWriteLock();
+        return FilesOfGonePrograms("taken", ".stk") == gone ? 0 : 1;
+    });
+}
+
+// A file of a program's own stays locked while the program lives, through the whole-file
+// replaces that put a new file under its name; its lock dies with the program.
+TEST_F(FolderChangesTest, AnOwnFileTellsWhetherItsOwnerIsGone) {
+    const std::string own = OwnFileName("taken", ".stk");
+    EXPECT_EQ(own, "taken" + std::to_string(getpid()) + ".stk");
+    folder.Write("taken1.stk", "left by a program that stopped");
+    folder.Write("takenx.stk", "no number");
+    folder.Write("taken2.stc", "another kind");
+    for (const std::string_view bytes : {"one", "two"}) {
+        BeginChange(" mine ");
+        KeepOwnFileLocked(own);
+        ASSERT_TRUE(ReplaceFile(own, bytes));
+        ASSERT_TRUE(EndChange());
+        EXPECT_EQ(GoneElsewhere({"taken1.stk"}), 0) << bytes;
+    }
+    ResetChangeJournal();  // as a stop leaves it
+    EXPECT_EQ(GoneElsewhere({"taken1.stk", own}), 0);
 }
 
 TEST_F(FolderChangesTest, ADamagedCounterIsWrittenAfreshOnce) {

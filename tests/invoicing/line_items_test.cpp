@@ -1,14 +1,26 @@
 #include "invoicing/line_items.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "console/keys.h"
+#include "core/change_journal.h"
+#include "core/folder_changes.h"
 #include "inventory/stock_file.h"
+#include "invoicing/group_file.h"
+#include "invoicing/invoice_entry.h"
+#include "invoicing/invoice_store.h"
+#include "invoicing/stock_note.h"
 #include "invoicing_fixture.h"
+#include "shell/main_program.h"
 #include "shop/settings_files.h"
 #include "support/file_faults.h"
 
@@ -402,7 +414,7 @@ TEST_F(LineItems, AQuantityBeyondSixteenBitsIsRefused) {
 }
 
 // A stock write that fails is told; the item is not billed and the file is as it was.
-// A code change whose second write fails puts the first record back.
+// A code change whose second move fails takes the first one's quantity again.
 TEST_F(LineItems, AFailedStockWriteIsToldAndChangesNothing) {
     const std::string stock = StockFile();
     {
@@ -421,7 +433,7 @@ TEST_F(LineItems, AFailedStockWriteIsToldAndChangesNothing) {
     ReadInvoice({{"3", "FUSE1", "FUSE 2A", " 1.25"}});
     {
         headless::FaultyFiles files;
-        files.Arm(Fault::Fail, 3);  // the write of the new code's record
+        files.Arm(Fault::Fail, 13);  // the write of the new code's record, in the second move
         Line(kCode);
         Line("1");
         platform.Type("iy");
@@ -435,6 +447,193 @@ TEST_F(LineItems, AFailedStockWriteIsToldAndChangesNothing) {
     EXPECT_EQ(CurrentInvoice().items[1].price, " 1.25");
     EXPECT_EQ(StockFile(), stock);
 }
+
+// --- several counters ---
+
+class StockAtSeveralCounters : public LineItems {
+  protected:
+    static constexpr const char* kGivenBack =
+        " Invoice 100001 was not stored: the stock its items took was given back. ";
+
+    // A new invoice of the current record billing FUSE1, its items added as entry adds
+    // them; false when no number was issued or the take was not billed.
+    bool BillFuses(const std::string& quantity) {
+        Invoice& invoice = CurrentInvoice();
+        ClearInvoice();
+        invoice.newInvoice = true;
+        invoice.slot = FindFreeSlot();
+        if (!NextInvoiceNumber()) return false;
+        StockItem("FUSE1", quantity);
+        EndOfItems();
+        AddCodeItems(ItemsStart::NewInvoice);
+        return invoice.itemCount == 1;
+    }
+    static bool Store() {
+        ShowInvoiceHeader();
+        return StoreInvoiceAndRecord();
+    }
+
+    // The exit code of the act in a child process: another counter on the folder,
+    // which bills for record 1 while this one has record 2.
+    int AtAnotherCounter(const std::function<bool()>& act) {
+        const pid_t child = fork();
+        if (child == 0) {
+            core::ResetChangeJournal();
+            customers::Records().currentRecord = 1;
+            customers::ReadRecord();
+            try {
+                std::_Exit(act() ? 0 : 1);
+            } catch (const headless::ScriptEnded&) {
+                std::_Exit(2);
+            }
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // This counter stops as a crash stops it, and the program starts again on the
+    // folder, up to its main menu.
+    void StopAndStartAgain() {
+        core::ResetChangeJournal();
+        platform.pauseScreens.clear();
+        platform.Keys({key::Enter, key::Enter});
+        try {
+            shell::RunMainProgram({});
+        } catch (const headless::ScriptEnded&) {
+        }
+    }
+
+    // This counter takes 3 of FUSE1's 10 for invoice 100001, the other 2 for 100002,
+    // which it stores.
+    void BillAtBothCounters() {
+        ASSERT_TRUE(BillFuses("3"));
+        EXPECT_EQ(CurrentInvoice().number, 100001);
+        EXPECT_EQ(OnFile(kFuse).quantity, 7);
+        EXPECT_EQ(AtAnotherCounter([this] {
+                      return BillFuses("2") && CurrentInvoice().number == 100002 && Store();
+                  }),
+                  0);
+        EXPECT_EQ(OnFile(kFuse).quantity, 5);
+        EXPECT_EQ(OnFile(kFuse).usageQuantity, 5);
+    }
+
+    int TimesTold(const std::string& line) const {
+        return static_cast<int>(std::count_if(
+            platform.pauseScreens.begin(), platform.pauseScreens.end(),
+            [&](const std::string& screen) { return screen.find(line) != std::string::npos; }));
+    }
+
+    static int NotesLeft() {
+        int notes = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (entry.path().extension() == kStockNoteExtension) ++notes;
+        return notes;
+    }
+};
+
+// While this counter has an invoice with a stock item under way, another bills the same
+// item and stores: neither is refused and both takes count.
+TEST_F(StockAtSeveralCounters, BothTakesOfOneItemCountAndNeitherIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(BillAtBothCounters());
+    EXPECT_TRUE(HoldsStartMarker(folder.Read("invoice/100001"), StartMarker("100002")))
+        << "the other's invoice stored";
+    EXPECT_EQ(NotesLeft(), 2) << "this counter's take and the other's emptied note";
+}
+
+// Stopped before its store, this counter's take alone goes back at the next start, told
+// once; stored, nothing does. The notes of both counters are gone after the start.
+TEST_F(StockAtSeveralCounters, AStopBeforeTheStoreGivesBackThatInvoicesTakeAlone) {
+    ASSERT_NO_FATAL_FAILURE(BillAtBothCounters());
+    StopAndStartAgain();
+    EXPECT_EQ(OnFile(kFuse).quantity, 8);
+    EXPECT_EQ(OnFile(kFuse).usageQuantity, 2);
+    EXPECT_EQ(TimesTold(kGivenBack), 1);
+    EXPECT_EQ(NotesLeft(), 0);
+}
+
+TEST_F(StockAtSeveralCounters, AStoredInvoiceKeepsItsTake) {
+    ASSERT_NO_FATAL_FAILURE(BillAtBothCounters());
+    ASSERT_TRUE(Store());
+    StopAndStartAgain();
+    EXPECT_EQ(OnFile(kFuse).quantity, 5);
+    EXPECT_EQ(OnFile(kFuse).usageQuantity, 5);
+    EXPECT_EQ(TimesTold(kGivenBack), 0);
+    EXPECT_EQ(NotesLeft(), 0);
+}
+
+// An invoice whose store failed gives back what it took by quantity: the take made at
+// the other counter since stays, and the next start has nothing left to give back.
+TEST_F(StockAtSeveralCounters, AFailedStoreGivesBackItsTakeAndKeepsTheOtherCountersTake) {
+    ASSERT_NO_FATAL_FAILURE(BillAtBothCounters());
+    {
+        headless::FaultyFiles files;
+        files.Arm(Fault::Fail, 1);  // the store's journal
+        platform.Key(key::Enter);   // after the failure is told
+        EXPECT_FALSE(Store());
+    }
+    EXPECT_EQ(OnFile(kFuse).quantity, 8);
+    EXPECT_EQ(OnFile(kFuse).usageQuantity, 2);
+    EXPECT_EQ(folder.Read(core::OwnFileName(kStockNotePrefix, kStockNoteExtension)), "");
+    StopAndStartAgain();
+    EXPECT_EQ(OnFile(kFuse).quantity, 8);
+    EXPECT_EQ(TimesTold(kGivenBack), 0);
+    EXPECT_EQ(NotesLeft(), 0);
+}
+
+// A counter that is still running gives back the take of one that stopped when it
+// begins its next invoice, before that invoice takes its own, and tells it.
+TEST_F(StockAtSeveralCounters, ARunningCounterGivesBackAStoppedOnesTakeAtItsNextInvoice) {
+    ASSERT_TRUE(BillFuses("3"));
+    core::ResetChangeJournal();  // this counter stops
+    EXPECT_EQ(AtAnotherCounter([this] {
+                  return BillFuses("2") && TimesTold(kGivenBack) == 1 &&
+                         OnFile(kFuse).quantity == 8 && NotesLeft() == 1;
+              }),
+              0);
+    EXPECT_EQ(OnFile(kFuse).quantity, 8);
+}
+
+// The note a program that stopped left, as the next start finds it.
+struct StoppedNote {
+    std::string name;
+    std::string bytes;
+    int onHand;        // FUSE1's, of 10, after the start
+    std::string told;  // the line the start tells, if any
+    bool left;         // the note still stands
+};
+
+class StoppedProgramsNote : public StockAtSeveralCounters,
+                            public ::testing::WithParamInterface<StoppedNote> {};
+
+TEST_P(StoppedProgramsNote, IsGivenBackAtTheNextStart) {
+    const StoppedNote& note = GetParam();
+    folder.Write("taken1.stk", note.bytes);
+    StopAndStartAgain();
+    EXPECT_EQ(OnFile(kFuse).quantity, note.onHand);
+    // Told once, in its own line, or not at all.
+    EXPECT_EQ(TimesTold(" was not stored: ") + TimesTold("taken1.stk"), note.told.empty() ? 0 : 1);
+    if (!note.told.empty()) {
+        EXPECT_EQ(TimesTold(note.told), 1);
+    }
+    EXPECT_EQ(folder.Exists("taken1.stk"), note.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoppedProgramsNote,
+    ::testing::Values(
+        StoppedNote{"EmptyGoesWithoutAWord", "", 10, "", false},
+        StoppedNote{"ATakeGoesBack", "\"TAKEN\"\"100007\"\"1\"\"FUSE1\"\"3\"\"-3\"\r\n", 13,
+                    " Invoice 100007 was not stored: the stock its items took was given back. ",
+                    false},
+        // The record was given to another item at a counter since.
+        StoppedNote{"ARecordHoldingAnotherItemGetsNothing",
+                    "\"TAKEN\"\"100007\"\"1\"\"CAP22\"\"3\"\"-3\"\r\n", 10,
+                    " Invoice 100007 was not stored: the stock its items took was given back. ",
+                    false},
+        StoppedNote{"DamagedIsToldAndLeft", "\"TAKEN\"\"100007\"\"1\"", 10,
+                    " taken1.stk cannot be read: left alone, no stock given back ", true}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace invoicing

@@ -65,7 +65,7 @@ TEST_F(AcctMenu, RowOneIsThePostingAndWantsAnInvoiceRead) {
 TEST_F(AcctMenu, RowThreeIsTheBatchPaymentAndAStoppedRunIsToldAtTheStart) {
     const std::string journal(core::kChangeJournalFile);
     const std::string record =
-        core::JournalText({"", {}, false, RunItems({"07-04-26", "33001", "CASH", 500, {}})});
+        core::JournalText({"", {}, RunItems({"07-04-26", "33001", "CASH", 500, {}})});
     folder.Write(journal, record);
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     EXPECT_TRUE(std::any_of(

@@ -42,7 +42,7 @@ bool RunStands() {
 
 // "change.jnl" holding the run record alone, as a run that stopped leaves it.
 std::string RunRecord(const std::vector<std::string>& items) {
-    return core::JournalText({"", {}, false, items});
+    return core::JournalText({"", {}, items});
 }
 
 // The files of the data folder by name, those of the invoice folder as "invoice/NAME".

@@ -395,23 +395,37 @@ Keys ReEditInvoice(int record) {
     };
 }
 
+// Items from stock added to a new invoice of the record: each code with its end key
+// and its quantity, at its unit price. False when no number was left.
+using StockItems = std::vector<std::tuple<const char*, int16_t, const char*>>;
+bool AddStockItems(headless::Platform& p, int record, const StockItems& items) {
+    OpenRecord(record);
+    if (!StartNewInvoice()) return false;
+    for (const auto& [code, end, quantity] : items) {
+        p.Type("n");  // no stock list
+        p.Type(code);
+        p.Key(end);
+        p.Type("y");  // its unit price
+        Line(p, quantity);
+    }
+    p.Type("n");
+    p.Key(key::Enter);
+    invoicing::AddCodeItems(invoicing::ItemsStart::NewInvoice);
+    return true;
+}
+
 // A new invoice of 3 FUSE1 and 2 LAB1, non-taxable by F9, from stock, stored.
 Direct BillStockItems(int record) {
     return {[record](headless::Platform& p) {
-        OpenRecord(record);
-        if (!StartNewInvoice()) return;
-        for (const auto& [code, end, quantity] :
-             {std::tuple{"FUSE1", key::Enter, "3"}, {"LAB1", key::F9, "2"}}) {
-            p.Type("n");  // no stock list
-            p.Type(code);
-            p.Key(end);
-            p.Type("y");  // its unit price
-            Line(p, quantity);
-        }
-        p.Type("n");
-        p.Key(key::Enter);
-        invoicing::AddCodeItems(invoicing::ItemsStart::NewInvoice);
-        StoreCurrentInvoice();
+        if (AddStockItems(p, record, {{"FUSE1", key::Enter, "3"}, {"LAB1", key::F9, "2"}}))
+            StoreCurrentInvoice();
+    }};
+}
+
+// A new invoice of 4 CAP22 never stored: the next invoice's items give them back first.
+Direct TakeStockNeverStored(int record) {
+    return {[record](headless::Platform& p) {
+        AddStockItems(p, record, {{"CAP22", key::Enter, "4"}});
     }};
 }
 
@@ -613,7 +627,7 @@ const Scenario kScenarios[] = {
      .records = kFiveRecords,
      .files = {{kStock.name, StockRecords()}},
      .acts = {BillStockItems(1), EditStockItems(1, ChangeQuantities),
-              EditStockItems(1, ChangeItemCode)},
+              EditStockItems(1, ChangeItemCode), TakeStockNeverStored(2), BillStockItems(2)},
      .afterStop = StockTakenByStoredInvoices},
     // Through the iNvty screens: a new item behind the last, a quantity changed.
     {.name = "stock maintenance",

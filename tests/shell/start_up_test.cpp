@@ -418,7 +418,6 @@ core::ChangeJournal RenameOfRecordTwo(const std::string& before, const std::stri
             {{core::FileStep::Kind::WriteAt, "record.dta", customers::kRecordLength, before, after},
              {core::FileStep::Kind::Replace, "toprec.dta", 0, "\"2\"\r\n\"0\"\r\n",
               "\"2\"\r\n\"100005\"\r\n"}},
-            false,
             {}};
 }
 

@@ -3,10 +3,17 @@
 // record changed at one is not written over from the other's older copy.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "customers/record_file.h"
+#include "inventory/stock_file.h"
+#include "invoicing/stock_note.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
 #include "support/terminal_program.h"
@@ -23,6 +30,7 @@ class TmuxCounters : public ::testing::Test {
     void SetUp() override {
         if (!tmux::Available()) GTEST_SKIP() << "tmux is not installed";
         headless::PrepareDataFolder(folder_, {headless::Customer("33001", "OLD,CUSTOMER")});
+        if (!stock_.empty()) folder_.Write(std::string(inventory::kStockFile), stock_);
         for (tmux::Session* counter : {&front_, &bench_}) {
             ASSERT_TRUE(headless::StartQ84mnInTerminal(*counter, folder_));
             ASSERT_TRUE(counter->ScreenShows("Press Any Key To Continue...")) << counter->Screen();
@@ -79,6 +87,7 @@ class TmuxCounters : public ::testing::Test {
     }
 
     headless::WorkFolder folder_;
+    std::string stock_;  // the stock file the counters start on, if any
     tmux::Session front_, bench_;
 };
 
@@ -162,6 +171,89 @@ TEST_F(TmuxCounters, ARecordEditedAtBothTakesTheFirstWriteAndRefusesTheSecond) {
     EXPECT_EQ(folder_.Read("record.dta"), first);
     Expect(bench_, {"Enter"}, "To start the menu");
     EXPECT_EQ(folder_.Read("record.dta"), first);
+}
+
+// Ten fuses in stock.
+class TmuxStockCounters : public TmuxCounters {
+  protected:
+    TmuxStockCounters() {
+        inventory::StockRecord fuse;
+        fuse.itemNumber = "FUSE1";
+        fuse.description = "FUSE 2A";
+        fuse.unitPrice = 1.25f;
+        fuse.quantity = 10;
+        const inventory::StockRecordBytes bytes = inventory::EncodeStockRecord(fuse);
+        stock_.assign(bytes.data(), bytes.size());
+    }
+
+    // A new invoice for record 1 with its form confirmed, up to its first code item.
+    void BeginInvoice(tmux::Session& counter, const std::string& number) {
+        ShowRecordOne(counter);
+        Expect(counter, {"F10"}, "Create Invoice");
+        Expect(counter, {"Down", "Enter"}, "Invoice#  " + number);
+        Expect(counter, {"F9", "F9"}, "OLD,CUSTOMER");
+        Expect(counter, {"Escape"}, "IS INFORMATION CORRECT? (Y/N) or <Esc> to Cancel");
+        counter.SendKeys({"y"});
+    }
+    // Fuses billed at their price, then back at the stock list's question.
+    void BillFuses(tmux::Session& counter, const std::string& quantity) {
+        Answer(counter, "Do you wish to see list of items?", "n");
+        Expect(counter, {}, "Type-in a stock # or service code");
+        Line(counter, "FUSE1");
+        Answer(counter, "Is Unit Price OK?", "y");
+        Expect(counter, {}, "Quantity  >>");
+        Line(counter, quantity);
+    }
+    int FusesOnHand() {
+        inventory::StockRecordBytes bytes{};
+        const std::string file = folder_.Read(std::string(inventory::kStockFile));
+        std::copy_n(file.begin(), std::min(file.size(), bytes.size()), bytes.begin());
+        return inventory::DecodeStockRecord(bytes).quantity;
+    }
+    // The process that noted a take: its note is named by its process id.
+    pid_t TakerOfStock() {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(invoicing::kStockNotePrefix) &&
+                name.ends_with(invoicing::kStockNoteExtension) && entry.file_size() > 0)
+                return std::atoi(name.c_str() + invoicing::kStockNotePrefix.size());
+        }
+        return 0;
+    }
+};
+
+// While the front counter has fuses on an invoice under way, the bench bills fuses and
+// stores: both takes count. The front counter killed, the next start gives its take back.
+TEST_F(TmuxStockCounters, BothTakesCountAndAKilledCountersTakeGoesBackAtTheNextStart) {
+    BeginInvoice(front_, "100001");
+    BillFuses(front_, "3");
+    Answer(front_, "Do you wish to see list of items?", "n");
+    ASSERT_TRUE(tmux::WaitFor([&] { return FusesOnHand() == 7; })) << FusesOnHand();
+
+    BeginInvoice(bench_, "100002");
+    BillFuses(bench_, "2");
+    Answer(bench_, "Do you wish to see list of items?", "n");
+    Expect(bench_, {}, "Type-in a stock # or service code");
+    Expect(bench_, {"Enter"}, "FUSE 2A");
+    Expect(bench_, {"Enter"}, "BALANCE DUE:");
+    bench_.SendKeys({"Enter"});
+    Answer(bench_, "Do you wish to print invoice?", "n");
+    Answer(bench_, "Do you wish to post payment to this invoice.", "n");
+    Expect(bench_, {}, "To start the menu");
+    EXPECT_EQ(FusesOnHand(), 5);
+
+    const pid_t front = TakerOfStock();
+    ASSERT_GT(front, 0);
+    ASSERT_EQ(kill(front, SIGKILL), 0);
+    tmux::Session next;
+    ASSERT_TRUE(headless::StartQ84mnInTerminal(next, folder_));
+    Expect(next, {}, "Press Any Key To Continue...");
+    Expect(next, {"Enter"}, "Click on Happy Face Icon");
+    Expect(next, {"Enter"},
+           "Invoice 100001 was not stored: the stock its items took was given back.");
+    Expect(next, {}, "To start the menu");
+    EXPECT_EQ(FusesOnHand(), 8);
+    EXPECT_EQ(TakerOfStock(), 0);
 }
 
 }  // namespace

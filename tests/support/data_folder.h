@@ -12,6 +12,7 @@
 #include "core/change_journal.h"
 #include "core/folder_changes.h"
 #include "customers/record_file.h"
+#include "invoicing/stock_note.h"
 #include "support/headless.h"
 
 namespace headless {
@@ -19,10 +20,13 @@ namespace headless {
 using Fields = std::map<int, std::string>;
 
 // The files the programs keep for changing the folder together: the journal, the
-// write lock and the change counter, none of them data.
+// write lock, the change counter and each program's note of the stock its invoice
+// under way took (named by its process id), none of them data.
 inline bool IsFolderBookkeeping(const std::string& name) {
     return name == core::kChangeJournalFile || name == core::kWriteLockFile ||
-           name == core::kChangeCounterFile;
+           name == core::kChangeCounterFile ||
+           (name.starts_with(invoicing::kStockNotePrefix) &&
+            name.ends_with(invoicing::kStockNoteExtension));
 }
 
 // Every file below the folder by its name relative to it, with its bytes.
