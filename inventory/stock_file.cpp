@@ -64,8 +64,12 @@ uint32_t Byte(const StockRecordBytes& bytes, int at) {
     return static_cast<unsigned char>(bytes[at]);
 }
 
-void TextAt(const StockRecordBytes& bytes, int at, int width, std::string& text) {
-    text.assign(bytes.data() + at, static_cast<size_t>(width));
+// A text already its width (a record decoded again) is written over in place; a report
+// decodes every record, and a copy of a width known here is a few moves.
+template <int at, int width>
+void TextAt(const StockRecordBytes& bytes, std::string& text) {
+    if (text.size() != size_t{width}) text.resize(size_t{width});
+    std::memcpy(text.data(), bytes.data() + at, size_t{width});
 }
 
 int16_t Int16At(const StockRecordBytes& bytes, int at) {
@@ -186,12 +190,12 @@ StockRecord DecodeStockRecord(const StockRecordBytes& bytes) {
 }
 
 void DecodeStockRecord(const StockRecordBytes& bytes, StockRecord& record) {
-    TextAt(bytes, kItemNumberAt, kItemNumberWidth, record.itemNumber);
-    TextAt(bytes, kDescriptionAt, kDescriptionWidth, record.description);
-    TextAt(bytes, kLocationAt, kLocationWidth, record.location);
-    TextAt(bytes, kUsageDateAt, kUsageDateWidth, record.usageDate);
+    TextAt<kItemNumberAt, kItemNumberWidth>(bytes, record.itemNumber);
+    TextAt<kDescriptionAt, kDescriptionWidth>(bytes, record.description);
+    TextAt<kLocationAt, kLocationWidth>(bytes, record.location);
+    TextAt<kUsageDateAt, kUsageDateWidth>(bytes, record.usageDate);
     record.usageQuantity = SingleAt(bytes, kUsageQuantityAt);
-    TextAt(bytes, kNotesAt, kNotesWidth, record.notes);
+    TextAt<kNotesAt, kNotesWidth>(bytes, record.notes);
     record.reorderPoint = Int16At(bytes, kReorderPointAt);
     record.unitPrice = SingleAt(bytes, kUnitPriceAt);
     record.vendorCost = SingleAt(bytes, kVendorCostAt);
@@ -206,9 +210,10 @@ StockRecord DeletedStockRecord() {
 }
 
 bool IsServiceCode(const StockRecord& record) {
-    std::string head = record.notes.substr(0, 3);
-    UpperCaseCode(head);
-    return head == "SVC";
+    constexpr std::string_view kMark = "SVC";
+    return record.notes.size() >= kMark.size() &&
+           std::equal(kMark.begin(), kMark.end(), record.notes.begin(),
+                      [](char mark, char c) { return core::UpperCase(c) == mark; });
 }
 
 StockState& Stock() {
@@ -289,7 +294,14 @@ IndexSearch SearchStockIndex(std::string_view code) {
 }
 
 bool IsDeletedEntry(const StockIndexEntry& entry) {
-    return TrimmedKey(entry) == kDeletedItem;
+    // The key as it lies, "Z~" and blanks: no trimming for every entry of a report.
+    static constexpr std::array<char, kItemNumberWidth> kKey = [] {
+        std::array<char, kItemNumberWidth> key{};
+        std::fill(key.begin(), key.end(), ' ');
+        std::copy(kDeletedItem.begin(), kDeletedItem.end(), key.begin());
+        return key;
+    }();
+    return std::memcmp(entry.key, kKey.data(), kItemNumberWidth) == 0;
 }
 
 bool ItemNumberTaken(std::string_view code, int exceptRecord) {

@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/dates.h"
+#include "core/items.h"
 #include "core/money.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
@@ -41,7 +41,7 @@ void Heads(core::PrintLayout& layout, std::string_view quantityHead) {
 }
 
 void StockLine(core::PrintLayout& layout, const StockRecord& item) {
-    layout.Line("Item Number>>>  " + item.itemNumber);
+    layout.Text("Item Number>>>  "), layout.Line(item.itemNumber);
     layout.Text(item.description);
     layout.Tab(38), layout.Text(item.location);
     layout.Tab(50), layout.Number(item.reorderPoint);
@@ -56,7 +56,7 @@ void ItemNumberList(core::PrintLayout& layout) {
     std::string line;
     int onLine = 0;
     ForEachLiveItem([&](const StockRecord& item) {
-        line += "  " + item.itemNumber;
+        line.append("  ").append(item.itemNumber);
         if (++onLine < kNumbersPerLine) return;
         layout.Line(line);
         line.clear();
@@ -93,16 +93,21 @@ double ExtensionCents(const StockRecord& item) {
     return std::round(core::RoundTo(shownCost * item.quantity, 2) * 100);
 }
 
-// Printed, and kept for the echo on the screen.
+// Laid out on a line of its own, printed and echoed on the screen: the screen's lines
+// are held and drawn at most every look's time, so the listing does not scroll once for
+// each item.
 void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents,
-              std::vector<std::string>& echo) {
-    core::PrintLayout line;
+              core::PrintLayout& line) {
     line.Text(item.itemNumber);
     line.Tab(20), line.Text(core::FormatUsing(" $#####.##", item.vendorCost));
     line.Tab(40), line.Number(item.quantity);
     line.Tab(50), line.Text(core::FormatUsing("$#######.##", cents / 100.0));
-    echo.push_back(line.Take());
-    layout.Line(echo.back());
+    // Ended, so that the next item's line starts at its first column.
+    line.EndLine();
+    const std::string ended = line.Take();
+    const std::string_view text(ended.data(), ended.size() - core::kLineEnd.size());
+    layout.Line(text);
+    console::ListLine(text);
 }
 
 void CostAnalysis(core::PrintLayout& layout) {
@@ -120,15 +125,13 @@ void CostAnalysis(core::PrintLayout& layout) {
     layout.Line(std::string(80, '-'));
     layout.CrLine();
     double totalCents = 0;
-    std::vector<std::string> echo;
+    core::PrintLayout line;
     ForEachLiveItem([&](const StockRecord& item) {
         if (IsServiceCode(item)) return;
         const double cents = ExtensionCents(item);
-        CostLine(layout, item, cents, echo);
+        CostLine(layout, item, cents, line);
         totalCents += cents;
     });
-    // Nothing is shown before the report is sent: the screen scrolls once for them all.
-    console::PrintLines(std::vector<std::string_view>(echo.begin(), echo.end()));
     layout.CrLine();
     const std::string total =
         "The total value of inventory is " + core::FormatUsing("$#######.##", totalCents / 100.0);

@@ -205,6 +205,33 @@ TEST_F(StockTest, TheCostAnalysisIsEchoedOnTheScreen) {
               std::string::npos);
 }
 
+// More cost lines than the screen holds: it ends as printing them one by one leaves it,
+// the last of them above the total.
+TEST_F(StockTest, ALongCostAnalysisEndsTheScreenWithItsLastLines) {
+    shell::ResetSettings();
+    constexpr int kItems = 40, kRowsAboveTotal = 23;
+    std::vector<HandItem> items;
+    for (int i = 1; i <= kItems; ++i)
+        items.push_back({"ITEM" + std::to_string(100 + i), "PART", 2.0f, static_cast<int16_t>(i)});
+    Load(HandFile(items));
+    platform.Type(" c");
+    EXPECT_THROW(InventoryMenu(kPrintInventory), headless::ScriptEnded);
+    for (int row = 1; row <= kRowsAboveTotal; ++row) {
+        const int i = kItems - kRowsAboveTotal + row;
+        const std::string extension = std::to_string(i) + ".00";
+        EXPECT_EQ(
+            platform.Text(row, 1, 80),
+            Padded(headless::At({{1, Padded("ITEM" + std::to_string(100 + i), 14)},
+                                 {20, " $    1.00"},
+                                 {40, " " + std::to_string(i) + " "},
+                                 {50, "$" + std::string(10 - extension.size(), ' ') + extension}}),
+                   80))
+            << "row " << row;
+    }
+    EXPECT_EQ(platform.Text(kRowsAboveTotal + 1, 1, 43),
+              "The total value of inventory is $    820.00");
+}
+
 // A cost that is no number reads as 0, a huge one prints whole behind "%", and the bytes
 // behind the last whole record are no item.
 TEST_F(StockTest, ADamagedFilePrintsWhatItHolds) {
