@@ -24,6 +24,7 @@ struct FolderChanges {
     int counterDescriptor = -1;  // kept open for the look of every main-loop pass
     uint64_t loopMark = 0;
     void (*reload)() = nullptr;
+    bool (*lookBeforeShowing)() = nullptr;
     bool alone = false;  // no other program works on the folder: no lock, no count
 };
 
@@ -134,6 +135,15 @@ void SetReloadUnderLock(void (*reload)()) {
 void ReloadUnderLock() {
     FolderChanges& changes = Changes();
     if (changes.reload) changes.reload();
+}
+
+void SetLookBeforeShowing(bool (*look)()) {
+    Changes().lookBeforeShowing = look;
+}
+
+bool LookBeforeShowing() {
+    FolderChanges& changes = Changes();
+    return changes.lookBeforeShowing && changes.lookBeforeShowing();
 }
 
 bool RepairChangeCounter() {

@@ -36,6 +36,12 @@ void FolderRead();
 void SetReloadUnderLock(void (*reload)());
 void ReloadUnderLock();
 
+// The program's look at the folder, made again by a screen that loops on its own before
+// it shows a record, an invoice or a list after a key: the folder is read again when
+// another program changed it, and true tells the screen so. None set: no look.
+void SetLookBeforeShowing(bool (*look)());
+bool LookBeforeShowing();
+
 // A damaged counter written afresh under the write lock; false when it was whole by
 // then (another program made it whole) or it could not be written.
 bool RepairChangeCounter();

@@ -247,14 +247,31 @@ void ReadFolderAgain() {
     SettleScreenColour();
 }
 
-// At every pass one small read tells whether another counter changed the folder.
-void SeeOtherCounters() {
+// At every pass one small read tells whether another counter changed the folder;
+// true when it had.
+bool SeeOtherCounters() {
     const core::FolderLook look = core::LookAtFolder();
-    if (look == core::FolderLook::Same) return;
+    if (look == core::FolderLook::Same) return false;
     if (look == core::FolderLook::Damaged && core::RepairChangeCounter())
         ShowCentredMessage(" The change counter was damaged - the folder was read again. ", 2);
     core::FolderRead();
     ReadFolderAgain();
+    return true;
+}
+
+// Inside a screen: the folder read again beneath the screen as it stands, which the
+// reads' own words (the stock's indexing) would mark; the screen redraws what it shows.
+bool SeeOtherCountersInScreen() {
+    if (core::LookAtFolder() == core::FolderLook::Same) return false;
+    console::RectBuffer screen;
+    console::SaveRect(1, 1, 25, 80, screen);
+    const int row = console::CursorRow(), column = console::CursorColumn();
+    const int colour = console::CurrentColour();
+    SeeOtherCounters();
+    console::RestoreRect(1, 1, 25, 80, screen);
+    console::SetColour((colour & 15) + (colour & 128 ? 16 : 0), (colour >> 4) & 7);
+    console::Locate(row, column);
+    return true;
 }
 
 // --- the main screen ---
@@ -443,6 +460,7 @@ void ConnectFloors() {
     records.forgetInvoice = [] { invoicing::CurrentInvoice().invoiceRead = false; };
     invoicing::Hooks().postPaymentOrDebit = receivables::PostPaymentOrDebit;
     core::SetReloadUnderLock(customers::ReloadCounters);
+    core::SetLookBeforeShowing(SeeOtherCountersInScreen);
 }
 
 int RunMainProgram(const std::vector<std::string>& args) {
