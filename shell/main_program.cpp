@@ -195,6 +195,10 @@ void SettleScreenColour() {
     }
 }
 
+void ShowCounterRepaired() {
+    ShowCentredMessage(" The change counter was damaged - the folder was read again. ", 2);
+}
+
 // The line of a change journal finished or left alone, told once the screens are up.
 void ShowJournalFinish(const core::JournalFinish& finish) {
     if (finish.result == core::JournalFinish::Result::None) return;
@@ -207,6 +211,9 @@ void ShowJournalFinish(const core::JournalFinish& finish) {
 void StartUp(const std::vector<std::string>& args) {
     // Before any file is read: a change stopped by a crash is finished first.
     const core::JournalFinish finish = core::FinishChangeJournal();
+    // Made whole before start-up's own writes would make it so in silence.
+    const bool counterRepaired =
+        core::LookAtFolder() == core::FolderLook::Damaged && core::RepairChangeCounter();
     // The counter noted before the files are read: a change made meanwhile is seen.
     core::FolderRead();
     const int capacity = std::min(FreeMemory() / 28, customers::kMaxRecordCapacity);
@@ -231,6 +238,7 @@ void StartUp(const std::vector<std::string>& args) {
     customers::LoadFieldHeadings();
     ShowWelcomeScreen();
     ShowJournalFinish(finish);
+    if (counterRepaired) ShowCounterRepaired();
     receivables::ShowUnfinishedBatch();
 }
 
@@ -252,8 +260,7 @@ void ReadFolderAgain() {
 bool SeeOtherCounters() {
     const core::FolderLook look = core::LookAtFolder();
     if (look == core::FolderLook::Same) return false;
-    if (look == core::FolderLook::Damaged && core::RepairChangeCounter())
-        ShowCentredMessage(" The change counter was damaged - the folder was read again. ", 2);
+    if (look == core::FolderLook::Damaged && core::RepairChangeCounter()) ShowCounterRepaired();
     core::FolderRead();
     ReadFolderAgain();
     return true;
