@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/change_journal.h"
+
 namespace core {
 
 namespace {
@@ -23,6 +25,9 @@ struct FolderChanges {
     int holds = 0;
     int counterDescriptor = -1;  // kept open for the look of every main-loop pass
     uint64_t loopMark = 0;
+    // A journal stood when this program took the lock: another program's change, which
+    // it may not have counted (it stopped between its last step and its count).
+    bool readAgain = false;
     void (*reload)() = nullptr;
     bool (*lookBeforeShowing)() = nullptr;
     bool alone = false;  // no other program works on the folder: no lock, no count
@@ -65,7 +70,7 @@ bool WriteCounter(uint64_t value) {
 FolderLook LookFrom(uint64_t mark) {
     const CounterRead read = ReadChangeCounter();
     if (!read.whole) return FolderLook::Damaged;
-    return read.value == mark ? FolderLook::Same : FolderLook::Changed;
+    return read.value == mark && !Changes().readAgain ? FolderLook::Same : FolderLook::Changed;
 }
 
 }  // namespace
@@ -79,6 +84,7 @@ void HoldWriteLock() {
     if (changes.lockDescriptor < 0) return;
     while (flock(changes.lockDescriptor, LOCK_EX) != 0 && errno == EINTR) {
     }
+    if (JournalStands()) changes.readAgain = true;
 }
 
 void LetGoWriteLock() {
@@ -126,6 +132,7 @@ void FolderRead() {
     FolderChanges& changes = Changes();
     const CounterRead read = ReadChangeCounter();
     if (read.whole) changes.loopMark = read.value;
+    changes.readAgain = false;
 }
 
 void SetReloadUnderLock(void (*reload)()) {

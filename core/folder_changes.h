@@ -25,8 +25,10 @@ bool WriteLockHeld();
 void CountChange();
 
 // What the counter tells since this program last read the folder (FolderRead):
-// Changed when another program has finished a change since, Damaged when the counter
-// file holds no counter. One small read of a kept descriptor.
+// Changed when another program has finished a change since, or this program met
+// another's journal as it took the write lock (a program stopped after its last step
+// and before its count leaves a change no count tells), Damaged when the counter file
+// holds no counter. One small read of a kept descriptor.
 enum class FolderLook { Same, Changed, Damaged };
 FolderLook LookAtFolder();
 // The folder read as it stands: the counter's value becomes this program's mark.
