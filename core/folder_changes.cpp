@@ -13,6 +13,8 @@
 #include <string>
 #include <system_error>
 
+#include "core/change_journal.h"
+
 namespace core {
 
 namespace {
@@ -26,7 +28,11 @@ struct FolderChanges {
     int holds = 0;
     int counterDescriptor = -1;  // kept open for the look of every main-loop pass
     uint64_t loopMark = 0;
+    // A journal stood when this program took the lock: another program's change, which
+    // it may not have counted (it stopped between its last step and its count).
+    bool readAgain = false;
     void (*reload)() = nullptr;
+    bool (*lookBeforeShowing)() = nullptr;
     bool alone = false;  // no other program works on the folder: no lock, no count
     std::string ownFile;
     int ownDescriptor = -1;  // holds the own file's lock
@@ -102,7 +108,7 @@ bool OwnerGone(const std::string& path) {
 FolderLook LookFrom(uint64_t mark) {
     const CounterRead read = ReadChangeCounter();
     if (!read.whole) return FolderLook::Damaged;
-    return read.value == mark ? FolderLook::Same : FolderLook::Changed;
+    return read.value == mark && !Changes().readAgain ? FolderLook::Same : FolderLook::Changed;
 }
 
 }  // namespace
@@ -116,6 +122,7 @@ void HoldWriteLock() {
     if (changes.lockDescriptor < 0) return;
     while (flock(changes.lockDescriptor, LOCK_EX) != 0 && errno == EINTR) {
     }
+    if (JournalStands()) changes.readAgain = true;
 }
 
 void LetGoWriteLock() {
@@ -164,6 +171,7 @@ void FolderRead() {
     FolderChanges& changes = Changes();
     const CounterRead read = ReadChangeCounter();
     if (read.whole) changes.loopMark = read.value;
+    changes.readAgain = false;
 }
 
 void SetReloadUnderLock(void (*reload)()) {
@@ -173,6 +181,15 @@ void SetReloadUnderLock(void (*reload)()) {
 void ReloadUnderLock() {
     FolderChanges& changes = Changes();
     if (changes.reload) changes.reload();
+}
+
+void SetLookBeforeShowing(bool (*look)()) {
+    Changes().lookBeforeShowing = look;
+}
+
+bool LookBeforeShowing() {
+    FolderChanges& changes = Changes();
+    return changes.lookBeforeShowing && changes.lookBeforeShowing();
 }
 
 bool RepairChangeCounter() {

@@ -27,8 +27,10 @@ bool WriteLockHeld();
 void CountChange();
 
 // What the counter tells since this program last read the folder (FolderRead):
-// Changed when another program has finished a change since, Damaged when the counter
-// file holds no counter. One small read of a kept descriptor.
+// Changed when another program has finished a change since, or this program met
+// another's journal as it took the write lock (a program stopped after its last step
+// and before its count leaves a change no count tells), Damaged when the counter file
+// holds no counter. One small read of a kept descriptor.
 enum class FolderLook { Same, Changed, Damaged };
 FolderLook LookAtFolder();
 // The folder read as it stands: the counter's value becomes this program's mark.
@@ -48,6 +50,11 @@ void KeepOwnFileLocked(std::string path);
 // The files prefix<digits>extension in the folder whose owners are gone. Under the
 // write lock, so that no owner takes its lock again meanwhile.
 std::vector<std::string> FilesOfGonePrograms(std::string_view prefix, std::string_view extension);
+// The program's look at the folder, made again by a screen that loops on its own before
+// it shows a record, an invoice or a list after a key: the folder is read again when
+// another program changed it, and true tells the screen so. None set: no look.
+void SetLookBeforeShowing(bool (*look)());
+bool LookBeforeShowing();
 
 // A damaged counter written afresh under the write lock; false when it was whole by
 // then (another program made it whole) or it could not be written.

@@ -9,6 +9,7 @@
 #include "console/form_editor.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/folder_changes.h"
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "customers/customer_index.h"
@@ -293,10 +294,14 @@ void Run(Step step) {
             case Step::Prompt:
                 step = PromptScreen(state.mode);
                 break;
+            // A key led here: the next match or record is found in the folder as it
+            // is now, with what another counter changed meanwhile.
             case Step::Find:
+                core::LookBeforeShowing();
                 step = FindEntry();
                 break;
             case Step::Read:
+                core::LookBeforeShowing();
                 step = ReadFound();
                 break;
             case Step::Display:

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/folder_changes.h"
 #include "inventory/stock_maintenance.h"
 #include "inventory/stock_screens.h"
 
@@ -47,6 +48,8 @@ void FindStockItems() {
             Maintenance().editOptions = false;
             return;
         }
+        // The item as the stock is now: another counter may have added or changed it.
+        core::LookBeforeShowing();
         ShowLookUp(TypedCode(code));
     }
 }

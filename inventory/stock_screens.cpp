@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/folder_changes.h"
 #include "core/money.h"
 #include "core/numbers.h"
 #include "platform/key_codes.h"
@@ -157,6 +158,9 @@ std::string CodeOnRow(const StockList& list, int row) {
 std::string PageThroughList() {
     StockList list;
     for (;;) {
+        // Each page shows the stock as it is now: another counter may have changed it.
+        if (core::LookBeforeShowing())
+            list.position = std::clamp(list.position, 1, std::max(Stock().count, 1));
         ShowPage(list);
         int row = 0;
         switch (WaitForRequest(row)) {

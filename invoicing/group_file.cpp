@@ -133,6 +133,20 @@ std::optional<std::string> RestOfGroup(std::string content, std::string_view sta
     return rest;
 }
 
+std::string BlockOfGroup(std::string content, std::string_view startMarker) {
+    std::string block;
+    core::ItemReader reader(std::move(content));
+    while (FindItem(reader, startMarker)) {
+        block.append(1, '"').append(startMarker).append(1, '"');
+        while (!reader.AtEnd()) {
+            const std::string_view item = reader.NextItemView();
+            block.append(1, '"').append(item).append(1, '"');
+            if (item == kEndMarker) break;
+        }
+    }
+    return block;
+}
+
 bool HoldsStartMarker(std::string content, std::string_view startMarker) {
     core::ItemReader reader(std::move(content));
     return FindItem(reader, startMarker);

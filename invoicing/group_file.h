@@ -24,6 +24,11 @@ std::string GroupFileText(const Invoice& invoice, std::string_view rest);
 // the items behind it as the rest would lose the invoices they belong to.
 std::optional<std::string> RestOfGroup(std::string content, std::string_view startMarker);
 
+// The items of the block(s) of the start marker, each quoted again, back to back: the
+// invoice itself, whatever line ends and neighbours a store of its group gave it.
+// Empty when the group holds no such block.
+std::string BlockOfGroup(std::string content, std::string_view startMarker);
+
 // Whether the start marker stands as an item of the group file.
 bool HoldsStartMarker(std::string content, std::string_view startMarker);
 

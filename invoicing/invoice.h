@@ -83,8 +83,9 @@ struct Invoice {
     // (the number is then -1); the editing of code items takes them back.
     int32_t readLastNumber = 0;
     int readLastSlot = 0;
-    // The group file as it was read with the invoice: a store compares the disk with it.
-    std::optional<std::string> groupAsRead;
+    // The invoice's block as it was read (BlockOfGroup): a store compares the block on
+    // the disk with it, so that a store of a neighbour in its group is no change of it.
+    std::optional<std::string> blockAsRead;
     bool changedElsewhere = false;  // the last store was refused for that
 };
 

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/prompts.h"
 #include "console/screen_text.h"
+#include "core/folder_changes.h"
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "customers/look_up.h"
@@ -54,6 +55,12 @@ void DrawPanel() {
     console::Print(" Press <Esc> for Menu. ");
 }
 
+// The slots as the record holds them now: another counter may have stored or paid an
+// invoice of it since it was read.
+void ReadRecordIfChanged() {
+    if (core::LookBeforeShowing() && Records().currentRecord > 0) customers::ReadRecord();
+}
+
 // Step 5: a typed letter (upper-cased), Esc, or the slot of a row clicked.
 int PickLetter() {
     for (;;) {
@@ -95,6 +102,7 @@ void PickAndReadInvoice() {
     int letter = std::exchange(modes.goToInvoice, false) ? modes.invoiceSlot : 0;
     for (;;) {
         if (letter == 0) {
+            ReadRecordIfChanged();
             DrawPanel();
             letter = PickLetter();
         }
@@ -109,6 +117,7 @@ void PickAndReadInvoice() {
             console::PlayTune(1);
             continue;
         }
+        ReadRecordIfChanged();
         const int slot = picked - 'A' + 1;
         const double number = core::TextToNumber(
             customers::SlotText(Records().record, slot, customers::SlotItem::Number));

@@ -204,7 +204,7 @@ bool NextInvoiceNumber() {
         return false;
     }
     CurrentInvoice().number = counter;
-    CurrentInvoice().groupAsRead.reset();  // a new invoice: nobody else has its block
+    CurrentInvoice().blockAsRead.reset();  // a new invoice: nobody else has its block
     return true;
 }
 
@@ -223,12 +223,13 @@ bool StoreInvoice() {
     GroupFile file = ReadGroupFile(path);
     if (file.state == GroupFile::State::Unreadable)
         return RefuseStore("INVOICE FILE " + path + " COULD NOT BE READ");
-    // Under the write lock: a group file another counter wrote since it was read is not
+    // Under the write lock: an invoice another counter wrote since it was read is not
     // written over from the older copy (told by the caller, once the lock is let go).
-    invoice.changedElsewhere = invoice.groupAsRead && file.bytes != *invoice.groupAsRead;
+    const std::string marker = StartMarker(invoice.numberText);
+    invoice.changedElsewhere =
+        invoice.blockAsRead && BlockOfGroup(file.bytes, marker) != *invoice.blockAsRead;
     if (invoice.changedElsewhere) return false;
-    const std::optional<std::string> rest =
-        RestOfGroup(std::move(file.bytes), StartMarker(invoice.numberText));
+    const std::optional<std::string> rest = RestOfGroup(std::move(file.bytes), marker);
     if (!rest) return RefuseStore("INVOICE " + invoice.numberText + " IS DAMAGED IN " + path);
 
     invoice.recordNumberText = std::to_string(Records().currentRecord);
@@ -236,7 +237,7 @@ bool StoreInvoice() {
     const std::string group = GroupFileText(invoice, *rest);
     if (!core::MakeFolder(std::string(kInvoiceFolder)) || !core::ReplaceFile(path, group))
         return RefuseStore("INVOICE COULD NOT BE WRITTEN TO DISK");
-    invoice.groupAsRead = group;
+    invoice.blockAsRead = BlockOfGroup(group, marker);
     AdvanceCounter(invoice, *number);
     FillSlot(invoice, balanceText);
     return true;
@@ -248,7 +249,7 @@ LoadResult LoadInvoice(int32_t invoiceNumber) {
     invoice.numberText = std::to_string(invoiceNumber);
     DropInvoice();
     GroupFile file = ReadGroupFile(GroupFileName(invoiceNumber));
-    invoice.groupAsRead = file.bytes;
+    invoice.blockAsRead = BlockOfGroup(file.bytes, StartMarker(invoice.numberText));
     if (file.state == GroupFile::State::Missing) return LoadResult::NoGroupFile;
     if (file.state == GroupFile::State::Unreadable) {
         ShowNotLoaded("Invoice file " + GroupFileName(invoiceNumber) + " cannot be read.");

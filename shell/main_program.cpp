@@ -198,6 +198,10 @@ void SettleScreenColour() {
     }
 }
 
+void ShowCounterRepaired() {
+    ShowCentredMessage(" The change counter was damaged - the folder was read again. ", 2);
+}
+
 // The line of a change journal finished or left alone, told once the screens are up.
 void ShowJournalFinish(const core::JournalFinish& finish) {
     // A stock move finished tells nothing of its own: its note tells what went back.
@@ -211,6 +215,9 @@ void ShowJournalFinish(const core::JournalFinish& finish) {
 void StartUp(const std::vector<std::string>& args) {
     // Before any file is read: a change stopped by a crash is finished first.
     const core::JournalFinish finish = core::FinishChangeJournal();
+    // Made whole before start-up's own writes would make it so in silence.
+    const bool counterRepaired =
+        core::LookAtFolder() == core::FolderLook::Damaged && core::RepairChangeCounter();
     // The counter noted before the files are read: a change made meanwhile is seen.
     core::FolderRead();
     const int capacity = std::min(FreeMemory() / 28, customers::kMaxRecordCapacity);
@@ -238,6 +245,7 @@ void StartUp(const std::vector<std::string>& args) {
     ShowWelcomeScreen();
     ShowJournalFinish(finish);
     for (const std::string& line : givenBack) ShowCentredMessage(line, 3);
+    if (counterRepaired) ShowCounterRepaired();
     receivables::ShowUnfinishedBatch();
 }
 
@@ -254,14 +262,30 @@ void ReadFolderAgain() {
     SettleScreenColour();
 }
 
-// At every pass one small read tells whether another counter changed the folder.
-void SeeOtherCounters() {
+// At every pass one small read tells whether another counter changed the folder;
+// true when it had.
+bool SeeOtherCounters() {
     const core::FolderLook look = core::LookAtFolder();
-    if (look == core::FolderLook::Same) return;
-    if (look == core::FolderLook::Damaged && core::RepairChangeCounter())
-        ShowCentredMessage(" The change counter was damaged - the folder was read again. ", 2);
+    if (look == core::FolderLook::Same) return false;
+    if (look == core::FolderLook::Damaged && core::RepairChangeCounter()) ShowCounterRepaired();
     core::FolderRead();
     ReadFolderAgain();
+    return true;
+}
+
+// Inside a screen: the folder read again beneath the screen as it stands, which the
+// reads' own words (the stock's indexing) would mark; the screen redraws what it shows.
+bool SeeOtherCountersInScreen() {
+    if (core::LookAtFolder() == core::FolderLook::Same) return false;
+    console::RectBuffer screen;
+    console::SaveRect(1, 1, 25, 80, screen);
+    const int row = console::CursorRow(), column = console::CursorColumn();
+    const int colour = console::CurrentColour();
+    SeeOtherCounters();
+    console::RestoreRect(1, 1, 25, 80, screen);
+    console::SetColour((colour & 15) + (colour & 128 ? 16 : 0), (colour >> 4) & 7);
+    console::Locate(row, column);
+    return true;
 }
 
 // --- the main screen ---
@@ -450,6 +474,7 @@ void ConnectFloors() {
     records.forgetInvoice = [] { invoicing::CurrentInvoice().invoiceRead = false; };
     invoicing::Hooks().postPaymentOrDebit = receivables::PostPaymentOrDebit;
     core::SetReloadUnderLock(customers::ReloadCounters);
+    core::SetLookBeforeShowing(SeeOtherCountersInScreen);
 }
 
 int RunMainProgram(const std::vector<std::string>& args) {

@@ -116,8 +116,10 @@ TEST_F(FolderChangesTest, AChangeBegunReadsWhatItDependsOnAgain) {
 }
 
 // The journal of a program that stopped part way is finished by the next program that
-// takes the write lock, before its own change reads anything.
+// takes the write lock, before its own change reads anything; what it finished is the
+// stopped one's change, which this program's next look tells.
 TEST_F(FolderChangesTest, AStoppedProgramsJournalIsFinishedByTheNextChange) {
+    FolderRead();
     folder.Write("record.dta", "old");
     folder.Write(
         std::string(kChangeJournalFile),
@@ -128,6 +130,27 @@ TEST_F(FolderChangesTest, AStoppedProgramsJournalIsFinishedByTheNextChange) {
     ASSERT_TRUE(AppendDurably("ledger.dat", "entry"));
     EXPECT_TRUE(EndChange());
     EXPECT_EQ(ReadChangeCounter().value, 2u) << "the finish and the change";
+    EXPECT_EQ(LookAtFolder(), FolderLook::Changed);
+}
+
+// A program stopped after its last step and before its count: the journal's steps are
+// all on the disk and no count tells the change. The program that meets the journal as
+// it takes the lock reads the folder again at its next look all the same.
+TEST_F(FolderChangesTest, AJournalMetAtTheLockIsAChangeToReadEvenUncounted) {
+    folder.Write("record.dta", "new");
+    folder.Write(
+        std::string(kChangeJournalFile),
+        JournalText(
+            {" stopped ", {{FileStep::Kind::WriteAt, "record.dta", 0, "old", "new"}}, false, {}}));
+    FolderRead();
+    BeginChange(" mine ");
+    EXPECT_FALSE(JournalStands());
+    ASSERT_TRUE(AppendDurably("ledger.dat", "entry"));
+    EXPECT_TRUE(EndChange());
+    EXPECT_EQ(ReadChangeCounter().value, 1u) << "the change of its own alone";
+    EXPECT_EQ(LookAtFolder(), FolderLook::Changed);
+    FolderRead();
+    EXPECT_EQ(LookAtFolder(), FolderLook::Same);
 }
 
 // 0 when another program, under the write lock, finds exactly these files of gone

@@ -151,6 +151,48 @@ TEST_F(InvoiceStore, AStoreAgainPutsTheBlockFirstAndTheOthersOnOneLine) {
     EXPECT_EQ(CurrentInvoice().entries[1].method, "CASH");
 }
 
+// Another counter stores an invoice of the group between this one's read and store:
+// a neighbour's store stays and this store goes on; a store of this invoice refuses
+// this one, which then writes nothing.
+TEST_F(InvoiceStore, OnlyAChangeOfThisInvoiceAtAnotherCounterRefusesItsStore) {
+    const std::string first = HandBlock("100001", "ADAMS,ANN", {{"1", "A1", "CAP", "2"}});
+    const std::string second = HandBlock("100002", "BAKER,BOB", {{"3", "R7", "RESISTOR", ".1"}});
+    const struct {
+        const char* name;
+        std::string storedElsewhere;  // the group as the other counter's store left it
+        bool stored;
+    } cases[] = {
+        {"a neighbour's store",
+         HandBlock("100001", "ADAMS,ANN", {{"9", "A1", "CAP", "2"}}) + OnOneLine(second) + "\r\n",
+         true},
+        {"this invoice's store",
+         HandBlock("100002", "BAKER,BOB", {{"3", "R7", "RESISTOR", ".1"}},
+                   {{"P", "5", "070126", "CASH"}}) +
+             OnOneLine(first) + "\r\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("invoice/100001", first + second);
+        ASSERT_EQ(LoadInvoice(100002), LoadResult::Loaded);
+        Invoice& invoice = CurrentInvoice();
+        invoice.keepNumber = true;
+        invoice.slot = 1;
+        invoice.items[1].quantity = "4";
+        folder.Write("invoice/100001", c.storedElsewhere);
+        EXPECT_EQ(Store(), c.stored);
+        EXPECT_EQ(invoice.changedElsewhere, !c.stored);
+        const std::string group = folder.Read("invoice/100001");
+        if (!c.stored) {
+            EXPECT_EQ(group, c.storedElsewhere);
+            continue;
+        }
+        EXPECT_NE(group.find("\"9\"\"A1\"\"CAP\""), std::string::npos) << "the neighbour stays";
+        ASSERT_EQ(LoadInvoice(100002), LoadResult::Loaded);
+        EXPECT_EQ(invoice.items[1].quantity, "4");
+    }
+}
+
 TEST_F(InvoiceStore, ADoubleQuoteInADescriptionOrAFormLineComesBack) {
     NewInvoice();
     Invoice& invoice = CurrentInvoice();

@@ -597,6 +597,76 @@ TEST_F(TipsTableTest, DamageMetDuringUseStopsEveryWriteAndTheFileStaysAsItIs) {
     EXPECT_EQ(ReadFile("Remdb.dat"), damaged);
 }
 
+// This process's first SQLite sleep, as its busy handler takes it: told to the other
+// program through one pipe and held until that one answers through the other, with no
+// time passing. SQLite counts the busy wait by the sleeps it asks for, so the result
+// does not hang on the machine's speed.
+struct HeldSleep {
+    int told = -1, answer = -1;
+    bool first = true;
+};
+HeldSleep heldSleep;
+
+int FirstSleepHeld(sqlite3_vfs*, int microseconds) {
+    if (std::exchange(heldSleep.first, false)) {
+        char waiting = 'w';
+        if (write(heldSleep.told, &waiting, 1) != 1 || read(heldSleep.answer, &waiting, 1) != 1)
+            _exit(4);
+    }
+    return microseconds;
+}
+
+// Another remedex writes the table while this one inserts: this insert waits for that
+// write, as the busy timeout lets it, and then goes in instead of failing.
+TEST_F(TipsTableTest, AnInsertWaitsForAnotherProgramsWriteAndThenGoesIn) {
+    OpenAsAtStartUp(table_);
+    int told[2], answer[2];
+    ASSERT_EQ(pipe(told), 0);
+    ASSERT_EQ(pipe(answer), 0);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(30);
+        close(told[0]);
+        close(answer[1]);
+        heldSleep = {told[1], answer[0]};
+        static sqlite3_vfs held = *sqlite3_vfs_find(nullptr);
+        held.zName = "held-sleep";
+        held.xSleep = FirstSleepHeld;
+        sqlite3_vfs_register(&held, 1);
+        TipsTable table;
+        if (!OpenTable(table, "Remdb.dat")) _exit(1);
+        char step = 'o';
+        if (write(told[1], &step, 1) != 1 || read(answer[0], &step, 1) != 1) _exit(3);
+        _exit(Insert(table, Tip({"VCR", "RCA"})) && heldSleep.first == false ? 0 : 2);
+    }
+    close(told[1]);
+    close(answer[0]);
+    char step = 0;
+    ASSERT_EQ(read(told[0], &step, 1), 1);
+    ASSERT_EQ(step, 'o') << "the other program opened the table";
+    ASSERT_TRUE(BeginWrites(table_));
+    ASSERT_TRUE(Insert(table_, Tip({"TV", "SONY"})));
+    step = 'g';
+    ASSERT_EQ(write(answer[1], &step, 1), 1);
+    ASSERT_EQ(read(told[0], &step, 1), 1) << "the other insert failed without waiting";
+    EXPECT_EQ(step, 'w');
+    ASSERT_TRUE(CommitWrites(table_));
+    step = 'r';
+    ASSERT_EQ(write(answer[1], &step, 1), 1);
+    int status = -1;
+    waitpid(child, &status, 0);
+    close(told[0]);
+    close(answer[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::vector<std::string> makes;
+    ASSERT_TRUE(ForEachRecord(table_, [&makes](const TipRecord& tip) {
+        makes.push_back(Stored(tip.fields[Make], Make));
+    }));
+    EXPECT_EQ(makes, (std::vector<std::string>{"SONY", "RCA"}));
+}
+
 // The whole file is checked when the last run may not have closed it: then the same
 // damage refuses the open.
 TEST_F(TipsTableTest, AFileNotClosedCleanlyIsCheckedThroughAtTheOpen) {

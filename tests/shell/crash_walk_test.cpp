@@ -3,6 +3,7 @@
 // A restart on the same folder must find whole files holding their old or their new
 // contents, every confirmed record intact and every record found by the look-ups.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -800,6 +801,113 @@ Restart RestartOn(const std::vector<std::string>& codes) {
     return restart;
 }
 
+// --- Another counter on the folder ---
+
+// What another counter held once its next change was made after the stop: whether it
+// finished what the stopped program left (no journal stands), and, for one that ran
+// alongside, its top of database and a '1' or '0' for each look-up of the folder as
+// it then stood.
+struct OtherCounter {
+    bool ran = false;
+    bool finished = false;
+    int top = 0;
+    std::string found;
+};
+
+// The other counter's change after the stop and what it then sees, reported as
+// OtherCounter reads it.
+std::string ChangeAtTheOtherCounter(bool looks) {
+    core::BeginChange(" another counter's change ");
+    core::EndChange();
+    std::ostringstream out;
+    out << !core::JournalStands() << ' ';
+    if (!looks) return out.str();
+    // As a screen looks before it shows a record: what the stop left is read again.
+    core::LookBeforeShowing();
+    out << customers::Records().topRecord << '\n';
+    for (const LookUp& lookUp : LookUpsOf(ReadFolder())) out << Finds(lookUp);
+    return out.str();
+}
+
+OtherCounter ReadOtherCounter(const ChildRun& run) {
+    OtherCounter other;
+    other.ran = run.status == 0;
+    std::istringstream in(run.output);
+    in >> other.finished >> other.top;
+    in >> other.found;
+    return other;
+}
+
+// A counter started on the folder before the stop: its start-up made, it waits for its
+// next key while the other program runs and stops, then goes on at Resume.
+class CounterAlongside {
+  public:
+    CounterAlongside() {
+        int go[2], report[2];
+        if (pipe(go) != 0) return;
+        if (pipe(report) != 0) {
+            close(go[0]);
+            close(go[1]);
+            return;
+        }
+        std::fflush(stdout);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(go[1]);
+            close(report[0]);
+            alarm(30);
+            _exit(Run(go[0], report[1]));
+        }
+        close(go[0]);
+        close(report[1]);
+        go_ = go[1];
+        report_ = report[0];
+        char ready = 0;
+        started_ = pid_ > 0 && read(report_, &ready, 1) == 1 && ready == 'r';
+    }
+    CounterAlongside(const CounterAlongside&) = delete;
+    CounterAlongside& operator=(const CounterAlongside&) = delete;
+    ~CounterAlongside() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (go_ >= 0) close(go_);
+        if (report_ >= 0) close(report_);
+    }
+
+    bool Started() const { return started_; }
+
+    OtherCounter Resume() {
+        ChildRun run;
+        const char go = 'g';
+        if (started_ && write(go_, &go, 1) == 1) {
+            char buffer[4096];
+            for (ssize_t got; (got = read(report_, buffer, sizeof buffer)) > 0;)
+                run.output.append(buffer, static_cast<size_t>(got));
+        }
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ReadOtherCounter(run);
+    }
+
+  private:
+    static int Run(int go, int report) {
+        headless::Platform platform;
+        RunProgram(platform, {});
+        char key = 'r';
+        if (write(report, &key, 1) != 1 || read(go, &key, 1) != 1) return 1;
+        const std::string seen = ChangeAtTheOtherCounter(true);
+        return write(report, seen.data(), seen.size()) == static_cast<ssize_t>(seen.size()) ? 0 : 1;
+    }
+
+    pid_t pid_ = -1;
+    int go_ = -1, report_ = -1;
+    bool started_ = false;
+};
+
 // --- The rules between the files ---
 
 // A payment or debit as the invoice and the ledger both name it.
@@ -1010,6 +1118,9 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
         for (size_t act = 1; act <= scenario_.acts.size(); ++act) {
             WriteFolder(states_.front());
             const std::vector<Act> acts(scenario_.acts.begin(), scenario_.acts.begin() + act);
+            // Started as in the stops, so that the steps are those of the stops.
+            std::optional<CounterAlongside> alongside;
+            if (alongside_) alongside.emplace();
             const ChildRun run = RunInChild([&] {
                 headless::Platform platform;
                 headless::FaultyFiles files;
@@ -1032,6 +1143,11 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
     int StopAt(Fault fault, int step) {
         const std::string where = StopName(fault, step, log_);
         WriteFolder(states_.front());
+        std::optional<CounterAlongside> alongside;
+        if (alongside_) {
+            alongside.emplace();
+            EXPECT_TRUE(alongside->Started()) << where << ": the counter alongside did not start";
+        }
         const ChildRun run = RunInChild([&] {
             headless::Platform platform;
             headless::FaultyFiles files;
@@ -1041,18 +1157,18 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
         });
         EXPECT_EQ(run.status, headless::kStoppedAtFileStep) << where << ": no stop";
         // Another counter on the folder goes on: its next change finishes what the
-        // stopped one left, before the folder is looked at.
-        const ChildRun other = RunInChild([] {
-            headless::Platform platform;
-            ConnectFloors();
-            core::BeginChange(" another counter's change ");
-            core::EndChange();
-            return std::string(core::JournalStands() ? "left" : "finished");
-        });
-        EXPECT_EQ(other.status, 0) << where;
+        // stopped one left, before the folder is looked at. Without one alongside, a
+        // counter started after the stop.
+        const OtherCounter other =
+            alongside ? alongside->Resume() : ReadOtherCounter(RunInChild([] {
+                headless::Platform platform;
+                ConnectFloors();
+                return ChangeAtTheOtherCounter(false);
+            }));
+        EXPECT_TRUE(other.ran) << where;
         // A journal stands after it only where it cannot be finished, and then the
         // restart below tells it too.
-        EXPECT_TRUE(other.output == "finished" ||
+        EXPECT_TRUE(other.finished ||
                     !core::ParseChangeJournal(FileIn(ReadFolder(), kChangeJournal).value_or(""))
                          .journal.steps.empty())
             << where;
@@ -1061,12 +1177,37 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
             std::upper_bound(actEnds_.begin(), actEnds_.end(), done) - actEnds_.begin();
         const size_t next = std::min(confirmed + 1, actEnds_.size());
         const Folder disk = ReadFolder();
-        std::vector<std::string> losses =
+        std::vector<std::string> losses = alongside
+                                              ? AlongsideLosses(other, disk, states_[confirmed])
+                                              : std::vector<std::string>{};
+        const std::vector<std::string> more =
             scenario_.finish && JournalOpen(disk)
                 ? FinishLosses(disk, states_[confirmed], states_[next])
                 : Damage(disk, states_[confirmed], states_[next]);
+        losses.insert(losses.end(), more.begin(), more.end());
         for (const std::string& loss : losses) ADD_FAILURE() << where << ": " << loss;
         return static_cast<int>(losses.size());
+    }
+
+    // What the counter alongside missed of the folder it read again after the stop:
+    // every confirmed record within its top, and each record found by its index.
+    static std::vector<std::string> AlongsideLosses(const OtherCounter& other, const Folder& disk,
+                                                    const Folder& confirmed) {
+        std::vector<std::string> losses;
+        for (int r = 1; r <= RecordsIn(confirmed); ++r) {
+            const auto record = RecordIn(confirmed, r);
+            if (Live(record) && RecordIn(disk, r) == record && r > other.top)
+                losses.push_back("the counter alongside has confirmed record " + std::to_string(r) +
+                                 " above its top");
+        }
+        const std::vector<LookUp> lookUps = LookUpsOf(disk);
+        for (size_t i = 0; i < lookUps.size(); ++i) {
+            if (lookUps[i].record <= other.top && other.found.substr(i, 1) != "1")
+                losses.push_back("the counter alongside does not find record " +
+                                 std::to_string(lookUps[i].record) + " by \"" + lookUps[i].entry +
+                                 "\"");
+        }
+        return losses;
     }
 
     // What the folder after a stop lost, given the folder the last confirmed act left
@@ -1234,6 +1375,7 @@ class CrashWalk : public ::testing::TestWithParam<Scenario> {
     }
 
     const Scenario& scenario_ = GetParam();
+    bool alongside_ = false;  // another counter runs from before each run to after it
     headless::WorkFolder folder_;
     std::vector<Folder> states_;    // at the start, then after each act
     std::vector<int> actEnds_;      // the file steps up to the end of each act
@@ -1258,13 +1400,38 @@ TEST_P(CrashWalk, LosesNoConfirmedWrite) {
     RecordProperty("rules_broken", brokenRules_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, CrashWalk, ::testing::ValuesIn(kScenarios),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+std::string ScenarioName(const ::testing::TestParamInfo<Scenario>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, CrashWalk, ::testing::ValuesIn(kScenarios), ScenarioName);
+
+// The same walk with another counter running from before each run: started and at its
+// menu before the stop, it goes on after it, finishes what the stopped one left at its
+// next change and then sees the whole folder.
+class CrashWalkAlongside : public CrashWalk {
+  protected:
+    CrashWalkAlongside() { alongside_ = true; }
+};
+
+TEST_P(CrashWalkAlongside, TheOtherCounterGoesOnWithAWholeFolder) {
+    ASSERT_NO_FATAL_FAILURE(RunActs());
+    int stops = 0, lost = 0;
+    for (int step = 1; step <= actEnds_.back(); ++step) {
+        for (const Fault fault : {Fault::StopBefore, Fault::StopAfter}) {
+            lost += StopAt(fault, step);
+            ++stops;
+        }
+    }
+    std::cout << scenario_.name << " with a counter alongside: " << stops << " stop points, "
+              << lost << " losses\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, CrashWalkAlongside, ::testing::ValuesIn(kScenarios),
+                         ScenarioName);
 
 // --- several counters at once ---
 

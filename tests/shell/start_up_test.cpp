@@ -69,6 +69,45 @@ class StartUp : public ::testing::Test {
     }
 };
 
+// A damaged change counter, found so at the start or damaged while the program runs
+// (another program's counter write cut short): written afresh, told once, and the
+// folder read again.
+TEST_F(StartUp, ADamagedChangeCounterIsWrittenAfreshAndToldOnce) {
+    const std::string notice = " The change counter was damaged - the folder was read again. ";
+    const std::string counter(core::kChangeCounterFile);
+    const auto notices = [&] {
+        return std::count_if(
+            platform.pauseScreens.begin(), platform.pauseScreens.end(),
+            [&](const std::string& screen) { return screen.find(notice) != std::string::npos; });
+    };
+    const auto nextPass = [&] {
+        platform.AltKey('L');
+        platform.Key(Esc);
+        ASSERT_TRUE(platform.WaitIdle()) << platform.Screen();
+    };
+    headless::PrepareDataFolder(folder, {headless::Customer("33001", "ADAMS,ANN")});
+    folder.Write(counter, "\"12x\"\r\n");
+    Start();
+    PassTitleAndWelcome();
+    EXPECT_EQ(notices(), 1);
+    EXPECT_EQ(folder.Read(counter).size(), 24u);
+    nextPass();
+    EXPECT_EQ(notices(), 1);
+
+    platform.pauseScreens.clear();
+    folder.Write("record.dta",
+                 folder.Read("record.dta") + headless::Customer("33002", "BAKER,BOB"));
+    folder.Write("toprec.dta", "\"2\"\r\n\"0\"\r\n");
+    folder.Write(counter, std::string(30, '9'));
+    nextPass();
+    EXPECT_EQ(notices(), 1);
+    EXPECT_EQ(folder.Read(counter).size(), 24u);
+    EXPECT_NE(platform.Screen().find(" - Top of database: Record #  2  - "), std::string::npos)
+        << platform.Screen();
+    nextPass();
+    EXPECT_EQ(notices(), 1);
+}
+
 TEST_F(StartUp, EmptyFolderShowsEveryMissingFileInOrderAndRunsTheHeaderEditor) {
     Start();
     const std::vector<std::string> messages = {
