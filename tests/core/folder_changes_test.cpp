@@ -141,7 +141,7 @@ TEST_F(FolderChangesTest, AJournalMetAtTheLockIsAChangeToReadEvenUncounted) {
     folder.Write(
         std::string(kChangeJournalFile),
         JournalText(
-            {" stopped ", {{FileStep::Kind::WriteAt, "record.dta", 0, "old", "new"}}, false, {}}));
+            {" stopped ", {{FileStep::Kind::WriteAt, "record.dta", 0, "old", "new"}}, {}}));
     FolderRead();
     BeginChange(" mine ");
     EXPECT_FALSE(JournalStands());
