@@ -457,9 +457,10 @@ bool CreditAnother() {
 void EndPrintJob() {
     core::PrintLayout paper;
     paper.FormFeed();
-    shell::SendToPrinter(paper.Take());
+    const bool sent = shell::SendToPrinter(paper.Take());
     shell::NamePrintJob("batch-payment");
-    shell::FinishPrintJob();
+    if (shell::FinishPrintJob() && sent) return;
+    ShowFailure(" THE PRINTER DID NOT TAKE THE LINES OF THE PAYMENTS ", kMessageRow);
 }
 
 }  // namespace

@@ -290,6 +290,12 @@ bool StoreBill() {
     return stored;
 }
 
+// The job named and ended; the printer may refuse it only at its end (a file not written).
+void EndJob(Run& run) {
+    shell::NamePrintJob("interest-report");
+    if (!shell::FinishPrintJob()) run.printerFailed = true;
+}
+
 // The bill that could not be made ends the line on paper and the run.
 void StopRun(Run& run, core::PrintLayout& layout, std::string_view paper, std::string_view screen) {
     layout.Line(paper);
@@ -298,6 +304,7 @@ void StopRun(Run& run, core::PrintLayout& layout, std::string_view paper, std::s
     console::ShowCentred(screen, 15, 12);
     layout.FormFeed();
     Send(run, layout);
+    EndJob(run);
     console::PressAnyKey();
     run.stopped = true;
     run.closed = true;
@@ -401,6 +408,7 @@ void EndReport(Run& run) {
     core::PrintLayout layout;
     layout.FormFeed();
     if (!run.printerFailed) Send(run, layout);
+    EndJob(run);
     if (run.printerFailed) {
         console::PlayTune(1);
         console::ShowCentred(" PRINTER ERROR - THE REPORT WAS NOT PRINTED WHOLE. ", 15, 10);
@@ -424,8 +432,6 @@ void MonthlyInterestBatch() {
     ReadRecords(run);
     WalkCustomers(run);
     if (!run.closed) EndReport(run);
-    shell::NamePrintJob("interest-report");
-    shell::FinishPrintJob();
 }
 
 }  // namespace receivables

@@ -103,7 +103,7 @@ void SendPaper(StatementRun& run) {
 void EndPrintJob(StatementRun& run) {
     SendPaper(run);
     shell::NamePrintJob("statements");
-    shell::FinishPrintJob();
+    if (!shell::FinishPrintJob()) run.printerFailed = true;
 }
 
 void InvoiceLine(int slot, std::string& line) {

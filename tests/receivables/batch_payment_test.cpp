@@ -196,6 +196,19 @@ TEST_F(BatchPayment, PaysEveryOpenInvoiceAndFilesTheOverpayment) {
               "P5.2507-04-26CK 12/batch pymt.");
 }
 
+// A print job the printer refuses at its end (a file that could not be written) is told,
+// and the payment stays made.
+TEST_F(BatchPayment, APrintJobRefusedAtItsEndIsTold) {
+    StoreInvoice("60");
+    platform.SetPrintJobsFail(true);
+    Pay("33002", "60.00");
+    platform.Key(' ');
+    ASSERT_TRUE(Run()) << platform.Screen();
+    EXPECT_TRUE(Shown(" THE PRINTER DID NOT TAKE THE LINES OF THE PAYMENTS ")) << platform.Screen();
+    EXPECT_EQ(folder.Read(std::string(kLedger)), LedgerEntry("60", 100001));
+    EXPECT_EQ(Slot(1, SlotItem::Balance), "0.00");
+}
+
 // After the run the working copy is the record CurrentRecord names, so that the exit
 // writes that record's own key into its index entry; none when no record matched.
 TEST_F(BatchPayment, LeavesTheWorkingCopyOfCurrentRecord) {

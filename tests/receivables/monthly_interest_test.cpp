@@ -396,6 +396,17 @@ TEST_F(MonthlyInterest, APrinterThatFailsStopsTheRun) {
     EXPECT_EQ(RecordCount(), 1);
 }
 
+// A print job the printer refuses at its end (a file that could not be written) is told;
+// the bills made stay.
+TEST_F(MonthlyInterest, APrintJobRefusedAtItsEndIsTold) {
+    platform.SetPrintJobsFail(true);
+    Open({Customer("33001", "ADAMS,ANN", "ALPHA CO", {{k45Days, "357.75"}})});
+    Answer();
+    ASSERT_TRUE(RunsTo(" PRINTER ERROR - THE REPORT WAS NOT PRINTED WHOLE. ")) << platform.Screen();
+    EXPECT_TRUE(EndsAt(key::Esc));
+    EXPECT_EQ(RecordCount(), 2);
+}
+
 // "A" between customers ends the walk after the bill under way; the end still runs.
 TEST_F(MonthlyInterest, AbortEndsTheWalkWithTheBillsMadeKept) {
     Open({Customer("33001", "ADAMS,ANN", "ALPHA CO", {{k45Days, "357.75"}}),

@@ -205,6 +205,17 @@ TEST_F(Statements, BatchAbortedStillPrintsTheTotalSoFar) {
         << platform.printed;
 }
 
+// A print job the printer refuses at its end (a file that could not be written) is not
+// told as printed.
+TEST_F(Statements, BatchJobRefusedAtItsEndIsTold) {
+    StartOn({Jones()});
+    platform.SetPrintJobsFail(true);
+    Open(kBatch);
+    Key(key::Enter);
+    EXPECT_TRUE(Shows(" PRINTER ERROR - THE STATEMENTS WERE NOT PRINTED WHOLE. "))
+        << platform.Screen();
+}
+
 // The paper laid out so far is on the printer while the run waits.
 TEST_F(Statements, PauseWaitsForEnterWithThePaperSent) {
     StartOn({Jones(), Record("900", "ZED,AL", "", Slot(1, "100021", "06-30-26", "10", "10"))});

@@ -108,7 +108,7 @@ class Platform::Printer : public platform::Printer {
     }
     bool EndJob() override {
         p_.printJobs++;
-        return true;
+        return !p_.printJobsFail_;
     }
     void NameJob(std::string_view name) override { p_.jobNames.emplace_back(name); }
 

@@ -97,6 +97,9 @@ class Platform {
     void SetColours(bool colours) { colours_ = colours; }
     void SetMouse(bool mouse) { mouse_ = mouse; }
     void SetPrinterReady(bool ready) { printerReady_ = ready; }
+    // The printer takes the bytes and fails at the job's end, as a PDF file that cannot
+    // be written does.
+    void SetPrintJobsFail(bool fail) { printJobsFail_ = fail; }
     void SetSerialAvailable(bool available) { serialAvailable_ = available; }
     void SetFreeMemory(int64_t bytes) { freeMemory_ = bytes; }
     void AddProgram(const std::string& name) { programs_.insert(name); }
@@ -157,6 +160,7 @@ class Platform {
     bool colours_ = true;
     bool mouse_ = true;
     bool printerReady_ = true;
+    bool printJobsFail_ = false;
     bool serialAvailable_ = true;
     int64_t freeMemory_ = 28 * 1000;
     std::set<std::string> programs_;
