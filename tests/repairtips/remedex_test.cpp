@@ -564,6 +564,7 @@ TEST_F(RemedexTest, UnusableRemdbDatIsReportedAndLeftAsItIs) {
 
 // Another program holding the write lock makes every write fail.
 TEST_F(RemedexTest, RefusedWritesAreReportedInsteadOfSuccess) {
+    const SleeplessSqlite sleepless;
     Seed({kTips[0]});
     Start();
     Choose(4);  // nothing looked up yet

@@ -14,6 +14,24 @@
 
 namespace repairtips {
 
+// While it stands, the tables opened take SQLite's busy waits without sleeping: SQLite
+// counts its timeout by the sleeps it asks for, so a refusal comes at once.
+class SleeplessSqlite {
+  public:
+    SleeplessSqlite() {
+        vfs_ = *sqlite3_vfs_find(nullptr);
+        vfs_.zName = "sleepless";
+        vfs_.xSleep = [](sqlite3_vfs*, int microseconds) { return microseconds; };
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~SleeplessSqlite() { sqlite3_vfs_unregister(&vfs_); }
+    SleeplessSqlite(const SleeplessSqlite&) = delete;
+    SleeplessSqlite& operator=(const SleeplessSqlite&) = delete;
+
+  private:
+    sqlite3_vfs vfs_{};
+};
+
 // The records in this order in a new "Remdb.dat" with BLOB columns and the eight
 // indexes, each value cut to its width and without trailing blanks, as those builds
 // stored them; an empty value is an empty blob.
