@@ -277,7 +277,7 @@ void BeginChange(std::string told) {
     // one of them left when it stopped is finished first, and what this change
     // depends on is read again.
     HoldWriteLock();
-    if (state.standingLine.empty() && JournalStands()) FinishChangeJournal();
+    FinishJournalLeft();
     ReloadUnderLock();
     state.depth = 1;
     state.change = ChangeJournal{std::move(told), {}, {}};
@@ -398,6 +398,9 @@ JournalFinish FinishUnderLock() {
         return finish;
     }
     RemoveJournal(journal.run);
+    // Counted even when every step was on the disk: its writer may have stopped
+    // before its own count, and every program must read the files again.
+    CountChangeOfAnother();
     State().leftToFinish = false;
     if (made.empty()) return finish;
     finish.result = JournalFinish::Result::Finished;
@@ -412,9 +415,12 @@ JournalFinish FinishChangeJournal() {
     // the lock shows that the program which wrote it is gone.
     HoldWriteLock();
     const JournalFinish finish = FinishUnderLock();
-    if (finish.result == JournalFinish::Result::Finished) CountChange();
     LetGoWriteLock();
     return finish;
+}
+
+void FinishJournalLeft() {
+    if (State().standingLine.empty() && JournalStands()) FinishChangeJournal();
 }
 
 bool WriteOutsideChange() {

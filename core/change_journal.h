@@ -104,6 +104,9 @@ const std::string& StandingJournalLine();
 // A write or change refused because such a journal stands is told with its line, not
 // with the failure's own text: the line when the last write was refused, else own.
 std::string FailureLine(std::string_view own);
+// Under the write lock: a journal another program left when it stopped is finished
+// before anything else is written (one left alone stays as it is).
+void FinishJournalLeft();
 // Whether a durable write now is a change of its own: made at once,
 // outside any change, and so to be made under the write lock and counted.
 bool WriteOutsideChange();

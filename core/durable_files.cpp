@@ -163,6 +163,7 @@ template <typename Write>
 bool MadeAsAChange(Write write) {
     if (!WriteOutsideChange()) return write();
     HoldWriteLock();
+    FinishJournalLeft();
     const bool written = write();
     if (written) CountChange();
     LetGoWriteLock();

@@ -13,8 +13,6 @@
 #include <string>
 #include <system_error>
 
-#include "core/change_journal.h"
-
 namespace core {
 
 namespace {
@@ -28,9 +26,6 @@ struct FolderChanges {
     int holds = 0;
     int counterDescriptor = -1;  // kept open for the look of every main-loop pass
     uint64_t loopMark = 0;
-    // A journal stood when this program took the lock: another program's change, which
-    // it may not have counted (it stopped between its last step and its count).
-    bool readAgain = false;
     void (*reload)() = nullptr;
     bool (*lookBeforeShowing)() = nullptr;
     bool alone = false;  // no other program works on the folder: no lock, no count
@@ -108,7 +103,7 @@ bool OwnerGone(const std::string& path) {
 FolderLook LookFrom(uint64_t mark) {
     const CounterRead read = ReadChangeCounter();
     if (!read.whole) return FolderLook::Damaged;
-    return read.value == mark && !Changes().readAgain ? FolderLook::Same : FolderLook::Changed;
+    return read.value == mark ? FolderLook::Same : FolderLook::Changed;
 }
 
 }  // namespace
@@ -122,7 +117,6 @@ void HoldWriteLock() {
     if (changes.lockDescriptor < 0) return;
     while (flock(changes.lockDescriptor, LOCK_EX) != 0 && errno == EINTR) {
     }
-    if (JournalStands()) changes.readAgain = true;
 }
 
 void LetGoWriteLock() {
@@ -163,6 +157,13 @@ void CountChange() {
     if (changes.loopMark == was) changes.loopMark = was + 1;
 }
 
+void CountChangeOfAnother() {
+    FolderChanges& changes = Changes();
+    const uint64_t mark = changes.loopMark;
+    CountChange();
+    changes.loopMark = mark;
+}
+
 FolderLook LookAtFolder() {
     return LookFrom(Changes().loopMark);
 }
@@ -171,7 +172,6 @@ void FolderRead() {
     FolderChanges& changes = Changes();
     const CounterRead read = ReadChangeCounter();
     if (read.whole) changes.loopMark = read.value;
-    changes.readAgain = false;
 }
 
 void SetReloadUnderLock(void (*reload)()) {

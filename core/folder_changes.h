@@ -25,6 +25,9 @@ bool WriteLockHeld();
 // The counter raised by one under the write lock; this program's mark
 // moves with it where it had seen the value before it.
 void CountChange();
+// A change of another program's counted for it (it stopped before its own count): this
+// program too reads the folder again at its next look.
+void CountChangeOfAnother();
 
 // What the counter tells since this program last read the folder (FolderRead):
 // Changed when another program has finished a change since, or this program met

@@ -135,22 +135,37 @@ TEST_F(FolderChangesTest, AStoppedProgramsJournalIsFinishedByTheNextChange) {
 
 // A program stopped after its last step and before its count: the journal's steps are
 // all on the disk and no count tells the change. The program that meets the journal as
-// it takes the lock reads the folder again at its next look all the same.
+// it takes the lock counts it for that program, and reads the folder again at its next
+// look all the same.
 TEST_F(FolderChangesTest, AJournalMetAtTheLockIsAChangeToReadEvenUncounted) {
     folder.Write("record.dta", "new");
     folder.Write(
         std::string(kChangeJournalFile),
-        JournalText(
-            {" stopped ", {{FileStep::Kind::WriteAt, "record.dta", 0, "old", "new"}}, {}}));
+        JournalText({" stopped ", {{FileStep::Kind::WriteAt, "record.dta", 0, "old", "new"}}, {}}));
     FolderRead();
     BeginChange(" mine ");
     EXPECT_FALSE(JournalStands());
     ASSERT_TRUE(AppendDurably("ledger.dat", "entry"));
     EXPECT_TRUE(EndChange());
-    EXPECT_EQ(ReadChangeCounter().value, 1u) << "the change of its own alone";
+    EXPECT_EQ(ReadChangeCounter().value, 2u) << "the finish and the change of its own";
     EXPECT_EQ(LookAtFolder(), FolderLook::Changed);
     FolderRead();
     EXPECT_EQ(LookAtFolder(), FolderLook::Same);
+}
+
+// A write made outside any change finishes a journal that a stopped program left, before
+// it writes: a later finish would find the files no longer fitting the journal.
+TEST_F(FolderChangesTest, AWriteOutsideAChangeFinishesAJournalLeftFirst) {
+    folder.Write("record.dta", "old");
+    folder.Write(
+        std::string(kChangeJournalFile),
+        JournalText({" stopped ", {{FileStep::Kind::Replace, "record.dta", 0, "old", "new"}}, {}}));
+    FolderRead();
+    ASSERT_TRUE(ReplaceFile("record.dta", "mine"));
+    EXPECT_FALSE(JournalStands());
+    EXPECT_EQ(folder.Read("record.dta"), "mine");
+    EXPECT_EQ(ReadChangeCounter().value, 2u) << "the finish and the write";
+    EXPECT_EQ(LookAtFolder(), FolderLook::Changed) << "the stopped program's change to read";
 }
 
 // 0 when another program, under the write lock, finds exactly these files of gone
