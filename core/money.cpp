@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -59,7 +58,7 @@ struct Rounded {
 // number of at most 15 digits: its 15-digit decimal form is then those digits, so they
 // are the rounded digits too.
 bool WholeUnits(double magnitude, int decimals, long long& units) {
-    constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
     if (decimals >= static_cast<int>(std::size(kPowers))) return false;
     const double scaled = magnitude * kPowers[decimals];
     if (!(scaled < 1e15)) return false;
@@ -129,8 +128,8 @@ struct FieldDigits {
 };
 
 // A value of whole units of the field's last decimal, as an amount of whole cents is,
-// has those units for its rounded digits: they are written into buffer straight,
-// without the 15-digit decimal form. Other values are rounded into rounded.
+// has those units for its rounded digits: they are written into buffer straight, from
+// its end, without the 15-digit decimal form. Other values are rounded into rounded.
 FieldDigits RoundForField(double magnitude, int decimals, std::array<char, 32>& buffer,
                           Rounded& rounded) {
     long long units = 0;
@@ -138,13 +137,13 @@ FieldDigits RoundForField(double magnitude, int decimals, std::array<char, 32>& 
         rounded = RoundToDecimals(magnitude, decimals);
         return {rounded.integer, rounded.fraction};
     }
-    std::fill_n(buffer.begin(), decimals, '0');  // the zeros of a value below one
-    const char* end =
-        std::to_chars(buffer.data() + decimals, buffer.data() + buffer.size(), units).ptr;
-    const std::string_view all(buffer.data(), static_cast<size_t>(end - buffer.data()));
-    std::string_view integer = all.substr(0, all.size() - decimals);
-    integer.remove_prefix(std::min(integer.find_first_not_of('0'), integer.size()));
-    return {integer, all.substr(all.size() - decimals)};
+    char* const end = buffer.data() + buffer.size();
+    char* const point = end - decimals;
+    char* first = end;
+    for (; first > point; units /= 10) *--first = static_cast<char>('0' + units % 10);
+    for (; units > 0; units /= 10) *--first = static_cast<char>('0' + units % 10);
+    return {std::string_view(first, static_cast<size_t>(point - first)),
+            std::string_view(point, static_cast<size_t>(decimals))};
 }
 
 // A copy of a few characters, without a library call for each.
@@ -261,7 +260,7 @@ double AmountValue(std::string_view text) {
     const bool exponent = next == 'E' || next == 'e' || next == 'D' || next == 'd';
     if (count > kExactDigits || decimals > 2 || exponent) return RoundTo(TextToNumber(text), 2);
     if (digits == 0) return 0;
-    constexpr double kScales[] = {1, 10, 100};
+    static constexpr double kScales[] = {1, 10, 100};
     const double value = static_cast<double>(digits) / kScales[std::max(decimals, 0)];
     return negative ? -value : value;
 }

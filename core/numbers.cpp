@@ -19,7 +19,7 @@ bool IsDigit(char c) {
 // texts have no form for them.
 double Finite(double value, double largest) {
     if (std::isnan(value)) return 0;
-    return std::fmax(-largest, std::fmin(largest, value));
+    return std::clamp(value, -largest, largest);
 }
 
 std::string ExponentForm(const DecimalDigits& decimal, char letter) {
@@ -144,11 +144,8 @@ std::string SignedNumberText(double value, Precision precision) {
 }
 
 std::string PrintedNumber(double value, Precision precision) {
-    const std::string text = NumberText(value, precision);
-    std::string printed;
-    printed.reserve(text.size() + 2);
-    if (text[0] != '-') printed += ' ';
-    printed += text;
+    std::string printed = NumberText(value, precision);
+    if (printed[0] != '-') printed.insert(printed.begin(), ' ');
     printed += ' ';
     return printed;
 }
@@ -159,8 +156,8 @@ namespace {
 // power of ten: both are exact doubles, so their quotient is the value the text reads as,
 // rounded once, as from_chars rounds it. Nothing for any other text.
 std::optional<double> PlainDecimal(std::string_view text) {
-    constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     constexpr int kMostDigits = 15;
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
@@ -183,7 +180,9 @@ std::optional<double> PlainDecimal(std::string_view text) {
     if (count == 0) return std::nullopt;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd'))
         return std::nullopt;
-    const double value = static_cast<double>(digits) / kPowers[decimals];
+    // A whole number, a record or invoice number, spares the division.
+    const double whole = static_cast<double>(digits);
+    const double value = decimals == 0 ? whole : whole / kPowers[decimals];
     return negative ? -value : value;
 }
 
