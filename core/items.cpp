@@ -1,6 +1,8 @@
 #include "core/items.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,29 +31,27 @@ size_t PastBlanks(std::string_view content, size_t at) {
     return at;
 }
 
-// The position of the first stop character or line end from at on, or the end. A stop
-// that does not come for a long way (no comma on any line of the file) is looked for a
-// block at a time, so that no item's search runs to the end of the file.
+// Eight bytes at a time: a byte equal to c leaves a zero byte in word ^ (c x kOnes),
+// and the lowest top bit of ZeroBytes marks the first such byte (those above it may be
+// marked wrongly, by a borrow, and are not looked at).
+constexpr uint64_t kOnes = 0x0101010101010101;
+constexpr uint64_t ZeroBytes(uint64_t word) {
+    return (word - kOnes) & ~word & (kOnes * 0x80);
+}
+static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+
+// The position of the first stop character or line end from at on, or the end.
 size_t FindFirst(std::string_view content, size_t at, char stop) {
-    // Items are short: the first bytes are looked at one by one; a line end is below
-    // every printable character, which spares most bytes the second test.
-    constexpr size_t kNear = 64;
-    for (const size_t near = std::min(content.size(), at + kNear); at < near; ++at) {
-        const char c = content[at];
-        if (c == stop || (static_cast<unsigned char>(c) <= '\r' && IsLineEnd(c))) return at;
+    const uint64_t stops = kOnes * static_cast<unsigned char>(stop);
+    for (; at + 8 <= content.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, content.data() + at, sizeof word);
+        const uint64_t found = ZeroBytes(word ^ stops) | ZeroBytes(word ^ (kOnes * '\r')) |
+                               ZeroBytes(word ^ (kOnes * '\n'));
+        if (found != 0) return at + static_cast<size_t>(std::countr_zero(found)) / 8;
     }
-    constexpr size_t kBlock = 1024;
-    for (size_t from = at; from < content.size(); from += kBlock) {
-        const size_t blockEnd = std::min(content.size(), from + kBlock);
-        size_t end = blockEnd;
-        for (const char c : {stop, '\r', '\n'}) {
-            const void* found = std::memchr(content.data() + from, c, end - from);
-            if (found != nullptr)
-                end = static_cast<size_t>(static_cast<const char*>(found) - content.data());
-        }
-        if (end < blockEnd) return end;
-    }
-    return content.size();
+    while (at < content.size() && content[at] != stop && !IsLineEnd(content[at])) ++at;
+    return at;
 }
 
 }  // namespace

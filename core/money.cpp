@@ -54,9 +54,10 @@ struct Rounded {
     std::string fraction;  // exactly the field's decimals
 };
 
-// The value as whole units of its last decimal when it is the double nearest to such a
-// number of at most 15 digits: its 15-digit decimal form is then those digits, so they
-// are the rounded digits too.
+// The value as whole units of its last decimal when it lies within a rounding of such a
+// number of at most 15 digits (times 10^decimals it gives the number exactly, or it is
+// the double nearest to the number over 10^decimals): its 15-digit decimal form is then
+// those digits, so they are the rounded digits too.
 bool WholeUnits(double magnitude, int decimals, long long& units) {
     static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
     if (decimals >= static_cast<int>(std::size(kPowers))) return false;
@@ -65,7 +66,9 @@ bool WholeUnits(double magnitude, int decimals, long long& units) {
     // Rounded without a library call: a value the sum rounds wrongly is no whole
     // number of units and fails the test below as well.
     units = static_cast<long long>(scaled + 0.5);
-    return static_cast<double>(units) / kPowers[decimals] == magnitude;
+    // The product is looked at first: most amounts pass it without the slow division.
+    const double whole = static_cast<double>(units);
+    return whole == scaled || whole / kPowers[decimals] == magnitude;
 }
 
 // Magnitude x 10^decimals as whole digits, rounded half away from zero on the value's
@@ -140,8 +143,9 @@ FieldDigits RoundForField(double magnitude, int decimals, std::array<char, 32>& 
     char* const end = buffer.data() + buffer.size();
     char* const point = end - decimals;
     char* first = end;
-    for (; first > point; units /= 10) *--first = static_cast<char>('0' + units % 10);
-    for (; units > 0; units /= 10) *--first = static_cast<char>('0' + units % 10);
+    auto rest = static_cast<unsigned long long>(units);  // unsigned: a cheaper division by 10
+    for (; first > point; rest /= 10) *--first = static_cast<char>('0' + rest % 10);
+    for (; rest > 0; rest /= 10) *--first = static_cast<char>('0' + rest % 10);
     return {std::string_view(first, static_cast<size_t>(point - first)),
             std::string_view(point, static_cast<size_t>(decimals))};
 }
@@ -236,32 +240,31 @@ std::string RoundedText(double value, int places) {
 // read here digit by digit: their whole cents over 100 are the value the text reads
 // as, already rounded. Other texts take the general reading.
 double AmountValue(std::string_view text) {
-    constexpr int kExactDigits = 15;
+    constexpr size_t kExactDigits = 15;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     if (i == text.size()) return 0;
     const bool negative = text[i] == '-';
     if (text[i] == '-' || text[i] == '+') ++i;
     long long digits = 0;
-    int count = 0;
-    int decimals = -1;  // none before the point
-    for (; i < text.size() && count <= kExactDigits; ++i) {
-        if (text[i] == '.' && decimals < 0) {
-            decimals = 0;
-        } else if (text[i] >= '0' && text[i] <= '9') {
+    size_t integers = 0, decimals = 0;
+    for (; i < text.size() && isDigit(text[i]) && integers < kExactDigits; ++i, ++integers)
+        digits = digits * 10 + (text[i] - '0');
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && isDigit(text[i]) && decimals < 3 &&
+                  integers + decimals < kExactDigits;
+             ++i, ++decimals)
             digits = digits * 10 + (text[i] - '0');
-            ++count;
-            if (decimals >= 0) ++decimals;
-        } else {
-            break;
-        }
     }
+    // A digit still to come (more than 15) or a third decimal takes the general reading.
     const char next = i < text.size() ? text[i] : ' ';
     const bool exponent = next == 'E' || next == 'e' || next == 'D' || next == 'd';
-    if (count > kExactDigits || decimals > 2 || exponent) return RoundTo(TextToNumber(text), 2);
+    if (isDigit(next) || decimals > 2 || exponent) return RoundTo(TextToNumber(text), 2);
     if (digits == 0) return 0;
     static constexpr double kScales[] = {1, 10, 100};
-    const double value = static_cast<double>(digits) / kScales[std::max(decimals, 0)];
+    const double whole = static_cast<double>(digits);
+    const double value = decimals == 0 ? whole : whole / kScales[decimals];
     return negative ? -value : value;
 }
 
