@@ -28,10 +28,10 @@ namespace key = console::key;
 
 constexpr int kWhite = 15;
 constexpr int kMonths = 12;
-constexpr std::string_view kMoney = "$#####.##";
-constexpr std::string_view kMoneyBlanks = "$#####.##  ";
-constexpr std::string_view kYearMoney = "$######.##";
-constexpr std::string_view kYearMoneyBlanks = "$######.##  ";
+constexpr core::Picture kMoney{"$#####.##"};
+constexpr core::Picture kMoneyBlanks{"$#####.##  "};
+constexpr core::Picture kYearMoney{"$######.##"};
+constexpr core::Picture kYearMoneyBlanks{"$######.##  "};
 
 struct Totals {
     double nonTaxable = 0;
@@ -43,7 +43,7 @@ struct Totals {
 // The pictures of a line's four figures (non-taxable, taxable, tax, payment) and, on
 // paper, the blanks behind the first and behind each of the others.
 struct FigureForms {
-    std::array<std::string_view, 4> pictures;
+    std::array<core::Picture, 4> pictures;
     int firstGap = 2;
     int gap = 2;
 };
