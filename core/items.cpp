@@ -96,33 +96,24 @@ std::string ItemReader::NextItem() {
 std::string_view ItemReader::NextItemView() {
     const std::string_view content = content_;
     size_t at = PastBlanks(content, position_);
-    std::string_view item;
     if (at >= content.size()) {
         position_ = at;
-        return item;
+        return {};
     }
-    if (content[at] == '"') {
-        const size_t start = at + 1;
-        at = FindFirst(content, start, '"');
-        item = content.substr(start, at - start);
-        if (at < content.size() && content[at] == '"') {
-            at = PastBlanks(content, at + 1);
-            if (at < content.size() && content[at] == ',') {
-                position_ = at + 1;
-                return item;
-            }
-        }
-    } else {
-        const size_t start = at;
-        at = FindFirst(content, start, ',');
-        item = content.substr(start, at - start);
+    const bool quoted = content[at] == '"';
+    const size_t start = quoted ? at + 1 : at;
+    at = FindFirst(content, start, quoted ? '"' : ',');
+    std::string_view item = content.substr(start, at - start);
+    if (!quoted) {
         item = item.substr(0, item.find_last_not_of(' ') + 1);
-        if (at < content.size() && content[at] == ',') {
-            position_ = at + 1;
-            return item;
-        }
+    } else if (at < content.size() && content[at] == '"') {
+        at = PastBlanks(content, at + 1);
     }
-    position_ = PastLineEnd(content, at);
+    if (at < content.size() && content[at] == ',') {
+        position_ = at + 1;
+    } else {
+        position_ = PastLineEnd(content, at);
+    }
     return item;
 }
 

@@ -22,6 +22,19 @@ double Finite(double value, double largest) {
     return std::clamp(value, -largest, largest);
 }
 
+// The value as the precision holds it: single precision makes it a float.
+double Shown(double value, Precision precision) {
+    return precision == Precision::Single ? static_cast<float>(Finite(value, FLT_MAX))
+                                          : Finite(value, DBL_MAX);
+}
+
+// A whole number within the significant digits is its digits: the form every record
+// and invoice number takes, without the long way round.
+bool IsShortWhole(double shown, Precision precision) {
+    const double limit = precision == Precision::Single ? 1e7 : 1e16;
+    return std::fabs(shown) < limit && static_cast<double>(static_cast<long long>(shown)) == shown;
+}
+
 std::string ExponentForm(const DecimalDigits& decimal, char letter) {
     std::string text(1, decimal.digits[0]);
     if (decimal.digits.size() > 1) text += "." + decimal.digits.substr(1);
@@ -114,14 +127,11 @@ DecimalDigits SignificantDigits(double magnitude, int count) {
 // leading digit is no further right than the third decimal (.001 is fixed, .0001 is
 // "1E-04", .01234567 is "1.234567E-02"); from 10^precision on, the exponent form is used.
 std::string NumberText(double value, Precision precision) {
-    bool single = precision == Precision::Single;
-    int significant = single ? 7 : 16;
-    double shown = single ? static_cast<float>(Finite(value, FLT_MAX)) : Finite(value, DBL_MAX);
+    const bool single = precision == Precision::Single;
+    const int significant = single ? 7 : 16;
+    const double shown = Shown(value, precision);
     if (shown == 0) return "0";
-    // A whole number within the significant digits is its digits: the form every
-    // record and invoice number takes, without the long way round.
-    const double limit = single ? 1e7 : 1e16;
-    if (std::fabs(shown) < limit && shown == std::trunc(shown)) {
+    if (IsShortWhole(shown, precision)) {
         char digits[24];
         char* end =
             std::to_chars(digits, digits + sizeof digits, static_cast<long long>(shown)).ptr;
@@ -144,6 +154,15 @@ std::string SignedNumberText(double value, Precision precision) {
 }
 
 std::string PrintedNumber(double value, Precision precision) {
+    const double shown = Shown(value, precision);
+    if (IsShortWhole(shown, precision)) {  // " 12 " or "-12 " straight from the digits
+        char text[24];
+        text[0] = ' ';
+        char* end =
+            std::to_chars(text + 1, text + sizeof text - 1, static_cast<long long>(shown)).ptr;
+        *end++ = ' ';
+        return std::string(shown < 0 ? text + 1 : text, end);
+    }
     std::string printed = NumberText(value, precision);
     if (printed[0] != '-') printed.insert(printed.begin(), ' ');
     printed += ' ';
