@@ -185,10 +185,12 @@ void ShowMissing(const Month& month) {
 
 // The bytes laid out so far go to the printer; after a failure nothing more is sent.
 void SendPaper(Report& report) {
-    const std::string bytes = report.paper.Take();
-    if (report.printerFailed || bytes.empty()) return;
-    report.printed = true;
-    if (!shell::SendToPrinter(bytes)) report.printerFailed = true;
+    const std::string_view bytes = report.paper.Bytes();
+    if (!report.printerFailed && !bytes.empty()) {
+        report.printed = true;
+        if (!shell::SendToPrinter(bytes)) report.printerFailed = true;
+    }
+    report.paper.ClearBytes();
 }
 
 bool Included(const Report& report, const LedgerEntry& entry) {
