@@ -29,11 +29,11 @@ bool QuickUnits(double magnitude, int places, long long& units) {
     if (places < 0 || places >= static_cast<int>(std::size(kPowersOfTen))) return false;
     const double scaled = magnitude * kPowersOfTen[places];
     if (!(scaled < kQuickBelow)) return false;
-    const auto below = static_cast<long long>(scaled);
-    const double fraction = scaled - static_cast<double>(below);
-    if (!(std::fabs(fraction - 0.5) > scaled * 1e-14)) return false;
-    units = below + (fraction > 0.5 ? 1 : 0);
-    return true;
+    const double fraction = scaled - static_cast<double>(static_cast<long long>(scaled));
+    // Rounded by the sum, without waiting for the test: only a product near a half,
+    // which the test turns away, could be rounded wrongly by it.
+    units = static_cast<long long>(scaled + 0.5);
+    return std::fabs(fraction - 0.5) > scaled * 1e-14;
 }
 
 // Magnitude x 10^decimals as whole digits, rounded half away from zero on the value's
