@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/items.h"
 #include "core/numbers.h"
 
 namespace core {
@@ -112,8 +111,10 @@ void PrintLayout::NextZone() {
     PutBlanks(next - column_);
 }
 
+// A character at a time: a line end is too short to be worth a copy's call.
 void PrintLayout::EndLine() {
-    bytes_ += kLineEnd;
+    bytes_ += '\r';
+    bytes_ += '\n';
     column_ = 1;
 }
 

@@ -28,6 +28,9 @@ namespace key = console::key;
 
 constexpr int kWhite = 15;
 constexpr int kMonths = 12;
+// A month's paper goes to the printer a part at a time: its room is reused and stays
+// small, however long the month.
+constexpr size_t kPaperPart = 64 * 1024;
 constexpr core::Picture kMoney{"$#####.##"};
 constexpr core::Picture kMoneyBlanks{"$#####.##  "};
 constexpr core::Picture kYearMoney{"$######.##"};
@@ -391,6 +394,7 @@ void ReportEntries(Report& report, const Month& month, Totals& totals) {
         Add(totals, SharesOf(entry));
         if (report.printer) {
             PrintEntry(report, entry);
+            if (report.paper.Bytes().size() >= kPaperPart) SendPaper(report);
         } else {
             ShowEntry(entry);
         }
