@@ -11,13 +11,15 @@
 namespace receivables {
 
 // An entry as the reports use it: the account upper case without its trailing blanks,
-// the amount and the shares rounded to cents, the record number a whole number.
+// the amount and the shares rounded to cents, the record number a whole number. The
+// date, the method and the invoice number stand in the reader's bytes: they are valid
+// while the reader lives.
 struct LedgerEntry {
-    std::string date;
+    std::string_view date;
     std::string account;
     double amount = 0;
-    std::string method;
-    std::string invoice;
+    std::string_view method;
+    std::string_view invoice;
     long long record = 0;
     double nonTaxable = 0;
     double taxable = 0;
