@@ -3,6 +3,7 @@
 // non-taxable, taxable and sales-tax shares), taken one by one whatever the lines.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,12 @@ class LedgerReader {
     bool CutShort() const { return cutShort_; }
 
   private:
+    static constexpr size_t kItemsPerEntry = 9;
+
     core::ItemReader items_;
+    // The items of the entry being read: held here, so that they are not cleared again
+    // for every entry.
+    std::array<std::string_view, kItemsPerEntry> entryItems_;
     bool cutShort_ = false;
 };
 
