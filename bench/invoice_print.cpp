@@ -46,6 +46,7 @@ Invoice FullInvoice() {
 struct Shop {
     Shop() {
         InstallPrinter(printer);
+        platform.SetPauseScreensNoted(false);
         headless::PrepareDataFolder(folder, {headless::Customer("33001", "ADAMS,ANN"),
                                              headless::Customer("33002", "BAKER,BOB")});
         folder.Write(GroupFileName(kNumber), GroupFileText(FullInvoice(), ""));

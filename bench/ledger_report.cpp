@@ -48,6 +48,7 @@ struct Ledger {
             size += bytes.size();
         }
         InstallPrinter(printer);
+        platform.SetPauseScreensNoted(false);
     }
     headless::WorkFolder folder;
     headless::Platform platform;
@@ -66,10 +67,7 @@ Ledger& TheLedger() {
 void RunReport(benchmark::State& state, std::initializer_list<int16_t> keys, int months) {
     Ledger& ledger = TheLedger();
     const std::vector<int16_t> marks(3001, 0);
-    auto prepare = [&ledger, keys] {
-        ledger.platform.pauseScreens.clear();
-        ledger.platform.Keys(keys);
-    };
+    auto prepare = [&ledger, keys] { ledger.platform.Keys(keys); };
     auto run = [&marks] { receivables::LedgerReportUtility(marks); };
     std::vector<std::string> inputs;
     for (int m = 1; m <= months; ++m) inputs.push_back(MonthFile(m));

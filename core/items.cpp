@@ -1,6 +1,8 @@
 #include "core/items.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,42 @@ namespace {
 
 bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
+}
+
+// Past CR LF, a lone CR or a lone LF at position at; at itself for anything else.
+size_t PastLineEnd(std::string_view content, size_t at) {
+    if (at >= content.size() || !IsLineEnd(content[at])) return at;
+    const bool cr = content[at++] == '\r';
+    if (cr && at < content.size() && content[at] == '\n') ++at;
+    return at;
+}
+
+size_t PastBlanks(std::string_view content, size_t at) {
+    while (at < content.size() && content[at] == ' ') ++at;
+    return at;
+}
+
+// Eight bytes at a time: a byte equal to c leaves a zero byte in word ^ (c x kOnes),
+// and the lowest top bit of ZeroBytes marks the first such byte (those above it may be
+// marked wrongly, by a borrow, and are not looked at).
+constexpr uint64_t kOnes = 0x0101010101010101;
+constexpr uint64_t ZeroBytes(uint64_t word) {
+    return (word - kOnes) & ~word & (kOnes * 0x80);
+}
+static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+
+// The position of the first stop character or line end from at on, or the end.
+size_t FindFirst(std::string_view content, size_t at, char stop) {
+    const uint64_t stops = kOnes * static_cast<unsigned char>(stop);
+    for (; at + 8 <= content.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, content.data() + at, sizeof word);
+        const uint64_t found = ZeroBytes(word ^ stops) | ZeroBytes(word ^ (kOnes * '\r')) |
+                               ZeroBytes(word ^ (kOnes * '\n'));
+        if (found != 0) return at + static_cast<size_t>(std::countr_zero(found)) / 8;
+    }
+    while (at < content.size() && content[at] != stop && !IsLineEnd(content[at])) ++at;
+    return at;
 }
 
 }  // namespace
@@ -49,80 +87,43 @@ ItemReader ItemReader::FromFile(const std::string& path) {
     return ItemReader(ReadWholeFile(path));
 }
 
-// CR LF, a lone CR or a lone LF.
-void ItemReader::PassLineEnd() {
-    if (AtEnd() || !IsLineEnd(content_[position_])) return;
-    bool cr = content_[position_++] == '\r';
-    if (cr && !AtEnd() && content_[position_] == '\n') ++position_;
-}
-
-void ItemReader::SkipBlanks() {
-    while (!AtEnd() && content_[position_] == ' ') ++position_;
-}
-
-// A stop that does not come for a long way (no comma on any line of the file) is
-// looked for a block at a time, so that no item's search runs to the end of the file.
-size_t ItemReader::FindFirst(char stop) const {
-    // Items are short: the first bytes are looked at one by one.
-    constexpr size_t kNear = 64;
-    const size_t near = std::min(content_.size(), position_ + kNear);
-    const char* data = content_.data();
-    for (size_t at = position_; at < near; ++at)
-        if (data[at] == stop || IsLineEnd(data[at])) return at;
-    constexpr size_t kBlock = 1024;
-    for (size_t from = near; from < content_.size(); from += kBlock) {
-        const size_t blockEnd = std::min(content_.size(), from + kBlock);
-        size_t end = blockEnd;
-        for (const char c : {stop, '\r', '\n'}) {
-            const void* at = std::memchr(data + from, c, end - from);
-            if (at != nullptr) end = static_cast<size_t>(static_cast<const char*>(at) - data);
-        }
-        if (end < blockEnd) return end;
-    }
-    return content_.size();
-}
-
 std::string ItemReader::NextItem() {
     return std::string(NextItemView());
 }
 
+// The reading position is kept in a local while an item is taken, so that it stays in
+// a register rather than going back to the reader at every byte.
 std::string_view ItemReader::NextItemView() {
-    SkipBlanks();
-    if (AtEnd()) return {};
     const std::string_view content = content_;
-    if (content[position_] == '"') {
-        const size_t start = ++position_;
-        position_ = FindFirst('"');
-        const std::string_view item = content.substr(start, position_ - start);
-        if (!AtEnd() && content[position_] == '"') {
-            ++position_;
-            SkipBlanks();
-            if (!AtEnd() && content[position_] == ',') {
-                ++position_;
-                return item;
-            }
-        }
-        PassLineEnd();
-        return item;
+    size_t at = PastBlanks(content, position_);
+    if (at >= content.size()) {
+        position_ = at;
+        return {};
     }
-    const size_t start = position_;
-    position_ = FindFirst(',');
-    std::string_view item = content.substr(start, position_ - start);
-    item = item.substr(0, item.find_last_not_of(' ') + 1);
-    if (!AtEnd() && content[position_] == ',') {
-        ++position_;
+    const bool quoted = content[at] == '"';
+    const size_t start = quoted ? at + 1 : at;
+    at = FindFirst(content, start, quoted ? '"' : ',');
+    std::string_view item = content.substr(start, at - start);
+    if (!quoted) {
+        item = item.substr(0, item.find_last_not_of(' ') + 1);
+    } else if (at < content.size() && content[at] == '"') {
+        at = PastBlanks(content, at + 1);
+    }
+    if (at < content.size() && content[at] == ',') {
+        position_ = at + 1;
     } else {
-        PassLineEnd();
+        position_ = PastLineEnd(content, at);
     }
     return item;
 }
 
 std::string ItemReader::NextLine() {
-    size_t start = position_;
-    while (!AtEnd() && !IsLineEnd(content_[position_])) ++position_;
-    std::string line = content_.substr(start, position_ - start);
-    PassLineEnd();
-    return line;
+    const std::string_view content = content_;
+    const size_t start = position_;
+    size_t at = start;
+    while (at < content.size() && !IsLineEnd(content[at])) ++at;
+    position_ = PastLineEnd(content, at);
+    return std::string(content.substr(start, at - start));
 }
 
 bool FileExists(const std::string& path) {

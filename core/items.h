@@ -46,12 +46,6 @@ class ItemReader {
     std::string NextLine();
 
   private:
-    void SkipBlanks();
-    void PassLineEnd();
-    // The position of the first stop character or line end from the current one on,
-    // or the end; a long item is passed over a block at a time.
-    size_t FindFirst(char stop) const;
-
     std::string content_;
     size_t position_ = 0;
 };

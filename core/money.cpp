@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -14,59 +13,27 @@ namespace core {
 
 namespace {
 
-// The numeric field of a picture: [$$] {# or ,} [. {#}], as positions start..end.
-struct Field {
-    size_t start = 0;
-    size_t end = 0;
-    bool floatingDollar = false;
-    bool thousands = false;
-    bool point = false;
-    int decimals = 0;
-};
-
-bool StartsField(std::string_view picture, size_t i) {
-    char next = i + 1 < picture.size() ? picture[i + 1] : '\0';
-    return picture[i] == '#' || (picture[i] == '$' && next == '$') ||
-           (picture[i] == '.' && next == '#');
-}
-
-bool FindField(std::string_view picture, Field& field) {
-    size_t i = 0;
-    while (i < picture.size() && !StartsField(picture, i)) ++i;
-    if (i == picture.size()) return false;
-    field.start = i;
-    if (picture[i] == '$') {
-        field.floatingDollar = true;
-        i += 2;
-    }
-    for (; i < picture.size() && (picture[i] == '#' || picture[i] == ','); ++i) {
-        field.thousands = field.thousands || picture[i] == ',';
-    }
-    if (i < picture.size() && picture[i] == '.') {
-        field.point = true;
-        for (++i; i < picture.size() && picture[i] == '#'; ++i) ++field.decimals;
-    }
-    field.end = i;
-    return true;
-}
-
 struct Rounded {
     std::string integer;   // without leading zeros, empty for 0
     std::string fraction;  // exactly the field's decimals
 };
 
-// The value as whole units of its last decimal when it is the double nearest to such a
-// number of at most 15 digits: its 15-digit decimal form is then those digits, so they
-// are the rounded digits too.
-bool WholeUnits(double magnitude, int decimals, long long& units) {
-    constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
-    if (decimals >= static_cast<int>(std::size(kPowers))) return false;
-    const double scaled = magnitude * kPowers[decimals];
-    if (!(scaled < 1e15)) return false;
-    // Rounded without a library call: a value the sum rounds wrongly is no whole
-    // number of units and fails the test below as well.
+constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// Magnitude x 10^places as whole units, rounded half away from zero on the value's
+// 15-digit decimal form, for the values whose product lies far from a half: the 15-digit
+// form, within 5e-15 of the value, then rounds to the same whole number as the product.
+// False for the values near a half, for more places or larger products (and for NaN).
+bool QuickUnits(double magnitude, int places, long long& units) {
+    constexpr double kQuickBelow = 1e12;  // whole numbers well inside 15 digits
+    if (places < 0 || places >= static_cast<int>(std::size(kPowersOfTen))) return false;
+    const double scaled = magnitude * kPowersOfTen[places];
+    if (!(scaled < kQuickBelow)) return false;
+    const double fraction = scaled - static_cast<double>(static_cast<long long>(scaled));
+    // Rounded by the sum, without waiting for the test: only a product near a half,
+    // which the test turns away, could be rounded wrongly by it.
     units = static_cast<long long>(scaled + 0.5);
-    return static_cast<double>(units) / kPowers[decimals] == magnitude;
+    return std::fabs(fraction - 0.5) > scaled * 1e-14;
 }
 
 // Magnitude x 10^decimals as whole digits, rounded half away from zero on the value's
@@ -74,7 +41,7 @@ bool WholeUnits(double magnitude, int decimals, long long& units) {
 // rounds the way it was typed.
 std::string ScaledDigits(double magnitude, int decimals) {
     long long units = 0;
-    if (WholeUnits(magnitude, decimals, units)) return std::to_string(units);
+    if (QuickUnits(magnitude, decimals, units)) return std::to_string(units);
     constexpr int kDigits = 15;
     DecimalDigits decimal = SignificantDigits(magnitude, kDigits);
     long long keep = static_cast<long long>(decimal.exponent) + 1 + decimals;
@@ -128,23 +95,47 @@ struct FieldDigits {
     std::string_view fraction;
 };
 
-// A value of whole units of the field's last decimal, as an amount of whole cents is,
-// has those units for its rounded digits: they are written into buffer straight,
-// without the 15-digit decimal form. Other values are rounded into rounded.
+// The digits of a number written leftwards from end, two a step: the divisions, each
+// waiting for the one before, are half as many. Zero writes none.
+char* DigitsBefore(char* end, unsigned long long number) {
+    static constexpr std::array<char, 200> kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[2 * i] = static_cast<char>('0' + i / 10);
+            pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
+    const auto putPair = [&end](size_t pair) {
+        end -= 2;
+        end[0] = kPairs[2 * pair];
+        end[1] = kPairs[2 * pair + 1];
+    };
+    for (; number >= 100; number /= 100) putPair(number % 100);
+    if (number >= 10) {
+        putPair(number);
+    } else if (number > 0) {
+        *--end = static_cast<char>('0' + number);
+    }
+    return end;
+}
+
+// The rounded digits of most values (of every amount of whole cents) are their quick
+// units, written into buffer straight, from its end, without the 15-digit decimal form.
+// The values near a half are rounded into rounded.
 FieldDigits RoundForField(double magnitude, int decimals, std::array<char, 32>& buffer,
                           Rounded& rounded) {
     long long units = 0;
-    if (!WholeUnits(magnitude, decimals, units)) {
+    if (!QuickUnits(magnitude, decimals, units)) {
         rounded = RoundToDecimals(magnitude, decimals);
         return {rounded.integer, rounded.fraction};
     }
-    std::fill_n(buffer.begin(), decimals, '0');  // the zeros of a value below one
-    const char* end =
-        std::to_chars(buffer.data() + decimals, buffer.data() + buffer.size(), units).ptr;
-    const std::string_view all(buffer.data(), static_cast<size_t>(end - buffer.data()));
-    std::string_view integer = all.substr(0, all.size() - decimals);
-    integer.remove_prefix(std::min(integer.find_first_not_of('0'), integer.size()));
-    return {integer, all.substr(all.size() - decimals)};
+    char* const end = buffer.data() + buffer.size();
+    char* const point = end - decimals;
+    char* first = DigitsBefore(end, static_cast<unsigned long long>(units));
+    while (first > point) *--first = '0';  // a value below one: zeros after the point
+    return {std::string_view(first, static_cast<size_t>(point - first)),
+            std::string_view(point, static_cast<size_t>(decimals))};
 }
 
 // A copy of a few characters, without a library call for each.
@@ -159,68 +150,59 @@ char* CopyShort(std::string_view from, char* to) {
 // wide; the picture's text before and after it around it. A picture without a numeric
 // field is copied as it stands. The text is made in one piece.
 std::string FormatUsing(std::string_view picture, double value) {
+    return FormatUsing(Picture(picture), value);
+}
+
+std::string FormatUsing(const Picture& picture, double value) {
     std::string text;
     AppendUsing(text, picture, value);
     return text;
 }
 
-void AppendUsing(std::string& out, std::string_view picture, double value) {
-    Field field;
-    if (!FindField(picture, field)) {
-        out += picture;
+void AppendUsing(std::string& out, const Picture& picture, double value) {
+    if (!picture.hasField) {
+        out += picture.text;
         return;
     }
     const double finite = Finite(value);
     std::array<char, 32> buffer;
     Rounded rounded;
-    const FieldDigits digits = RoundForField(std::fabs(finite), field.decimals, buffer, rounded);
+    const FieldDigits digits = RoundForField(std::fabs(finite), picture.decimals, buffer, rounded);
     const bool zero =
         digits.integer.empty() && digits.fraction.find_first_not_of('0') == std::string_view::npos;
     const bool negative = finite < 0 && !zero;
-    const std::string grouped = field.thousands ? GroupThousands(digits.integer) : std::string();
-    std::string_view integer = field.thousands ? grouped : digits.integer;
-    const size_t width = field.end - field.start;
-    const size_t head = (negative ? 1 : 0) + (field.floatingDollar ? 1 : 0);
-    const size_t tail = field.point ? 1 + digits.fraction.size() : 0;
+    const std::string grouped = picture.thousands ? GroupThousands(digits.integer) : std::string();
+    std::string_view integer = picture.thousands ? grouped : digits.integer;
+    const size_t width = picture.end - picture.start;
+    const size_t head = (negative ? 1 : 0) + (picture.floatingDollar ? 1 : 0);
+    const size_t tail = picture.point ? 1 + digits.fraction.size() : 0;
     // The "0" before the point of a value below 1 gives way when the field is full.
-    if (integer.empty() && !(field.point && head + 1 + tail > width)) integer = "0";
+    if (integer.empty() && !(picture.point && head + 1 + tail > width)) integer = "0";
     const size_t length = head + integer.size() + tail;
     const size_t size = length > width ? length + 1 : width;
-    const std::string_view after = picture.substr(field.end);
+    const std::string_view after = picture.text.substr(picture.end);
     const size_t from = out.size();
-    out.resize(from + field.start + size + after.size(), ' ');
-    char* to = CopyShort(picture.substr(0, field.start), out.data() + from);
+    out.resize(from + picture.start + size + after.size(), ' ');
+    char* to = CopyShort(picture.text.substr(0, picture.start), out.data() + from);
     if (length > width) *to = '%';
     to += size - length;
     if (negative) *to++ = '-';
-    if (field.floatingDollar) *to++ = '$';
+    if (picture.floatingDollar) *to++ = '$';
     to = CopyShort(integer, to);
-    if (field.point) {
+    if (picture.point) {
         *to++ = '.';
         to = CopyShort(digits.fraction, to);
     }
     CopyShort(after, to);
 }
 
-// Most amounts times 10^places lie far from a half: their 15-digit form, within 5e-15
-// of them, then rounds to the same whole number, and dividing that by 10^places gives
-// the value its text reads as. Only values near a half need the digits.
+// Most amounts times 10^places lie far from a half: their whole units over 10^places
+// are then the value the rounded text reads as. Only values near a half need the digits.
 double RoundTo(double value, int places) {
-    static constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    constexpr int kQuickPlaces = 9;
-    constexpr double kQuickBelow = 1e12;  // whole numbers well inside 15 digits
-    if (places >= 0 && places <= kQuickPlaces) {
-        const double scale = kPowersOfTen[places];
-        const double scaled = std::fabs(value) * scale;
-        if (scaled < kQuickBelow) {  // false for NaN
-            const auto below = static_cast<long long>(scaled);
-            const double fraction = scaled - static_cast<double>(below);
-            if (std::fabs(fraction - 0.5) > scaled * 1e-14) {
-                const long long whole = below + (fraction > 0.5 ? 1 : 0);
-                return whole == 0 ? 0 : std::copysign(static_cast<double>(whole) / scale, value);
-            }
-        }
-    }
+    long long units = 0;
+    if (QuickUnits(std::fabs(value), places, units))
+        return units == 0 ? 0
+                          : std::copysign(static_cast<double>(units) / kPowersOfTen[places], value);
     return TextToNumber(RoundedText(value, places));
 }
 
@@ -237,32 +219,31 @@ std::string RoundedText(double value, int places) {
 // read here digit by digit: their whole cents over 100 are the value the text reads
 // as, already rounded. Other texts take the general reading.
 double AmountValue(std::string_view text) {
-    constexpr int kExactDigits = 15;
+    constexpr size_t kExactDigits = 15;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     if (i == text.size()) return 0;
     const bool negative = text[i] == '-';
     if (text[i] == '-' || text[i] == '+') ++i;
     long long digits = 0;
-    int count = 0;
-    int decimals = -1;  // none before the point
-    for (; i < text.size() && count <= kExactDigits; ++i) {
-        if (text[i] == '.' && decimals < 0) {
-            decimals = 0;
-        } else if (text[i] >= '0' && text[i] <= '9') {
+    size_t integers = 0, decimals = 0;
+    for (; i < text.size() && isDigit(text[i]) && integers < kExactDigits; ++i, ++integers)
+        digits = digits * 10 + (text[i] - '0');
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && isDigit(text[i]) && decimals < 3 &&
+                  integers + decimals < kExactDigits;
+             ++i, ++decimals)
             digits = digits * 10 + (text[i] - '0');
-            ++count;
-            if (decimals >= 0) ++decimals;
-        } else {
-            break;
-        }
     }
+    // A digit still to come (more than 15) or a third decimal takes the general reading.
     const char next = i < text.size() ? text[i] : ' ';
     const bool exponent = next == 'E' || next == 'e' || next == 'D' || next == 'd';
-    if (count > kExactDigits || decimals > 2 || exponent) return RoundTo(TextToNumber(text), 2);
+    if (isDigit(next) || decimals > 2 || exponent) return RoundTo(TextToNumber(text), 2);
     if (digits == 0) return 0;
-    constexpr double kScales[] = {1, 10, 100};
-    const double value = static_cast<double>(digits) / kScales[std::max(decimals, 0)];
+    static constexpr double kScales[] = {1, 10, 100};
+    const double whole = static_cast<double>(digits);
+    const double value = decimals == 0 ? whole : whole / kScales[decimals];
     return negative ? -value : value;
 }
 

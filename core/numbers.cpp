@@ -19,7 +19,20 @@ bool IsDigit(char c) {
 // texts have no form for them.
 double Finite(double value, double largest) {
     if (std::isnan(value)) return 0;
-    return std::fmax(-largest, std::fmin(largest, value));
+    return std::clamp(value, -largest, largest);
+}
+
+// The value as the precision holds it: single precision makes it a float.
+double Shown(double value, Precision precision) {
+    return precision == Precision::Single ? static_cast<float>(Finite(value, FLT_MAX))
+                                          : Finite(value, DBL_MAX);
+}
+
+// A whole number within the significant digits is its digits: the form every record
+// and invoice number takes, without the long way round.
+bool IsShortWhole(double shown, Precision precision) {
+    const double limit = precision == Precision::Single ? 1e7 : 1e16;
+    return std::fabs(shown) < limit && static_cast<double>(static_cast<long long>(shown)) == shown;
 }
 
 std::string ExponentForm(const DecimalDigits& decimal, char letter) {
@@ -114,14 +127,11 @@ DecimalDigits SignificantDigits(double magnitude, int count) {
 // leading digit is no further right than the third decimal (.001 is fixed, .0001 is
 // "1E-04", .01234567 is "1.234567E-02"); from 10^precision on, the exponent form is used.
 std::string NumberText(double value, Precision precision) {
-    bool single = precision == Precision::Single;
-    int significant = single ? 7 : 16;
-    double shown = single ? static_cast<float>(Finite(value, FLT_MAX)) : Finite(value, DBL_MAX);
+    const bool single = precision == Precision::Single;
+    const int significant = single ? 7 : 16;
+    const double shown = Shown(value, precision);
     if (shown == 0) return "0";
-    // A whole number within the significant digits is its digits: the form every
-    // record and invoice number takes, without the long way round.
-    const double limit = single ? 1e7 : 1e16;
-    if (std::fabs(shown) < limit && shown == std::trunc(shown)) {
+    if (IsShortWhole(shown, precision)) {
         char digits[24];
         char* end =
             std::to_chars(digits, digits + sizeof digits, static_cast<long long>(shown)).ptr;
@@ -144,11 +154,17 @@ std::string SignedNumberText(double value, Precision precision) {
 }
 
 std::string PrintedNumber(double value, Precision precision) {
-    const std::string text = NumberText(value, precision);
-    std::string printed;
-    printed.reserve(text.size() + 2);
-    if (text[0] != '-') printed += ' ';
-    printed += text;
+    const double shown = Shown(value, precision);
+    if (IsShortWhole(shown, precision)) {  // " 12 " or "-12 " straight from the digits
+        char text[24];
+        text[0] = ' ';
+        char* end =
+            std::to_chars(text + 1, text + sizeof text - 1, static_cast<long long>(shown)).ptr;
+        *end++ = ' ';
+        return std::string(shown < 0 ? text + 1 : text, end);
+    }
+    std::string printed = NumberText(value, precision);
+    if (printed[0] != '-') printed.insert(printed.begin(), ' ');
     printed += ' ';
     return printed;
 }
@@ -159,8 +175,8 @@ namespace {
 // power of ten: both are exact doubles, so their quotient is the value the text reads as,
 // rounded once, as from_chars rounds it. Nothing for any other text.
 std::optional<double> PlainDecimal(std::string_view text) {
-    constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     constexpr int kMostDigits = 15;
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
@@ -183,7 +199,9 @@ std::optional<double> PlainDecimal(std::string_view text) {
     if (count == 0) return std::nullopt;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd'))
         return std::nullopt;
-    const double value = static_cast<double>(digits) / kPowers[decimals];
+    // A whole number, a record or invoice number, spares the division.
+    const double whole = static_cast<double>(digits);
+    const double value = decimals == 0 ? whole : whole / kPowers[decimals];
     return negative ? -value : value;
 }
 

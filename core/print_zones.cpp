@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/items.h"
 #include "core/numbers.h"
 
 namespace core {
@@ -19,18 +18,21 @@ bool IsControl(char c) {
 
 // Eight characters at a time: a word has a byte below 32 when subtracting 32 from
 // each byte borrows into a byte that had its top bit clear, and a byte 127 when the
-// word XOR 127s has a zero byte.
+// word XOR 127s has a zero byte. The last eight may overlap the ones before them, so
+// that no character is left to look at one by one.
 bool HasControl(std::string_view text) {
     constexpr uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
+    if (text.size() < sizeof(uint64_t)) return std::any_of(text.begin(), text.end(), IsControl);
+    const auto controlAt = [text](size_t i) {
         uint64_t word;
         std::memcpy(&word, text.data() + i, sizeof word);
         const uint64_t deletes = word ^ (kOnes * 127);
-        if (((word - kOnes * ' ') & ~word & kTops) | ((deletes - kOnes) & ~deletes & kTops))
-            return true;
-    }
-    return std::any_of(text.begin() + i, text.end(), IsControl);
+        return (((word - kOnes * ' ') & ~word & kTops) | ((deletes - kOnes) & ~deletes & kTops)) !=
+               0;
+    };
+    for (size_t i = 0; i + sizeof(uint64_t) < text.size(); i += sizeof(uint64_t))
+        if (controlAt(i)) return true;
+    return controlAt(text.size() - sizeof(uint64_t));
 }
 
 }  // namespace
@@ -109,8 +111,10 @@ void PrintLayout::NextZone() {
     PutBlanks(next - column_);
 }
 
+// A character at a time: a line end is too short to be worth a copy's call.
 void PrintLayout::EndLine() {
-    bytes_ += kLineEnd;
+    bytes_ += '\r';
+    bytes_ += '\n';
     column_ = 1;
 }
 

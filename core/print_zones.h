@@ -46,6 +46,10 @@ class PrintLayout {
     int Column() const { return column_; }
     // The bytes laid out so far, handed over and cleared.
     std::string Take();
+    // The same for a report that hands over many parts: the bytes are looked at where
+    // they stand, then cleared, and the next ones reuse their room.
+    std::string_view Bytes() const { return bytes_; }
+    void ClearBytes() { bytes_.clear(); }
 
   private:
     // Characters at the print column, going on at a new line each time the line is full.

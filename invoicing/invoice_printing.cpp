@@ -26,7 +26,7 @@ namespace {
 
 namespace key = console::key;
 
-constexpr std::string_view kAmount = "$######.##";
+constexpr core::Picture kAmount{"$######.##"};
 constexpr std::string_view kDefaultClosing = "THANK YOU FOR YOUR VALUED PATRONAGE!";
 constexpr std::array<int, 5> kDescriptionLines = {7, 9, 11, 13, 15};
 constexpr std::array<int, 3> kRemarkLines = {17, 18, 19};
@@ -55,7 +55,8 @@ const std::string& Field(int field) {
 }
 
 void DashLine(core::PrintLayout& layout) {
-    layout.Line(std::string(80, '-'));
+    static const std::string kDashes(80, '-');
+    layout.Line(kDashes);
 }
 
 // --- the page header ---
@@ -202,8 +203,9 @@ double CodeItems(Printout& out) {
         layout.Tab(55);
         layout.Text(Amount(core::TextToNumber(item.price)));
         layout.Tab(68);
-        layout.Line(Amount(Extension(item)));
-        total += Extension(item);
+        const double extension = Extension(item);
+        layout.Line(Amount(extension));
+        total += extension;
     }
     return total;
 }

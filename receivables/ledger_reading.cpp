@@ -1,7 +1,6 @@
 #include "receivables/ledger_reading.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <fstream>
 #include <utility>
@@ -14,8 +13,6 @@
 namespace receivables {
 
 namespace {
-
-constexpr size_t kItemsPerEntry = 9;
 
 std::string WithoutTrailingBlanks(std::string bytes) {
     const size_t end = bytes.find_last_not_of(" \r\n\x1a");
@@ -51,7 +48,7 @@ LedgerReader LedgerReader::FromFile(const std::string& path) {
 }
 
 bool LedgerReader::Next(LedgerEntry& entry) {
-    std::array<std::string_view, kItemsPerEntry> items;
+    auto& items = entryItems_;
     for (size_t i = 0; i < kItemsPerEntry; ++i) {
         if (items_.AtEnd()) {
             cutShort_ = i > 0;

@@ -3,6 +3,7 @@
 // non-taxable, taxable and sales-tax shares), taken one by one whatever the lines.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -11,13 +12,15 @@
 namespace receivables {
 
 // An entry as the reports use it: the account upper case without its trailing blanks,
-// the amount and the shares rounded to cents, the record number a whole number.
+// the amount and the shares rounded to cents, the record number a whole number. The
+// date, the method and the invoice number stand in the reader's bytes: they are valid
+// while the reader lives.
 struct LedgerEntry {
-    std::string date;
+    std::string_view date;
     std::string account;
     double amount = 0;
-    std::string method;
-    std::string invoice;
+    std::string_view method;
+    std::string_view invoice;
     long long record = 0;
     double nonTaxable = 0;
     double taxable = 0;
@@ -37,7 +40,12 @@ class LedgerReader {
     bool CutShort() const { return cutShort_; }
 
   private:
+    static constexpr size_t kItemsPerEntry = 9;
+
     core::ItemReader items_;
+    // The items of the entry being read: held here, so that they are not cleared again
+    // for every entry.
+    std::array<std::string_view, kItemsPerEntry> entryItems_;
     bool cutShort_ = false;
 };
 

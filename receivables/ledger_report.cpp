@@ -28,10 +28,13 @@ namespace key = console::key;
 
 constexpr int kWhite = 15;
 constexpr int kMonths = 12;
-constexpr std::string_view kMoney = "$#####.##";
-constexpr std::string_view kMoneyBlanks = "$#####.##  ";
-constexpr std::string_view kYearMoney = "$######.##";
-constexpr std::string_view kYearMoneyBlanks = "$######.##  ";
+// A month's paper goes to the printer a part at a time: its room is reused and stays
+// small, however long the month.
+constexpr size_t kPaperPart = 64 * 1024;
+constexpr core::Picture kMoney{"$#####.##"};
+constexpr core::Picture kMoneyBlanks{"$#####.##  "};
+constexpr core::Picture kYearMoney{"$######.##"};
+constexpr core::Picture kYearMoneyBlanks{"$######.##  "};
 
 struct Totals {
     double nonTaxable = 0;
@@ -43,7 +46,7 @@ struct Totals {
 // The pictures of a line's four figures (non-taxable, taxable, tax, payment) and, on
 // paper, the blanks behind the first and behind each of the others.
 struct FigureForms {
-    std::array<std::string_view, 4> pictures;
+    std::array<core::Picture, 4> pictures;
     int firstGap = 2;
     int gap = 2;
 };
@@ -185,10 +188,12 @@ void ShowMissing(const Month& month) {
 
 // The bytes laid out so far go to the printer; after a failure nothing more is sent.
 void SendPaper(Report& report) {
-    const std::string bytes = report.paper.Take();
-    if (report.printerFailed || bytes.empty()) return;
-    report.printed = true;
-    if (!shell::SendToPrinter(bytes)) report.printerFailed = true;
+    const std::string_view bytes = report.paper.Bytes();
+    if (!report.printerFailed && !bytes.empty()) {
+        report.printed = true;
+        if (!shell::SendToPrinter(bytes)) report.printerFailed = true;
+    }
+    report.paper.ClearBytes();
 }
 
 bool Included(const Report& report, const LedgerEntry& entry) {
@@ -389,6 +394,7 @@ void ReportEntries(Report& report, const Month& month, Totals& totals) {
         Add(totals, SharesOf(entry));
         if (report.printer) {
             PrintEntry(report, entry);
+            if (report.paper.Bytes().size() >= kPaperPart) SendPaper(report);
         } else {
             ShowEntry(entry);
         }

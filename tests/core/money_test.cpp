@@ -92,6 +92,21 @@ TEST(FormatUsing, HugeValuesStayWhole) {
     EXPECT_EQ(FormatUsing("##.##", INFINITY).substr(0, 4), "%179");
 }
 
+// A picture taken apart once, as a report keeps it for its lines: the field found where
+// the text has it, and each value put behind what the line holds already.
+TEST(FormatUsing, PictureTakenApartOnce) {
+    constexpr Picture kMoney("$#####.##  ");
+    static_assert(kMoney.hasField && kMoney.start == 1 && kMoney.end == 9 && kMoney.point &&
+                  kMoney.decimals == 2 && !kMoney.floatingDollar && !kMoney.thousands);
+    std::string line = "PAID";
+    AppendUsing(line, kMoney, 12.5);
+    AppendUsing(line, kMoney, -3);
+    AppendUsing(line, kMoney, 123456.78);
+    EXPECT_EQ(line, "PAID$   12.50  $   -3.00  $%123456.78  ");
+    EXPECT_EQ(FormatUsing(Picture(" Unit Price: $$####.##"), 19.99), " Unit Price:    $19.99");
+    EXPECT_EQ(FormatUsing(Picture("no field"), 5), "no field");
+}
+
 // Every amount of whole cents the reports print, against the C library's own
 // rounding of such values (exact for them): right-aligned, "$" in front or floating.
 TEST(FormatUsing, WholeCentsInTheReportsPictures) {

@@ -123,6 +123,31 @@ TEST_F(LedgerReport, AMonthOnPaper) {
     EXPECT_EQ(platform.printJobs, 1);
 }
 
+// A month longer than the part the printer is handed at a time: every entry once, in
+// order, one header and one job.
+TEST_F(LedgerReport, ALongMonthGoesToThePrinterWhole) {
+    constexpr int kEntries = 700;
+    std::string file, entries;
+    for (int i = 1; i <= kEntries; ++i) {
+        const std::string record = std::to_string(i);
+        file += Payment("061526", "33002      ", record);
+        entries += At({{1, "061526"}, {16, "33002"}, {48, "100001"}, {57, " " + record + " "}}) +
+                   "\r\n$   40.00  $   60.00    $    6.00    $  106.00    CHECK 1234\r\n\r\r\n";
+    }
+    folder.Write("0626.dat", file);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Choose('A', "", "06/26", 'p');
+    EXPECT_TRUE(AtSourcePrompt()) << platform.Screen();
+    const std::string expected =
+        "\r\n\r\nAccounts received activity for 06/26  \r\n" + kDashes +
+        At({{1, "Non-taxable"}, {16, "Taxable"}, {26, " Tax"}, {40, "Pymt."}, {57, "Rec #"}}) +
+        "\r\n\r\r\n" + entries + std::string(75, '-') + "\r\n   TOTALS:\r\n" +
+        "$28000.00  $42000.00    $ 4200.00    $74200.00\r\n\r\r\n\r\r\n\r\r\n\x0c\r\n";
+    ASSERT_GT(expected.size(), 64u * 1024);
+    EXPECT_EQ(platform.printed, expected);
+    EXPECT_EQ(platform.printJobs, 1);
+}
+
 // Texts too long for their columns, a figure too wide for its picture and a control
 // character: each goes on as the print layout puts it, the next entry at its columns.
 TEST_F(LedgerReport, EntriesThatDoNotFitTheirColumnsOnPaper) {

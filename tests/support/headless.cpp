@@ -325,6 +325,7 @@ int64_t Platform::Milliseconds() const {
 
 void Platform::NotePauseScreen() {
     constexpr size_t kMostScreens = 1000;
+    if (!pauseScreensNoted_) return;
     std::string screen = Rows();
     if (pauseScreens.size() < kMostScreens &&
         (pauseScreens.empty() || pauseScreens.back() != screen))

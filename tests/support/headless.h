@@ -105,6 +105,9 @@ class Platform {
     void AddProgram(const std::string& name) { programs_.insert(name); }
     // The programs are there but cannot be started (exec fails).
     void SetStartFails(bool fails) { startFails_ = fails; }
+    // Off in the benchmarks: a program on a real terminal does not pay for the copies
+    // of the screen that pauseScreens keeps for the tests.
+    void SetPauseScreensNoted(bool noted) { pauseScreensNoted_ = noted; }
 
     std::string printed;                // bytes sent to the printer
     int printJobs = 0;                  // jobs ended
@@ -165,6 +168,7 @@ class Platform {
     int64_t freeMemory_ = 28 * 1000;
     std::set<std::string> programs_;
     bool startFails_ = false;
+    bool pauseScreensNoted_ = true;
 
     bool threaded_ = false;
     bool idle_ = false;
