@@ -12,6 +12,7 @@
 #include "core/texts.h"
 #include "lists/search_screens.h"
 #include "platform/devices.h"
+#include "platform/input.h"
 #include "shop/printing.h"
 #include "shop/settings_files.h"
 
@@ -37,24 +38,42 @@ void ShowHeld(HeldRecords& held, const std::function<void(int)>& show) {
     held.recordNumbers.clear();
 }
 
-void ShowLines(std::string_view bytes) {
+namespace {
+
+// The lines of laid-out bytes, each without its line end.
+std::vector<std::string_view> LinesOf(std::string_view bytes) {
     std::vector<std::string_view> lines;
     size_t start = 0;
     for (size_t end = bytes.find("\r\n"); end != std::string_view::npos;
          start = end + 2, end = bytes.find("\r\n", start))
         lines.push_back(bytes.substr(start, end - start));
-    console::PrintLines(lines);
+    return lines;
+}
+
+}  // namespace
+
+void ShowLines(std::string_view bytes) {
+    console::PrintLines(LinesOf(bytes));
+}
+
+void ListLines(std::string_view bytes) {
+    for (const std::string_view line : LinesOf(bytes)) console::ListLine(line);
 }
 
 bool Send(Listing& listing, std::string_view bytes) {
-    if (shell::SendToPrinter(bytes)) return true;
+    if (platform::AddToPrint(listing.printing, bytes)) return true;
     listing.printerFailed = true;
     listing.aborted = true;
     return false;
 }
 
+bool LookDue(Listing& listing) {
+    return platform::LookDue(listing.looks);
+}
+
 void EndPrinting(Listing& listing) {
     if (!listing.hardCopy) return;
+    if (!platform::FlushPrint(listing.printing)) listing.printerFailed = true;
     shell::NamePrintJob("report");
     if (!shell::FinishPrintJob()) listing.printerFailed = true;
 }

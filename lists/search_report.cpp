@@ -116,9 +116,10 @@ void ShowRecordAgain(int recordNumber) {
     ShowRecord(records.record, recordNumber, FiguresOf(records.record));
 }
 
-// The keys between records: pause, speed and abort. The screen is drawn before the
-// terminal shows it or a key is answered.
+// The keys between records: pause, speed and abort; in fast mode only when a look is
+// due. The screen is drawn before the terminal shows it or a key is answered.
 void ReadListingKey(Listing& listing, HeldRecords& held) {
+    if (listing.fast && !LookDue(listing)) return;
     if (!listing.fast || platform::LookShowsDisplay()) ShowHeld(held, ShowRecordAgain);
     const int16_t code = console::UpperCaseKey(listing.fast ? console::ReadTypedKeyNoWait()
                                                             : console::ReadTypedKey());
@@ -132,6 +133,7 @@ void ReadListingKey(Listing& listing, HeldRecords& held) {
             while (console::ReadTypedKey() != key::Enter) {
             }
             console::PrintLine();
+            listing.looks = {};  // the time paused has passed: the next look is due
             break;
         case 'S':
             listing.fast = false;
