@@ -1,9 +1,11 @@
-// bench_report_in_process search|sort-summary|sort-report: one report of q84mn run
+// bench_report_in_process search|sort-summary|sort-report|none: one report of q84mn run
 // whole in this process, on the data folder it is started in, with the keys that
 // report_in_terminal.py types into the real program in a terminal. The screen is the
 // headless one, the printer the real spool printer (the file lpt1.prn there),
 // so that the two whole runs, timed against each other from outside, differ only in
-// the terminal.
+// the terminal. On standard error it tells the milliseconds from the key that starts
+// the report to its end, as the terminal run does.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -25,7 +27,9 @@ void Menu(headless::Platform& p, char letter, int row) {
     p.Key(key::Enter);
 }
 
-// Each step waits for the program to wait, as the user at the terminal does.
+// Each step waits for the program to wait, as the user at the terminal does. Where a
+// screen takes Esc or a click, the terminal run clicks (a lone Esc waits out the
+// terminal's escape time), and so does this one.
 void Then(headless::Platform& p, const std::function<void()>& keys) {
     if (!p.WaitIdle()) {
         std::fprintf(stderr, "q84mn ended early:\n%s\n", p.Screen().c_str());
@@ -34,8 +38,19 @@ void Then(headless::Platform& p, const std::function<void()>& keys) {
     keys();
 }
 
+// The step whose keys start the report, timed to the next wait: its end.
+void ThenTimed(headless::Platform& p, const std::function<void()>& keys) {
+    Then(p, keys);
+    const auto start = std::chrono::steady_clock::now();
+    p.WaitIdle();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::fprintf(stderr, "report %.1f ms\n", took.count());
+}
+
 // NAME is item 3 of the Search and sOrt columns; "A" is in about two names in three.
+// "none" is the start and the exit alone, what every whole run costs.
 const std::map<std::string, Steps> kReports = {
+    {"none", [](headless::Platform&) {}},
     {"search",
      [](headless::Platform& p) {
          Then(p, [&] { Menu(p, 'S', 3); });
@@ -45,16 +60,16 @@ const std::map<std::string, Steps> kReports = {
              p.Key(key::Enter);
          });
          Then(p, [&] { p.Key('H'); });
-         Then(p, [&] { p.Key('D'); });
+         ThenTimed(p, [&] { p.Key('D'); });
          Then(p, [&] { p.Key(key::Enter); });
-         Then(p, [&] { p.Key(key::Esc); });
+         Then(p, [&] { p.Click(12, 40); });
      }},
     {"sort-summary",
      [](headless::Platform& p) {
          Then(p, [&] { Menu(p, 'O', 3); });
          Then(p, [&] { p.Key('2'); });
-         Then(p, [&] { p.Key('H'); });
-         Then(p, [&] { p.Key(key::Esc); });
+         ThenTimed(p, [&] { p.Key('H'); });
+         Then(p, [&] { p.Click(24, 60); });
      }},
     {"sort-report",
      [](headless::Platform& p) {
@@ -62,7 +77,7 @@ const std::map<std::string, Steps> kReports = {
          Then(p, [&] { p.Key('2'); });
          Then(p, [&] { p.Key('D'); });
          Then(p, [&] { p.Key('H'); });
-         Then(p, [&] { p.Key('D'); });
+         ThenTimed(p, [&] { p.Key('D'); });
          Then(p, [&] { p.Key(key::Enter); });
      }},
 };
@@ -72,7 +87,8 @@ const std::map<std::string, Steps> kReports = {
 int main(int argc, char** argv) {
     const auto report = argc == 2 ? kReports.find(argv[1]) : kReports.end();
     if (report == kReports.end()) {
-        std::fprintf(stderr, "usage: bench_report_in_process search|sort-summary|sort-report\n");
+        std::fprintf(stderr,
+                     "usage: bench_report_in_process search|sort-summary|sort-report|none\n");
         return 2;
     }
     // Emptied first, as the terminal run empties it.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs one report of q84mn whole, in a terminal, as a user at a shop's terminal would.
 
-    report_in_terminal.py PROGRAM FOLDER search|sort-summary|sort-report
+    report_in_terminal.py PROGRAM FOLDER search|sort-summary|sort-report|none
 
 q84mn starts in a pseudo-terminal of 80 x 25 on FOLDER (a large sample shop made by
 sample_shop --size large), takes the keys of the report from the title screen on,
@@ -20,11 +20,18 @@ import sys
 import termios
 import time
 
-ENTER, ESC, DOWN = b"\r", b"\x1b", b"\x1b[B"
+ENTER, DOWN = b"\r", b"\x1b[B"
 
 
 def alt(letter):
     return b"\x1b" + letter.encode()
+
+
+# A left click on the cell, as the terminal reports press and release. It stands for
+# Esc where a screen takes either: a lone Esc waits out the terminal's escape time.
+def click(row, column):
+    at = f"{column};{row}".encode()
+    return b"\x1b[<0;" + at + b"M" + b"\x1b[<0;" + at + b"m"
 
 
 # Each step: the text the screen shows when the program waits, then the keys typed.
@@ -40,7 +47,9 @@ EXIT = [
     ("(Y)es / (N)o", b"Y"),
 ]
 # NAME is item 3 of the Search and sOrt columns; "A" is in about two names in three.
+# "none" is the start and the exit alone, what every whole run costs.
 REPORTS = {
+    "none": [],
     "search": [
         ("To start the menu", alt("s") + DOWN + DOWN + ENTER),
         ("for SEARCH", b" "),
@@ -48,13 +57,13 @@ REPORTS = {
         ("(D)isplay or (H)ardcopy", b"H"),
         ("(C)alculate only", b"D"),  # the report starts
         ("Press Any Key To Continue", ENTER),  # it has ended
-        ("Press <Esc> for main menu.", ESC),
+        ("Press <Esc> for main menu.", click(12, 40)),
     ],
     "sort-summary": [
         ("To start the menu", alt("o") + DOWN + DOWN + ENTER),
         ("(2) Sort All Records", b"2"),
         ("Press (H)ard-copy", b"H"),  # the summary starts
-        ("(D)isplay or (H)ardcopy to continue", ESC),  # it has ended
+        ("(D)isplay or (H)ardcopy to continue", click(24, 60)),  # it has ended
     ],
     "sort-report": [
         ("To start the menu", alt("o") + DOWN + DOWN + ENTER),
@@ -65,8 +74,8 @@ REPORTS = {
         ("Press Any Key To Continue", ENTER),  # it has ended
     ],
 }
-# The steps whose keys start the report, and whose screen shows its end.
-REPORT_START = {"search": 4, "sort-summary": 2, "sort-report": 4}
+# The step of REPORTS whose keys start the report; the next one's screen shows its end.
+REPORT_START = {"search": 4, "sort-summary": 2, "sort-report": 4, "none": -1}
 
 
 def main(program, folder, report):
@@ -84,6 +93,7 @@ def main(program, folder, report):
     seen = b""
     steps = START + REPORTS[report] + EXIT
     started = ended = 0.0
+    start = len(START) + REPORT_START[report] if REPORT_START[report] >= 0 else -2
     for number, (text, keys) in enumerate(steps):
         wanted = text.encode()
         while wanted not in seen:
@@ -95,11 +105,11 @@ def main(program, folder, report):
             except OSError:
                 sys.exit(f"q84mn ended before {text!r}")
             seen = seen[-4096:] + chunk
-        if number == len(START) + REPORT_START[report] + 1:
+        if number == start + 1:
             ended = time.monotonic()
         seen = seen[seen.index(wanted) + len(wanted):]
         os.write(fd, keys)
-        if number == len(START) + REPORT_START[report]:
+        if number == start:
             started = time.monotonic()
     while True:  # the rest of the output, until the program ends
         try:
@@ -108,7 +118,8 @@ def main(program, folder, report):
         except OSError:
             break
     _, status = os.waitpid(pid, 0)
-    print(f"report {1000 * (ended - started):.1f} ms", file=sys.stderr)
+    if start >= 0:
+        print(f"report {1000 * (ended - started):.1f} ms", file=sys.stderr)
     sys.exit(os.waitstatus_to_exitcode(status))
 
 
