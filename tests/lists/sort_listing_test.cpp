@@ -238,6 +238,30 @@ TEST_F(SortScreens, EscEndsTheFullReport) {
     Finish();
 }
 
+// The clock runs while the report works: the Esc typed after the first look is seen
+// at a later one, and the paper has the records listed before it and nothing more.
+TEST_F(SortScreens, EscSeenAtALaterLookEndsTheFullReport) {
+    StartOnSortFixture();
+    Sort(customers::kName, '2');
+    Keys("d");
+    Keys("h");
+    platform.SetClockStep(5);
+    platform.Keys({'d', 'x', key::Esc});
+    Idle();
+    ASSERT_TRUE(Shows(" Press Any Key To Continue... ")) << platform.Screen();
+    EXPECT_TRUE(Shows(" Then routine was aborted...")) << platform.Screen();
+    int printed = 0;
+    for (size_t at = platform.printed.find("Rec# "); at != std::string::npos;
+         at = platform.printed.find("Rec# ", at + 1))
+        ++printed;
+    EXPECT_GT(printed, 1);
+    EXPECT_LT(printed, 12);
+    EXPECT_TRUE(Shows(core::PrintedNumber(printed) + " records were displayed. "))
+        << platform.Screen();
+    EXPECT_EQ(platform.printed.find("records were"), std::string::npos) << platform.printed;
+    Finish();
+}
+
 TEST_F(SortScreens, APrinterThatFailsStopsTheSummaryWithAMessage) {
     StartOnSortFixture();
     Sort(customers::kName, '2');
