@@ -84,22 +84,18 @@ void SortIndex() {
     customers::RenewPositions();
 }
 
-// A customer field of the file's bytes as ReadRecord reads it, upper case, in to.
-template <size_t N>
-std::string_view FieldAsRead(std::string_view stored, int field, std::array<char, N>& to) {
-    const std::string_view bytes = customers::FieldOf(stored, field).substr(0, N);
-    std::transform(bytes.begin(), bytes.end(), to.begin(), core::UpperCase);
-    return {to.data(), bytes.size()};
-}
-
-// Six lines whatever the label holds: its fields with text, trimmed, then empty lines.
+// Six lines whatever the label holds: its fields with text, trimmed and in upper case
+// as ReadRecord reads them, then empty lines. The blanks trimmed are the same either
+// side of the upper-casing, so only the bytes printed are upper-cased, in place.
 void AppendLabelText(std::string& texts, std::string_view stored, bool noAccount) {
-    std::array<char, 64> field;
     int lines = 0;
     for (size_t i = noAccount ? 1 : 0; i < kLabelFields.size(); ++i) {
-        const std::string_view line = core::Trimmed(FieldAsRead(stored, kLabelFields[i], field));
+        const std::string_view line = core::Trimmed(customers::FieldOf(stored, kLabelFields[i]));
         if (line.empty()) continue;
+        const size_t start = texts.size();
         core::AppendPrintable(texts, line);
+        std::transform(texts.begin() + static_cast<ptrdiff_t>(start), texts.end(),
+                       texts.begin() + static_cast<ptrdiff_t>(start), core::UpperCase);
         texts += kLineEnd;
         ++lines;
     }
@@ -127,7 +123,8 @@ Labels ReadLabels(bool noAccount) {
         Label& label = labels.byRecord[k];
         if (!label.marked) continue;
         const std::string_view stored = customers::ReadStoredRecord(k);
-        FieldAsRead(stored, customers::kName, label.name);
+        const std::string_view name = customers::FieldOf(stored, customers::kName);
+        std::transform(name.begin(), name.end(), label.name.begin(), core::UpperCase);
         label.start = labels.texts.size();
         AppendLabelText(labels.texts, stored, noAccount);
         label.length = labels.texts.size() - label.start;
