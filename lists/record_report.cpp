@@ -110,12 +110,21 @@ void LayOutSlots(core::PrintLayout& layout, const CustomerRecord& record, bool e
     }
 }
 
+// Each line made in one text, the amounts formatted straight into it: a report lays
+// out these lines for every record.
 void LayOutFigures(core::PrintLayout& layout, const RecordFigures& figures, bool extraGap) {
-    layout.Line("Invoice Amount: " + core::FormatUsing("$######.##", figures.invoices) +
-                "  Amount Collected: " + core::FormatUsing("$######.##", figures.collected));
-    layout.Line("Bal. Due " + core::FormatUsing("$######.##", figures.balance) +
-                (extraGap ? "    " : "") +
-                "    Sales Tax collected: " + core::FormatUsing("$####.##", figures.tax));
+    std::string line;
+    line.reserve(80);
+    line = "Invoice Amount: ";
+    core::AppendUsing(line, "$######.##", figures.invoices);
+    line += "  Amount Collected: ";
+    core::AppendUsing(line, "$######.##", figures.collected);
+    layout.Line(line);
+    line = "Bal. Due ";
+    core::AppendUsing(line, "$######.##", figures.balance);
+    line += extraGap ? "        Sales Tax collected: " : "    Sales Tax collected: ";
+    core::AppendUsing(line, "$####.##", figures.tax);
+    layout.Line(line);
 }
 
 void LayOutDivider(core::PrintLayout& layout) {
