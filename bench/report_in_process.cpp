@@ -1,6 +1,6 @@
 // bench_report_in_process search|sort-summary|sort-report|none: one report of q84mn run
 // whole in this process, on the data folder it is started in, with the keys that
-// report_in_terminal.py types into the real program in a terminal. The screen is the
+// bench_report_in_terminal types into the real program in a terminal. The screen is the
 // headless one, the printer the real spool printer (the file lpt1.prn there),
 // so that the two whole runs, timed against each other from outside, differ only in
 // the terminal. On standard error it tells the milliseconds from the key that starts
