@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lists/sort_listing.h"
@@ -120,6 +121,55 @@ TEST_F(SortScreens, SummaryOnPaperOrdersNamesByTheWholeFieldThenRecordNumber) {
     Key(key::Esc);
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
 }
+
+// A summary far longer than its window, its lines held until the terminal is to show
+// them: the window ends as printing every line would leave it, whether the clock
+// stands (only the last lines are drawn) or runs (some are drawn on the way).
+struct LongSummaryCase {
+    const char* name;
+    int64_t clockStep;
+};
+
+class LongSummary : public SortScreens, public ::testing::WithParamInterface<LongSummaryCase> {
+  protected:
+    static constexpr int kCount = 300;
+};
+
+TEST_P(LongSummary, EndsWithTheLastLinesInTheWindow) {
+    std::vector<std::string> records;
+    std::vector<std::pair<std::string, int>> sorted;
+    for (int k = 1; k <= kCount; ++k) {
+        const std::string name = "CUSTOMER," + std::to_string(k);
+        records.push_back(RecordImage({{1, "07-01-26"}, {2, std::to_string(k)}, {3, name}}));
+        sorted.emplace_back(name, k);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    Prepare(records);
+    Start();
+    Sort(customers::kName, '2');
+    platform.SetClockStep(GetParam().clockStep);
+    Keys("d");
+    ASSERT_TRUE(Shows("   Press (D)isplay or (H)ardcopy to continue... / <ESC> Main Menu  "))
+        << platform.Screen();
+    auto row = [&](int r) {
+        std::string text = platform.Text(r, 1, 80);
+        return text.erase(text.find_last_not_of(' ') + 1);
+    };
+    int end = 23;
+    while (end > 3 && row(end) != " 300  Records were sorted") --end;
+    ASSERT_GT(end, 3) << platform.Screen();
+    for (int r = end - 1, i = kCount - 1; r >= 3; --r, --i)
+        EXPECT_EQ(row(r), At({{1, core::PrintedNumber(sorted[i].second)}, {15, sorted[i].first}}))
+            << "row " << r << "\n"
+            << platform.Screen();
+    Key(key::Esc);
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, LongSummary,
+                         ::testing::Values(LongSummaryCase{"clock stands", 0},
+                                           LongSummaryCase{"clock runs", 3}),
+                         headless::CaseName());
 
 // TAX RATE holds numbers as text: blanks first, then "100" before "25".
 TEST_F(SortScreens, NumbersSortAsText) {
