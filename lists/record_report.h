@@ -35,6 +35,9 @@ struct Listing {
     bool printerFailed = false;
     int count = 0;
     RecordFigures totals;
+    // The layout of each record's paper, kept from record to record with the room its
+    // last bytes took.
+    core::PrintLayout paper;
     platform::PrintBlock printing;  // the paper's bytes not handed to the printer yet
     platform::KeyLooks looks;       // when the keyboard is looked at between records
 };

@@ -76,7 +76,7 @@ void ShowRecord(const CustomerRecord& record, int recordNumber, const RecordFigu
 
 void PrintRecord(Listing& listing, const CustomerRecord& record, int recordNumber,
                  const RecordFigures& figures) {
-    core::PrintLayout layout;
+    core::PrintLayout& layout = listing.paper;
     layout.Text(" " + NameLine(record) + " ");
     layout.Text("");
     layout.NextZone();

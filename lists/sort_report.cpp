@@ -104,7 +104,7 @@ void ShowRecord(const CustomerRecord& record, int recordNumber, const RecordFigu
 // The paper has the fields on the line of the record number and no divider.
 void PrintRecord(Listing& listing, const CustomerRecord& record, int recordNumber,
                  const RecordFigures& figures) {
-    core::PrintLayout layout;
+    core::PrintLayout& layout = listing.paper;
     layout.Text(AccountText(record));
     layout.NextZone();
     layout.Text(record.fields[customers::kDate]);
