@@ -130,7 +130,7 @@ std::string FieldOf(const SortTable& table, const SortEntry& entry) {
 
 // The fields come from the table: the records are not read again.
 void PrintSummaryLines(Listing& listing, const SortTable& table) {
-    core::PrintLayout layout;
+    core::PrintLayout& layout = listing.paper;
     for (const SortEntry& entry : table.entries) {
         layout.Number(entry.recordNumber);
         layout.NextZone();
