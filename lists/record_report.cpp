@@ -60,11 +60,22 @@ void ListLines(std::string_view bytes) {
     for (const std::string_view line : LinesOf(bytes)) console::ListLine(line);
 }
 
-bool Send(Listing& listing, std::string_view bytes) {
-    if (platform::AddToPrint(listing.printing, bytes)) return true;
+namespace {
+
+bool PrinterFailed(Listing& listing) {
     listing.printerFailed = true;
     listing.aborted = true;
     return false;
+}
+
+}  // namespace
+
+bool Send(Listing& listing, std::string_view bytes) {
+    return platform::AddToPrint(listing.printing, bytes) || PrinterFailed(listing);
+}
+
+bool PrintHeld(Listing& listing) {
+    return platform::FlushPrint(listing.printing) || PrinterFailed(listing);
 }
 
 bool LookDue(Listing& listing) {
@@ -73,7 +84,7 @@ bool LookDue(Listing& listing) {
 
 void EndPrinting(Listing& listing) {
     if (!listing.hardCopy) return;
-    if (!platform::FlushPrint(listing.printing)) listing.printerFailed = true;
+    PrintHeld(listing);
     shell::NamePrintJob("report");
     if (!shell::FinishPrintJob()) listing.printerFailed = true;
 }

@@ -64,6 +64,10 @@ void ListLines(std::string_view bytes);
 // Laid-out bytes to the printer, a block at a time. False, and the listing stops,
 // when the printer did not take them.
 bool Send(Listing& listing, std::string_view bytes);
+// The bytes held handed to the printer now, before the listing waits for the user:
+// the paper is as far as the screen. False, and the listing stops, when the printer
+// did not take them.
+bool PrintHeld(Listing& listing);
 // Whether the listing looks at the keyboard after this record (platform::LookDue).
 bool LookDue(Listing& listing);
 // Hands over the bytes held and ends the print job of a listing with hard copy; a

@@ -121,6 +121,7 @@ void ShowRecordAgain(int recordNumber) {
 void ReadListingKey(Listing& listing, HeldRecords& held) {
     if (listing.fast && !LookDue(listing)) return;
     if (!listing.fast || platform::LookShowsDisplay()) ShowHeld(held, ShowRecordAgain);
+    if (!listing.fast && !PrintHeld(listing)) return;
     const int16_t code = console::UpperCaseKey(listing.fast ? console::ReadTypedKeyNoWait()
                                                             : console::ReadTypedKey());
     if (code != 0) ShowHeld(held, ShowRecordAgain);
@@ -129,6 +130,7 @@ void ReadListingKey(Listing& listing, HeldRecords& held) {
             listing.aborted = true;
             break;
         case 'P':
+            if (!PrintHeld(listing)) break;
             console::Print(" PRESS <Enter> To CONTINUE... ");
             while (console::ReadTypedKey() != key::Enter) {
             }

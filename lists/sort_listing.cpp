@@ -108,6 +108,7 @@ bool SummaryGoesOn(Listing& listing) {
     if (!LookDue(listing)) return true;
     switch (console::UpperCaseKey(console::ReadTypedKeyNoWait())) {
         case 'P':
+            if (listing.hardCopy && !PrintHeld(listing)) return false;
             console::PrintLine("PAUSE...");
             console::PrintLine("Press any key to continue...");
             console::ReadTypedKey();
