@@ -1,10 +1,10 @@
 // Mailing labels for a full database (31,999 records, 24.6 MB in the page cache), every
 // record marked, the printer a sink that takes every byte: the sort of the index from
 // record order, the reading of the records and the printing of the labels, beside
-// one sequential read of the same file. One name in five shares its first six
-// characters. The labels run beside their fair baseline too.
+// their fair baseline. One name in five shares its first six characters.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "customer_database.h"
@@ -35,27 +35,6 @@ Labels& TheLabels() {
 
 // Any key at the alignment screen; the script ends at "Print same label(s) again?".
 // Every name differs, so every record gets its label.
-void BM_MailingLabels(benchmark::State& state) {
-    Labels& labels = TheLabels();
-    AgainstBaseline(
-        state,
-        [&] {
-            try {
-                lists::PrintMailingLabels();
-            } catch (const headless::ScriptEnded&) {
-            }
-            if (labels.printer.writes != kRecords) state.SkipWithError("a label is missing");
-        },
-        ReadRecordFile,
-        [&] {
-            customers::Index().entries = labels.inRecordOrder;
-            labels.printer.writes = 0;
-            labels.platform.Key(headless::key::Enter);
-        });
-    state.SetItemsProcessed(state.iterations() * int64_t{kRecords});
-}
-BENCHMARK(BM_MailingLabels)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 void PrintLabels(Labels& labels) {
     customers::Index().entries = labels.inRecordOrder;
     labels.platform.Key(headless::key::Enter);
@@ -65,12 +44,20 @@ void PrintLabels(Labels& labels) {
     }
 }
 
-void BM_MailingLabelsAgainstBaseline(benchmark::State& state) {
+// Beside the fair baseline: the record file read, the same labels made again and
+// written to the same printer in the same writes.
+void BM_MailingLabels(benchmark::State& state) {
     Labels& labels = TheLabels();
+    const std::string allPrinted = " " + std::to_string(kRecords) + "  labels were printed.";
     ReportAgainstFairBaseline(
         state, {std::string(customers::kRecordFile)}, labels.printer, [] {},
-        [&] { PrintLabels(labels); });
+        [&] {
+            PrintLabels(labels);
+            if (labels.platform.Screen().find(allPrinted) == std::string::npos)
+                state.SkipWithError("a label is missing");
+        });
+    state.SetItemsProcessed(state.iterations() * int64_t{kRecords});
 }
-BENCHMARK(BM_MailingLabelsAgainstBaseline)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MailingLabels)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

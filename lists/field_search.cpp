@@ -133,6 +133,7 @@ SearchCounts RunSearch(const SearchCriteria& criteria, bool cross) {
     int last = 0;  // the record examined last
     SearchCounts progress;
     bool progressDrawn = true;
+    platform::KeyLooks looks;
     for (int k = 1; k <= top; ++k) {
         if (cross && !IsMarked(k)) continue;
         last = k;
@@ -144,6 +145,7 @@ SearchCounts RunSearch(const SearchCriteria& criteria, bool cross) {
             progress = counts;
             progressDrawn = false;
         }
+        if (!platform::LookDue(looks)) continue;
         // Drawn only when the terminal is to show it: the same line as drawn each time.
         if (!progressDrawn && platform::LookShowsDisplay()) {
             ShowProgress(progress);

@@ -12,6 +12,7 @@
 #include "core/texts.h"
 #include "lists/search_screens.h"
 #include "platform/devices.h"
+#include "platform/input.h"
 #include "shop/printing.h"
 #include "shop/settings_files.h"
 
@@ -37,24 +38,53 @@ void ShowHeld(HeldRecords& held, const std::function<void(int)>& show) {
     held.recordNumbers.clear();
 }
 
-void ShowLines(std::string_view bytes) {
+namespace {
+
+// The lines of laid-out bytes, each without its line end.
+std::vector<std::string_view> LinesOf(std::string_view bytes) {
     std::vector<std::string_view> lines;
     size_t start = 0;
     for (size_t end = bytes.find("\r\n"); end != std::string_view::npos;
          start = end + 2, end = bytes.find("\r\n", start))
         lines.push_back(bytes.substr(start, end - start));
-    console::PrintLines(lines);
+    return lines;
 }
 
-bool Send(Listing& listing, std::string_view bytes) {
-    if (shell::SendToPrinter(bytes)) return true;
+}  // namespace
+
+void ShowLines(std::string_view bytes) {
+    console::PrintLines(LinesOf(bytes));
+}
+
+void ListLines(std::string_view bytes) {
+    for (const std::string_view line : LinesOf(bytes)) console::ListLine(line);
+}
+
+namespace {
+
+bool PrinterFailed(Listing& listing) {
     listing.printerFailed = true;
     listing.aborted = true;
     return false;
 }
 
+}  // namespace
+
+bool Send(Listing& listing, std::string_view bytes) {
+    return platform::AddToPrint(listing.printing, bytes) || PrinterFailed(listing);
+}
+
+bool PrintHeld(Listing& listing) {
+    return platform::FlushPrint(listing.printing) || PrinterFailed(listing);
+}
+
+bool LookDue(Listing& listing) {
+    return platform::LookDue(listing.looks);
+}
+
 void EndPrinting(Listing& listing) {
     if (!listing.hardCopy) return;
+    PrintHeld(listing);
     shell::NamePrintJob("report");
     if (!shell::FinishPrintJob()) listing.printerFailed = true;
 }
@@ -91,12 +121,21 @@ void LayOutSlots(core::PrintLayout& layout, const CustomerRecord& record, bool e
     }
 }
 
+// Each line made in one text, the amounts formatted straight into it: a report lays
+// out these lines for every record.
 void LayOutFigures(core::PrintLayout& layout, const RecordFigures& figures, bool extraGap) {
-    layout.Line("Invoice Amount: " + core::FormatUsing("$######.##", figures.invoices) +
-                "  Amount Collected: " + core::FormatUsing("$######.##", figures.collected));
-    layout.Line("Bal. Due " + core::FormatUsing("$######.##", figures.balance) +
-                (extraGap ? "    " : "") +
-                "    Sales Tax collected: " + core::FormatUsing("$####.##", figures.tax));
+    std::string line;
+    line.reserve(80);
+    line = "Invoice Amount: ";
+    core::AppendUsing(line, "$######.##", figures.invoices);
+    line += "  Amount Collected: ";
+    core::AppendUsing(line, "$######.##", figures.collected);
+    layout.Line(line);
+    line = "Bal. Due ";
+    core::AppendUsing(line, "$######.##", figures.balance);
+    line += extraGap ? "        Sales Tax collected: " : "    Sales Tax collected: ";
+    core::AppendUsing(line, "$####.##", figures.tax);
+    layout.Line(line);
 }
 
 void LayOutDivider(core::PrintLayout& layout) {

@@ -10,6 +10,8 @@
 
 #include "core/print_zones.h"
 #include "customers/record_file.h"
+#include "platform/input.h"
+#include "platform/print_block.h"
 
 namespace lists {
 
@@ -33,6 +35,11 @@ struct Listing {
     bool printerFailed = false;
     int count = 0;
     RecordFigures totals;
+    // The layout of each record's paper, kept from record to record with the room its
+    // last bytes took.
+    core::PrintLayout paper;
+    platform::PrintBlock printing;  // the paper's bytes not handed to the printer yet
+    platform::KeyLooks looks;       // when the keyboard is looked at between records
 };
 
 // The records a listing has still to draw. The terminal shows the screen at most every
@@ -51,10 +58,20 @@ void ShowHeld(HeldRecords& held, const std::function<void(int)>& show);
 
 // Laid-out lines on the screen, each ended there.
 void ShowLines(std::string_view bytes);
-// Laid-out bytes to the printer. False, and the listing stops, when the printer did
-// not take them.
+// The same lines held for drawing (console::ListLine): a long listing draws only
+// what the terminal is to show.
+void ListLines(std::string_view bytes);
+// Laid-out bytes to the printer, a block at a time. False, and the listing stops,
+// when the printer did not take them.
 bool Send(Listing& listing, std::string_view bytes);
-// Ends the print job of a listing with hard copy; a job not delivered fails it.
+// The bytes held handed to the printer now, before the listing waits for the user:
+// the paper is as far as the screen. False, and the listing stops, when the printer
+// did not take them.
+bool PrintHeld(Listing& listing);
+// Whether the listing looks at the keyboard after this record (platform::LookDue).
+bool LookDue(Listing& listing);
+// Hands over the bytes held and ends the print job of a listing with hard copy; a
+// job not delivered fails it.
 void EndPrinting(Listing& listing);
 
 // The form-length command and the date line of a report's heading.

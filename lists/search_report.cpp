@@ -76,7 +76,7 @@ void ShowRecord(const CustomerRecord& record, int recordNumber, const RecordFigu
 
 void PrintRecord(Listing& listing, const CustomerRecord& record, int recordNumber,
                  const RecordFigures& figures) {
-    core::PrintLayout layout;
+    core::PrintLayout& layout = listing.paper;
     layout.Text(" " + NameLine(record) + " ");
     layout.Text("");
     layout.NextZone();
@@ -116,10 +116,12 @@ void ShowRecordAgain(int recordNumber) {
     ShowRecord(records.record, recordNumber, FiguresOf(records.record));
 }
 
-// The keys between records: pause, speed and abort. The screen is drawn before the
-// terminal shows it or a key is answered.
+// The keys between records: pause, speed and abort; in fast mode only when a look is
+// due. The screen is drawn before the terminal shows it or a key is answered.
 void ReadListingKey(Listing& listing, HeldRecords& held) {
+    if (listing.fast && !LookDue(listing)) return;
     if (!listing.fast || platform::LookShowsDisplay()) ShowHeld(held, ShowRecordAgain);
+    if (!listing.fast && !PrintHeld(listing)) return;
     const int16_t code = console::UpperCaseKey(listing.fast ? console::ReadTypedKeyNoWait()
                                                             : console::ReadTypedKey());
     if (code != 0) ShowHeld(held, ShowRecordAgain);
@@ -128,10 +130,12 @@ void ReadListingKey(Listing& listing, HeldRecords& held) {
             listing.aborted = true;
             break;
         case 'P':
+            if (!PrintHeld(listing)) break;
             console::Print(" PRESS <Enter> To CONTINUE... ");
             while (console::ReadTypedKey() != key::Enter) {
             }
             console::PrintLine();
+            listing.looks = {};  // the time paused has passed: the next look is due
             break;
         case 'S':
             listing.fast = false;

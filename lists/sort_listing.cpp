@@ -79,10 +79,11 @@ bool AskSummaryHardCopy() {
     return IsClick(code) ? column >= 21 && column <= 37 : console::UpperCaseKey(code) == 'H';
 }
 
-// The same lines on paper first, with hard copy, and then on the screen.
+// The same lines on paper first, with hard copy, and then on the screen, held there
+// until the terminal is to show them.
 void PrintAndShow(Listing& listing, std::string_view bytes) {
     if (listing.hardCopy && !listing.printerFailed) Send(listing, bytes);
-    ShowLines(bytes);
+    ListLines(bytes);
 }
 
 void PrintSummaryHeading(Listing& listing, int field) {
@@ -101,13 +102,17 @@ void PrintSummaryHeading(Listing& listing, int field) {
     PrintAndShow(listing, layout.Take());
 }
 
-// P pauses; A ends the summary, and false is returned.
-bool SummaryGoesOn() {
+// P pauses; A ends the summary, and false is returned. The keyboard is looked at
+// only when a look is due.
+bool SummaryGoesOn(Listing& listing) {
+    if (!LookDue(listing)) return true;
     switch (console::UpperCaseKey(console::ReadTypedKeyNoWait())) {
         case 'P':
+            if (listing.hardCopy && !PrintHeld(listing)) return false;
             console::PrintLine("PAUSE...");
             console::PrintLine("Press any key to continue...");
             console::ReadTypedKey();
+            listing.looks = {};  // the time paused has passed: the next look is due
             return true;
         case 'A':
             console::PrintLine(" ABORTED... ");
@@ -126,13 +131,13 @@ std::string FieldOf(const SortTable& table, const SortEntry& entry) {
 
 // The fields come from the table: the records are not read again.
 void PrintSummaryLines(Listing& listing, const SortTable& table) {
+    core::PrintLayout& layout = listing.paper;
     for (const SortEntry& entry : table.entries) {
-        core::PrintLayout layout;
         layout.Number(entry.recordNumber);
         layout.NextZone();
         layout.Line(core::TrimmedRight(FieldOf(table, entry)));
         PrintAndShow(listing, layout.Take());
-        if (listing.printerFailed || !SummaryGoesOn()) break;
+        if (listing.printerFailed || !SummaryGoesOn(listing)) break;
     }
 }
 

@@ -104,7 +104,7 @@ void ShowRecord(const CustomerRecord& record, int recordNumber, const RecordFigu
 // The paper has the fields on the line of the record number and no divider.
 void PrintRecord(Listing& listing, const CustomerRecord& record, int recordNumber,
                  const RecordFigures& figures) {
-    core::PrintLayout layout;
+    core::PrintLayout& layout = listing.paper;
     layout.Text(AccountText(record));
     layout.NextZone();
     layout.Text(record.fields[customers::kDate]);
@@ -137,10 +137,14 @@ void ListRecords(Listing& listing, const SortTable& table) {
         AddUp(listing.totals, figures);
         Hold(held, entry.recordNumber);
         if (listing.hardCopy) PrintRecord(listing, records.record, entry.recordNumber, figures);
+        if (listing.aborted) break;  // the printer did not take the record
+        if (!LookDue(listing)) continue;
         // The screen is drawn before the terminal shows it.
         if (platform::LookShowsDisplay()) ShowHeld(held, ShowRecordAgain);
-        if (console::ReadTypedKeyNoWait() == key::Esc) listing.aborted = true;
-        if (listing.aborted) break;
+        if (console::ReadTypedKeyNoWait() == key::Esc) {
+            listing.aborted = true;
+            break;
+        }
     }
     ShowHeld(held, ShowRecordAgain);
     customers::CloseRecordFile();
@@ -160,7 +164,7 @@ void CalculateRecords(Listing& listing, const SortTable& table) {
         const std::string_view stored = customers::ReadStoredRecord(k);
         AddUp(listing.totals,
               UnroundedFiguresFrom([stored](int i) { return customers::SummaryOf(stored, i); }));
-        if (console::ReadTypedKeyNoWait() == key::Esc) listing.aborted = true;
+        if (LookDue(listing) && console::ReadTypedKeyNoWait() == key::Esc) listing.aborted = true;
     }
     ReadLastScanned(last);
     customers::CloseRecordFile();

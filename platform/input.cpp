@@ -10,8 +10,9 @@ namespace platform {
 namespace {
 
 // A look at the keyboard without waiting (a long run checks for P or Esc between its
-// records) shows the display at most this often; a wait always shows it.
-constexpr int64_t kLookShowMs = 40;
+// records) shows the display at most this often, and a long run looks at most this
+// often; a wait always shows it.
+constexpr int64_t kLookMs = 40;
 
 KeyboardBuffer keyboard;
 MouseDriver mouse;
@@ -48,7 +49,7 @@ int64_t Now() {
 }
 
 bool LookShows() {
-    return !Devices().clock || !shownOnce || Now() - lastShown >= kLookShowMs;
+    return !Devices().clock || !shownOnce || Now() - lastShown >= kLookMs;
 }
 
 void ShowDisplay(Terminal& terminal, int timeoutMs) {
@@ -93,6 +94,14 @@ bool PumpInput(int timeoutMs, WaitKind kind) {
 
 bool LookShowsDisplay() {
     return Devices().terminal && LookShows();
+}
+
+bool LookDue(KeyLooks& looks) {
+    if (!Devices().clock) return true;
+    const int64_t now = Now();
+    if (now < looks.next) return false;
+    looks.next = now + kLookMs;
+    return true;
 }
 
 bool Pause(int64_t ms) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 
 #include "platform/devices.h"
 
@@ -50,6 +51,16 @@ bool PumpInput(int timeoutMs, WaitKind kind);
 // what it has held back (console::ListLine, the held records of the search and sort
 // listings, a progress line).
 bool LookShowsDisplay();
+
+// The keyboard look between the records of a long run (P, Esc): the first at once,
+// then one at least 40 ms after the one before, on the clock, the rule by which a
+// look shows the display. A look costs the terminal a system call, a record a few
+// microseconds.
+struct KeyLooks {
+    int64_t next = std::numeric_limits<int64_t>::min();
+};
+// Whether the run looks now; true every time without a clock.
+bool LookDue(KeyLooks& looks);
 
 // Waits a timed pause of ms milliseconds on the clock; a key ends it early (the key
 // stays in the buffer). Returns true when a key ended it.

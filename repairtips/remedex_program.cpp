@@ -12,6 +12,7 @@
 #include "platform/devices.h"
 #include "platform/input.h"
 #include "platform/key_codes.h"
+#include "platform/print_block.h"
 #include "platform/program_start.h"
 #include "repairtips/pull_down_menu.h"
 #include "repairtips/tips_table.h"
@@ -26,10 +27,6 @@ constexpr int kLastRow = 25, kLastColumn = 80;
 enum MenuColumn { kCreate = 1, kLookUp, kBrowse, kEdit, kReports, kUtilities, kQuit };
 constexpr int kMenuRows = 8;
 constexpr std::string_view kLineEnd = "\r\n";
-// The print of all records writes the printer a block of this size at a time, and
-// looks for Esc at most this often.
-constexpr size_t kPrintBlockBytes = 64 * 1024;
-constexpr int64_t kEscLookMs = 40;
 
 struct Remedex {
     TipsTable table;
@@ -239,13 +236,9 @@ void AppendPrinted(std::string& block, const TipRecord& record) {
     }
 }
 
-// True when Esc waits. The keyboard is looked at once at least kEscLookMs after the
-// look before (nextLook): a look costs a system call, a record a few microseconds.
-bool EscWaiting(int64_t& nextLook) {
-    const int64_t now = platform::Devices().clock->Milliseconds();
-    if (now < nextLook) return false;
-    nextLook = now + kEscLookMs;
-    return console::ReadRawKeyNoWait() == key::Esc;
+// True when Esc waits; the keyboard is looked at only when a look is due.
+bool EscWaiting(platform::KeyLooks& looks) {
+    return platform::LookDue(looks) && console::ReadRawKeyNoWait() == key::Esc;
 }
 
 // Every record in order of make; Esc between two records stops. The printer gets a
@@ -261,22 +254,20 @@ void PrintAllRecords(Remedex& r) {
     printer.NameJob("tips");
     const std::string separator =
         std::string(56, '-') + std::string(kLineEnd) + std::string(kLineEnd);
-    std::string block;
+    platform::PrintBlock block;
+    platform::KeyLooks looks;
+    std::string tip;
     bool printed = true;
-    int64_t nextLook = platform::Devices().clock->Milliseconds();
     while (more && printed) {
-        AppendPrinted(block, r.record);
+        tip.clear();
+        AppendPrinted(tip, r.record);
         MoveNext(r.table);
-        more = Retrieve(r.table, r.record) && !EscWaiting(nextLook);
-        if (more) block += separator;
-        if (block.size() >= kPrintBlockBytes) {
-            printed = printer.Write(block);
-            block.clear();
-        }
+        more = Retrieve(r.table, r.record) && !EscWaiting(looks);
+        if (more) tip += separator;
+        printed = platform::AddToPrint(block, tip);
     }
-    block += "\f";
-    block += kLineEnd;
-    printed = printer.Write(block) && printed;
+    printed = printed && platform::AddToPrint(block, "\f" + std::string(kLineEnd)) &&
+              platform::FlushPrint(block);
     printed = printer.EndJob() && printed;
     console::Locate(12, 20);
     console::Print(std::string(42, ' '));

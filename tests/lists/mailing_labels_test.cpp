@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/numbers.h"
 #include "customers/customer_index.h"
 #include "search_fixture.h"
 #include "support/case_names.h"
@@ -203,6 +205,60 @@ TEST_F(MailingLabels, PPausesThePassAndEscEndsIt) {
     ASSERT_TRUE(AtAgainQuestion()) << platform.Screen();
     EXPECT_TRUE(Shows("\n 0  labels were printed.")) << platform.Screen();
     EXPECT_EQ(platform.printed, once);
+}
+
+// A long pass, far more than one block of the printer's: customers of one key (same
+// initials, accounts that are no number), so that the labels come in record order.
+class LongPass : public MailingLabels {
+  protected:
+    static constexpr int kCount = 900;
+    static std::string Name(int n) { return "CUSTOMER," + std::to_string(n); }
+    static std::string LabelOf(int n) {
+        return Label({"N" + std::to_string(n), Name(n), "XENON TELEVISION AND RADIO CO",
+                      std::to_string(n) + " RIVERSIDE PARKWAY", "SPRINGFIELD,ILLINOIS62701"});
+    }
+    void SetUp() override {
+        std::vector<std::string> records;
+        for (int n = 1; n <= kCount; ++n)
+            records.push_back(
+                Addressed("N" + std::to_string(n), Name(n), "XENON TELEVISION AND RADIO CO",
+                          std::to_string(n) + " RIVERSIDE PARKWAY", "SPRINGFIELD,ILLINOIS62701"));
+        StartOn(records);
+        MarkAll();
+        OpenLabels();
+    }
+    // The first labels, in their order.
+    static std::string FirstLabels(int count) {
+        std::string bytes;
+        for (int n = 1; n <= count; ++n) bytes += LabelOf(n);
+        return bytes;
+    }
+};
+
+TEST_F(LongPass, PrintsEveryLabelOnceInOneJob) {
+    Key(key::Enter);
+    ASSERT_TRUE(AtAgainQuestion()) << platform.Screen();
+    ASSERT_GT(platform.printed.size(), 64u * 1024);
+    EXPECT_EQ(platform.printed, FirstLabels(kCount));
+    EXPECT_EQ(platform.printJobs, 1);
+    EXPECT_TRUE(Shows("\n 900  labels were printed.")) << platform.Screen();
+}
+
+// The clock runs while the labels print: the Esc typed after the first look is seen
+// at a later one, between two labels, and the labels before it are printed whole.
+TEST_F(LongPass, EscSeenAtALaterLookEndsThePass) {
+    platform.SetClockStep(5);
+    platform.Keys({key::Enter, 'x', key::Esc});
+    Idle();
+    ASSERT_TRUE(AtAgainQuestion()) << platform.Screen();
+    // Six lines a label.
+    const int count =
+        static_cast<int>(std::count(platform.printed.begin(), platform.printed.end(), '\n') / 6);
+    EXPECT_GT(count, 1);
+    EXPECT_LT(count, kCount);
+    EXPECT_EQ(platform.printed, FirstLabels(count));
+    EXPECT_TRUE(Shows("\n" + core::PrintedNumber(count) + " labels were printed."))
+        << platform.Screen();
 }
 
 // The printer goes away while the pass is paused before its first label.

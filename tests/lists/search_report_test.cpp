@@ -175,6 +175,31 @@ TEST_F(SearchReports, EscAbortsTheListing) {
     EXPECT_TRUE(Shows(" Then routine was aborted...")) << platform.Screen();
 }
 
+// The paper is as far as the screen whenever the listing waits: at a pause, and after
+// each record once S has made it slow.
+TEST_F(SearchReports, WaitsFindTheRecordsListedSoFarPrinted) {
+    StartOnFixture();
+    Search(kCity, "PEORIA");
+    Key('H');
+    platform.Keys({'D', 'p'});
+    Idle();
+    ASSERT_TRUE(Shows(" PRESS <Enter> To CONTINUE... ")) << platform.Screen();
+    EXPECT_NE(platform.printed.find(" CUSTOMER,5 / 1005 "), std::string::npos) << platform.printed;
+    EXPECT_EQ(platform.printed.find("CUSTOMER,6"), std::string::npos) << platform.printed;
+    // S is read after record 6; record 7 is the first to wait for a key.
+    platform.Keys({key::Enter, 's'});
+    Idle();
+    EXPECT_NE(platform.printed.find(" CUSTOMER,7 / 1007 "), std::string::npos) << platform.printed;
+    EXPECT_EQ(platform.printed.find("CUSTOMER,8"), std::string::npos) << platform.printed;
+    Key('x');
+    EXPECT_NE(platform.printed.find(" CUSTOMER,8 / 1008 "), std::string::npos) << platform.printed;
+    EXPECT_EQ(platform.printed.find("CUSTOMER,9"), std::string::npos) << platform.printed;
+    Key('f');
+    Finish();
+    EXPECT_TRUE(Shows(" 26  records were displayed. ")) << platform.Screen();
+    EXPECT_NE(platform.printed.find(" 26  records were printed. "), std::string::npos);
+}
+
 TEST_F(SearchReports, DisplayLastBeforeAnySearchListsNothing) {
     StartOnFixture();
     Menu('S', kDisplayLast);

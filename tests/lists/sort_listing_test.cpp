@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lists/sort_listing.h"
@@ -121,6 +122,55 @@ TEST_F(SortScreens, SummaryOnPaperOrdersNamesByTheWholeFieldThenRecordNumber) {
     EXPECT_TRUE(AtMainMenu()) << platform.Screen();
 }
 
+// A summary far longer than its window, its lines held until the terminal is to show
+// them: the window ends as printing every line would leave it, whether the clock
+// stands (only the last lines are drawn) or runs (some are drawn on the way).
+struct LongSummaryCase {
+    const char* name;
+    int64_t clockStep;
+};
+
+class LongSummary : public SortScreens, public ::testing::WithParamInterface<LongSummaryCase> {
+  protected:
+    static constexpr int kCount = 300;
+};
+
+TEST_P(LongSummary, EndsWithTheLastLinesInTheWindow) {
+    std::vector<std::string> records;
+    std::vector<std::pair<std::string, int>> sorted;
+    for (int k = 1; k <= kCount; ++k) {
+        const std::string name = "CUSTOMER," + std::to_string(k);
+        records.push_back(RecordImage({{1, "07-01-26"}, {2, std::to_string(k)}, {3, name}}));
+        sorted.emplace_back(name, k);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    Prepare(records);
+    Start();
+    Sort(customers::kName, '2');
+    platform.SetClockStep(GetParam().clockStep);
+    Keys("d");
+    ASSERT_TRUE(Shows("   Press (D)isplay or (H)ardcopy to continue... / <ESC> Main Menu  "))
+        << platform.Screen();
+    auto row = [&](int r) {
+        std::string text = platform.Text(r, 1, 80);
+        return text.erase(text.find_last_not_of(' ') + 1);
+    };
+    int end = 23;
+    while (end > 3 && row(end) != " 300  Records were sorted") --end;
+    ASSERT_GT(end, 3) << platform.Screen();
+    for (int r = end - 1, i = kCount - 1; r >= 3; --r, --i)
+        EXPECT_EQ(row(r), At({{1, core::PrintedNumber(sorted[i].second)}, {15, sorted[i].first}}))
+            << "row " << r << "\n"
+            << platform.Screen();
+    Key(key::Esc);
+    EXPECT_TRUE(AtMainMenu()) << platform.Screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, LongSummary,
+                         ::testing::Values(LongSummaryCase{"clock stands", 0},
+                                           LongSummaryCase{"clock runs", 3}),
+                         headless::CaseName());
+
 // TAX RATE holds numbers as text: blanks first, then "100" before "25".
 TEST_F(SortScreens, NumbersSortAsText) {
     StartOnSortFixture();
@@ -235,6 +285,30 @@ TEST_F(SortScreens, EscEndsTheFullReport) {
     EXPECT_EQ(platform.printed.find("records were"), std::string::npos) << platform.printed;
     EXPECT_NE(platform.printed.find("Rec#  10 CUSTOMER,10"), std::string::npos);
     EXPECT_EQ(platform.printed.find("CUSTOMER,11"), std::string::npos);
+    Finish();
+}
+
+// The clock runs while the report works: the Esc typed after the first look is seen
+// at a later one, and the paper has the records listed before it and nothing more.
+TEST_F(SortScreens, EscSeenAtALaterLookEndsTheFullReport) {
+    StartOnSortFixture();
+    Sort(customers::kName, '2');
+    Keys("d");
+    Keys("h");
+    platform.SetClockStep(5);
+    platform.Keys({'d', 'x', key::Esc});
+    Idle();
+    ASSERT_TRUE(Shows(" Press Any Key To Continue... ")) << platform.Screen();
+    EXPECT_TRUE(Shows(" Then routine was aborted...")) << platform.Screen();
+    int printed = 0;
+    for (size_t at = platform.printed.find("Rec# "); at != std::string::npos;
+         at = platform.printed.find("Rec# ", at + 1))
+        ++printed;
+    EXPECT_GT(printed, 1);
+    EXPECT_LT(printed, 12);
+    EXPECT_TRUE(Shows(core::PrintedNumber(printed) + " records were displayed. "))
+        << platform.Screen();
+    EXPECT_EQ(platform.printed.find("records were"), std::string::npos) << platform.printed;
     Finish();
 }
 

@@ -82,7 +82,10 @@ class Platform::Clock : public platform::Clock {
     }
     // start_ holds whole seconds.
     int MillisecondsIntoSecond() override { return static_cast<int>(p_.Milliseconds() % 1000); }
-    int64_t Milliseconds() override { return p_.Milliseconds(); }
+    int64_t Milliseconds() override {
+        std::lock_guard lock(p_.mutex_);
+        return p_.ms_ += p_.clockStep_;
+    }
 
   private:
     Platform& p_;
@@ -311,6 +314,11 @@ void Platform::AdvanceTime(int64_t ms) {
     wakeups_++;
     idle_ = false;
     changed_.notify_all();
+}
+
+void Platform::SetClockStep(int64_t ms) {
+    std::lock_guard lock(mutex_);
+    clockStep_ = ms;
 }
 
 int Platform::TimedOutWaits() const {

@@ -90,6 +90,9 @@ class Platform {
     // Lets a waiting program see the time pass: a wait for the user whose time has
     // run out by then ends, one without limit or with time left goes on.
     void AdvanceTime(int64_t ms);
+    // A clock that runs while the program works: each reading of it by the program
+    // moves it on by ms first (0, the default: it stands still between waits).
+    void SetClockStep(int64_t ms);
     int64_t Milliseconds() const;
     // Threaded waits for the user that ended because their time ran out: how often
     // an idle program woke up.
@@ -160,6 +163,7 @@ class Platform {
     mutable std::vector<platform::InputEvent> held_;
     core::CivilTime start_{2026, 7, 4, 9, 30, 0};
     int64_t ms_ = 0;
+    int64_t clockStep_ = 0;
     bool colours_ = true;
     bool mouse_ = true;
     bool printerReady_ = true;
