@@ -121,20 +121,22 @@ void LayOutSlots(core::PrintLayout& layout, const CustomerRecord& record, bool e
     }
 }
 
+constexpr core::Picture kAmount{"$######.##"}, kTax{"$####.##"};
+
 // Each line made in one text, the amounts formatted straight into it: a report lays
 // out these lines for every record.
 void LayOutFigures(core::PrintLayout& layout, const RecordFigures& figures, bool extraGap) {
     std::string line;
     line.reserve(80);
     line = "Invoice Amount: ";
-    core::AppendUsing(line, "$######.##", figures.invoices);
+    core::AppendUsing(line, kAmount, figures.invoices);
     line += "  Amount Collected: ";
-    core::AppendUsing(line, "$######.##", figures.collected);
+    core::AppendUsing(line, kAmount, figures.collected);
     layout.Line(line);
     line = "Bal. Due ";
-    core::AppendUsing(line, "$######.##", figures.balance);
+    core::AppendUsing(line, kAmount, figures.balance);
     line += extraGap ? "        Sales Tax collected: " : "    Sales Tax collected: ";
-    core::AppendUsing(line, "$####.##", figures.tax);
+    core::AppendUsing(line, kTax, figures.tax);
     layout.Line(line);
 }
 
