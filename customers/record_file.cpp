@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <system_error>
-#include <vector>
 
 #include "console/console.h"
 #include "console/prompts.h"
@@ -63,8 +63,11 @@ void ReadAt(std::fstream& file, int64_t offset, char* bytes, size_t count) {
 
 struct KeptChannel {
     std::fstream file;
-    std::vector<char> block;  // records first .. first + blockRecords - 1
-    int first = 0;            // 0 while no block is read
+    // Records first .. first + blockRecords - 1; not cleared first, as each read fills
+    // it whole (a whole file's block is some 25 MB).
+    std::unique_ptr<char[]> block;
+    size_t blockSize = 0;
+    int first = 0;  // 0 while no block is read
     int blockRecords = kBlockRecords;
 };
 
@@ -79,10 +82,14 @@ const char* ReadKept(int recordNumber) {
     const int count = kept.blockRecords;
     if (kept.first == 0 || recordNumber < kept.first || recordNumber >= kept.first + count) {
         kept.first = (recordNumber - 1) / count * count + 1;
-        kept.block.resize(size_t(count) * kRecordLength);
-        ReadAt(kept.file, RecordOffset(kept.first), kept.block.data(), kept.block.size());
+        const size_t size = size_t(count) * kRecordLength;
+        if (kept.blockSize != size) {
+            kept.block = std::make_unique_for_overwrite<char[]>(size);
+            kept.blockSize = size;
+        }
+        ReadAt(kept.file, RecordOffset(kept.first), kept.block.get(), size);
     }
-    return kept.block.data() + RecordOffset(recordNumber - kept.first + 1);
+    return kept.block.get() + RecordOffset(recordNumber - kept.first + 1);
 }
 
 bool InRange(const RecordFileState& state, int recordNumber) {
@@ -279,7 +286,8 @@ void OpenRecordFile(Reading reading) {
 void CloseRecordFile() {
     KeptChannel& kept = Kept();
     kept.file.close();
-    kept.block = {};
+    kept.block.reset();
+    kept.blockSize = 0;
     kept.first = 0;
     Records().keepOpen = false;
 }
