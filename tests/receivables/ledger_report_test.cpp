@@ -103,6 +103,13 @@ class LedgerReport : public ::testing::Test {
     std::vector<int16_t> marks_;
 };
 
+// The heading of the month 06/26 on paper, up to its first entry.
+std::string JuneHeading() {
+    return "\r\n\r\nAccounts received activity for 06/26  \r\n" + kDashes +
+           At({{1, "Non-taxable"}, {16, "Taxable"}, {26, " Tax"}, {40, "Pymt."}, {57, "Rec #"}}) +
+           "\r\n\r\r\n";
+}
+
 // The paper of one month, byte for byte: header, two entries (one a debit), totals.
 TEST_F(LedgerReport, AMonthOnPaper) {
     folder.Write("0626.dat", Payment("061526") + Entry("062026", "a123       ", "-25", "17", "-10",
@@ -111,9 +118,7 @@ TEST_F(LedgerReport, AMonthOnPaper) {
     Choose('A', "", "06/26", 'p');
     EXPECT_TRUE(AtSourcePrompt()) << platform.Screen();
     const std::string expected =
-        "\r\n\r\nAccounts received activity for 06/26  \r\n" + kDashes +
-        At({{1, "Non-taxable"}, {16, "Taxable"}, {26, " Tax"}, {40, "Pymt."}, {57, "Rec #"}}) +
-        "\r\n\r\r\n" + At({{1, "061526"}, {16, "33002"}, {48, "100001"}, {57, " 2 "}}) +
+        JuneHeading() + At({{1, "061526"}, {16, "33002"}, {48, "100001"}, {57, " 2 "}}) +
         "\r\n$   40.00  $   60.00    $    6.00    $  106.00    CHECK 1234\r\n\r\r\n" +
         At({{1, "062026"}, {16, "A123"}, {48, "100001"}, {57, " 17 "}}) +
         "\r\n$  -10.00  $  -12.50    $   -2.50    $  -25.00    RETURNED CHECK\r\n\r\r\n" +
@@ -139,9 +144,7 @@ TEST_F(LedgerReport, ALongMonthGoesToThePrinterWhole) {
     Choose('A', "", "06/26", 'p');
     EXPECT_TRUE(AtSourcePrompt()) << platform.Screen();
     const std::string expected =
-        "\r\n\r\nAccounts received activity for 06/26  \r\n" + kDashes +
-        At({{1, "Non-taxable"}, {16, "Taxable"}, {26, " Tax"}, {40, "Pymt."}, {57, "Rec #"}}) +
-        "\r\n\r\r\n" + entries + std::string(75, '-') + "\r\n   TOTALS:\r\n" +
+        JuneHeading() + entries + std::string(75, '-') + "\r\n   TOTALS:\r\n" +
         "$28000.00  $42000.00    $ 4200.00    $74200.00\r\n\r\r\n\r\r\n\r\r\n\x0c\r\n";
     ASSERT_GT(expected.size(), 64u * 1024);
     EXPECT_EQ(platform.printed, expected);
