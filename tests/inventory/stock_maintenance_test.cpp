@@ -248,10 +248,10 @@ TEST_F(StockMaintenanceTest, AFailedWriteOfAnEditIsToldAndChangesNothing) {
     EXPECT_FALSE(ItemNumberTaken("ZZZ", 0));
 }
 
-// While a journal left alone names the stock file, an edit is refused with the journal's
-// line and the items are still read; a write that fails for its own reason, the journal
-// naming another file, tells its own text.
-TEST_F(StockMaintenanceTest, AnEditOfAFileAJournalLeftAloneNamesIsRefusedWithItsLine) {
+// While a journal left alone stands, an edit is refused with the journal's line, whichever
+// file it names (the edit is a change of its own, and no change is made past such a
+// journal), and the items are still read.
+TEST_F(StockMaintenanceTest, AnEditWhileAJournalIsLeftAloneIsRefusedWithItsLine) {
     const std::string stockFile(kStockFile);
     for (const std::string& named : {stockFile, std::string("cohead.dta")}) {
         SCOPED_TRACE(named);
@@ -263,12 +263,9 @@ TEST_F(StockMaintenanceTest, AnEditOfAFileAJournalLeftAloneNamesIsRefusedWithIts
         core::ResetChangeJournal();
         ASSERT_EQ(core::FinishChangeJournal().result, core::JournalFinish::Result::LeftAlone);
         platform.pauseScreens.clear();
-        headless::FaultyFiles faults;
-        if (named != stockFile) faults.Arm(headless::FaultyFiles::Fault::Fail, 1);
         Run(kEditItems, RenumberBBBAsZZZ);
-        EXPECT_EQ(PausedWith(core::StandingJournalLine()), named == stockFile);
-        EXPECT_EQ(PausedWith("STOCK FILE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED"),
-                  named != stockFile);
+        EXPECT_TRUE(PausedWith(core::StandingJournalLine()));
+        EXPECT_FALSE(PausedWith("STOCK FILE COULD NOT BE WRITTEN TO DISK"));
         EXPECT_EQ(StockFile(), before);
         std::string code = "BBB";
         StockRecord record;
