@@ -1,9 +1,15 @@
 #include "inventory/stock_maintenance.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/change_journal.h"
 #include "shop/settings_files.h"
@@ -45,8 +51,8 @@ void EndFind(headless::Platform& p) {
     p.Key(key::Esc);
 }
 
-// Every question of the add screen, the quantity last.
-void AddItem(headless::Platform& p, const std::string& code, const std::string& quantity) {
+// Every question of the add screen up to the quantity, the last one.
+void AddItemUpToTheQuantity(headless::Platform& p, const std::string& code) {
     Enter(p, code);
     Enter(p, "NEW PART");
     Enter(p, "BIN 4");
@@ -55,6 +61,10 @@ void AddItem(headless::Platform& p, const std::string& code, const std::string& 
     Enter(p, "3");
     Enter(p, "12.5");
     Enter(p, "6.25");
+}
+
+void AddItem(headless::Platform& p, const std::string& code, const std::string& quantity) {
+    AddItemUpToTheQuantity(p, code);
     Enter(p, quantity);
 }
 
@@ -424,6 +434,234 @@ TEST_F(StockMaintenanceTest, AnEditAfterAFailedLookUpSaysItCannot) {
     });
     EXPECT_EQ(platform.Text(12, 17, 47), "Can not edit...  Item selected was not found...");
 }
+
+// --- several counters ---
+
+// Another counter on the folder, in a process of its own: its index read from the disk
+// as its start reads it, and the item of the code found.
+StockRecord FoundAtTheOtherCounter(const std::string& code) {
+    core::ResetChangeJournal();
+    ResetStock();
+    IndexStock();
+    SortStockIndex();
+    std::string typed = code;
+    StockRecord record;
+    if (!FindStockItem(typed, record)) std::_Exit(3);
+    return record;
+}
+
+// BBB's take of 2 at the other counter, as an invoice's line item takes it.
+bool OtherTakesTwoBBB() {
+    StockRecord record = FoundAtTheOtherCounter("BBB");
+    return MoveStockQuantities(Stock().foundRecord, record, {-2, 2}) == StockMove::Moved;
+}
+
+template <const char* code>
+bool OtherEditsTheDescription() {
+    StockRecord record = FoundAtTheOtherCounter(code);
+    record.description = "BENCH SPARE";
+    return UpdateStockRecord(record);
+}
+constexpr char kAAA[] = "AAA", kBBB[] = "BBB";
+
+bool OtherDeletesBBB() {
+    StockRecord record = FoundAtTheOtherCounter("BBB");
+    return DeleteStockRecord(record);
+}
+
+bool OtherAddsDIAL() {
+    FoundAtTheOtherCounter("AAA");
+    StockRecord record;
+    record.itemNumber = "DIAL";
+    return AddStockRecord(record);
+}
+
+class StockScreensAtTwoCounters : public StockMaintenanceTest {
+  protected:
+    void TearDown() override {
+        platform.Stop();
+        StockMaintenanceTest::TearDown();
+    }
+
+    // The menu items run one after the other on the program's thread: the keys before,
+    // the other counter's act once this one waits for the user, then the keys after, to
+    // the items' end. The file as the other counter left it.
+    std::string RunWithTheOtherBetween(const std::vector<int>& items, const Script& before,
+                                       bool (*other)(), const Script& after) {
+        platform.Start([items] {
+            for (const int item : items) InventoryMenu(item);
+            return 0;
+        });
+        before(platform);
+        EXPECT_TRUE(platform.WaitIdle()) << platform.Screen();
+        EXPECT_EQ(AtTheOtherCounter(other), 0);
+        const std::string otherLeft = StockFile();
+        after(platform);
+        EXPECT_FALSE(platform.WaitIdle()) << "the items did not end: " << platform.Screen();
+        EXPECT_EQ(platform.ExitCode(), 0);
+        return otherLeft;
+    }
+
+    // The exit code of the act in a child process.
+    static int AtTheOtherCounter(bool (*act)()) {
+        const pid_t child = fork();
+        if (child == 0) std::_Exit(act() ? 0 : 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+struct CounterCase {
+    const char* name;
+    std::vector<int> items;  // the menu items this counter runs
+    Script before;           // its keys up to the other counter's act
+    bool (*other)();         // what the other counter does meanwhile
+    Script after;            // its keys to the end
+    // BBB's record as this counter writes it over what the other left; none when it
+    // writes nothing.
+    std::function<void(StockRecord&)> written;
+    std::string told;  // the refusal this counter tells, if any
+};
+
+class StockChangeAtTwoCounters : public StockScreensAtTwoCounters,
+                                 public ::testing::WithParamInterface<CounterCase> {};
+
+// This counter has BBB (10 on hand) on its screen while the other changes the folder: a
+// typed quantity moves what the disk holds when it is typed, a whole record written
+// from what this one read is refused once the other has changed it, and nothing of the
+// other's change is lost.
+TEST_P(StockChangeAtTwoCounters, KeepsTheOthersChange) {
+    const CounterCase& c = GetParam();
+    Load(HandFile({{"AAA", "KNOB", 2.0f, 4}, {"BBB", "TUBE", 1.0f, 10}}));
+    const std::string otherLeft = RunWithTheOtherBetween(c.items, c.before, c.other, c.after);
+    ASSERT_NE(otherLeft, HandFile({{"AAA", "KNOB", 2.0f, 4}, {"BBB", "TUBE", 1.0f, 10}}))
+        << "the other counter changed nothing";
+    const std::string file = StockFile();
+    EXPECT_EQ(RecordAt(file, 1), RecordAt(otherLeft, 1));
+    StockRecordBytes bytes;
+    const std::string left = RecordAt(otherLeft, 2);
+    std::copy(left.begin(), left.end(), bytes.begin());
+    StockRecord expected = DecodeStockRecord(bytes);
+    if (c.written) c.written(expected);
+    EXPECT_EQ(RecordAt(file, 2), Bytes(EncodeStockRecord(expected)));
+    EXPECT_EQ(PausedWith(std::string(kStockChangedElsewhere)), c.told == kStockChangedElsewhere);
+    if (!c.told.empty()) {
+        EXPECT_TRUE(PausedWith(c.told)) << c.told;
+    }
+}
+
+const Script kEditBBB = [](auto& p) { StartEdit(p, "BBB"); };
+const Script kNoMore = [](auto& p) { p.Type("n"); };
+Script Typed(const std::string& text) {
+    return [text](auto& p) { p.Type(text); };
+}
+Script Entered(const std::string& text) {
+    return [text](auto& p) { Enter(p, text); };
+}
+Script Then(Script first, Script second) {
+    return [first, second](auto& p) { first(p), second(p); };
+}
+// Field 2 typed anew on the field menu.
+const Script kNewDescription = Then(kEditBBB, [](auto& p) { p.Type("e2"), Enter(p, "VALVE"); });
+const Script kLeaveTheFields = [](auto& p) { p.Key(key::Esc), p.Type("n"); };
+
+INSTANTIATE_TEST_SUITE_P(
+    StockScreens, StockChangeAtTwoCounters,
+    ::testing::Values(CounterCase{"an added quantity counts beside the others take",
+                                  {kEditItems},
+                                  Then(kEditBBB, Typed("a")),
+                                  OtherTakesTwoBBB,
+                                  Then(Entered("5"), kNoMore),
+                                  [](StockRecord& r) { r.quantity = 13; },
+                                  ""},
+                      CounterCase{"a subtraction counts from what the other left",
+                                  {kEditItems},
+                                  Then(kEditBBB, Typed("d")),
+                                  OtherTakesTwoBBB,
+                                  Then(Entered("3"), kNoMore),
+                                  [](StockRecord& r) { r.quantity = 5; },
+                                  ""},
+                      CounterCase{"a subtraction below what the other left is refused",
+                                  {kEditItems},
+                                  Then(kEditBBB, Typed("d")),
+                                  OtherTakesTwoBBB,
+                                  Then(Entered("9"), kNoMore),
+                                  nullptr,
+                                  " Quantity on hand can not go below 0 - not changed "},
+                      CounterCase{"an added quantity of an item the other deleted is refused",
+                                  {kEditItems},
+                                  Then(kEditBBB, Typed("a")),
+                                  OtherDeletesBBB,
+                                  Then(Entered("5"), kNoMore),
+                                  nullptr,
+                                  std::string(kStockChangedElsewhere)},
+                      CounterCase{"a field edit after the others take is refused",
+                                  {kEditItems},
+                                  kNewDescription,
+                                  OtherTakesTwoBBB,
+                                  kLeaveTheFields,
+                                  nullptr,
+                                  std::string(kStockChangedElsewhere)},
+                      CounterCase{"a field edit after the others edit is refused",
+                                  {kEditItems},
+                                  kNewDescription,
+                                  OtherEditsTheDescription<kBBB>,
+                                  kLeaveTheFields,
+                                  nullptr,
+                                  std::string(kStockChangedElsewhere)},
+                      CounterCase{"a field edit after the others edit of another item is written",
+                                  {kEditItems},
+                                  kNewDescription,
+                                  OtherEditsTheDescription<kAAA>,
+                                  kLeaveTheFields,
+                                  [](StockRecord& r) { r.description = Padded("VALVE", 25); },
+                                  ""},
+                      CounterCase{"a delete after the others take is refused",
+                                  {kFindItems, kDeleteItem},
+                                  [](auto& p) { Find(p, "BBB"), EndFind(p); },
+                                  OtherTakesTwoBBB,
+                                  Typed("d"),
+                                  nullptr,
+                                  std::string(kStockChangedElsewhere)}),
+    headless::CaseName());
+
+struct AddCase {
+    const char* name;
+    std::vector<HandItem> items;
+    int otherRecord;  // where the other counter's DIAL goes
+    int ownRecord;    // where this counter's KNOB goes
+};
+
+class StockAddAtTwoCounters : public StockScreensAtTwoCounters,
+                              public ::testing::WithParamInterface<AddCase> {};
+
+// The other counter adds DIAL while this one asks for KNOB's quantity: each takes a place
+// of its own, and this counter's index finds both.
+TEST_P(StockAddAtTwoCounters, TakeDifferentRecords) {
+    const AddCase& c = GetParam();
+    Load(HandFile(c.items));
+    RunWithTheOtherBetween(
+        {kAddItems}, [](auto& p) { AddItemUpToTheQuantity(p, "KNOB"); }, OtherAddsDIAL,
+        Then(Entered("9"), kNoMore));
+    const std::string file = StockFile();
+    EXPECT_EQ(RecordAt(file, c.otherRecord).substr(0, 14), Padded("DIAL", 14));
+    EXPECT_EQ(RecordAt(file, c.ownRecord).substr(0, 14), Padded("KNOB", 14));
+    EXPECT_EQ(ReadStockRecord(c.ownRecord).quantity, 9);
+    for (const auto& [code, record] : {std::pair{"DIAL", c.otherRecord}, {"KNOB", c.ownRecord}}) {
+        std::string typed = code;
+        StockRecord found;
+        EXPECT_TRUE(FindStockItem(typed, found)) << code;
+        EXPECT_EQ(Stock().foundRecord, record) << code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StockScreens, StockAddAtTwoCounters,
+    ::testing::Values(AddCase{"behind the last record", {{"AAA"}, {"BBB"}}, 3, 4},
+                      AddCase{"the deleted place the other took", {{"AAA"}, {"Z~"}, {"BBB"}}, 2, 4},
+                      AddCase{"the next deleted place", {{"AAA"}, {"Z~"}, {"Z~"}}, 2, 3}),
+    headless::CaseName());
 
 }  // namespace
 }  // namespace inventory
