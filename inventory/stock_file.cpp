@@ -424,6 +424,14 @@ bool AddStockRecord(const StockRecord& record) {
         ShowIndexFull();
         return false;
     }
+    // The same new item typed at two counters is stored once.
+    const std::string_view code =
+        core::TrimmedRight(std::string_view(record.itemNumber).substr(0, kItemNumberWidth));
+    if (ItemNumberTaken(code, 0)) {
+        core::DropChange();
+        ShowItemNumberTaken(code);
+        return false;
+    }
     if (!core::EndChangeIf(WriteStockRecord(recordNumber, record))) {
         ShowStockWriteFailure();
         return false;
@@ -546,6 +554,10 @@ void ShowSixteenBitRefused(std::string_view field) {
 
 void ShowSingleRefused(std::string_view field) {
     ShowEntryRefused(" " + std::string(field) + " is too large - not changed ");
+}
+
+void ShowItemNumberTaken(std::string_view code) {
+    ShowEntryRefused(" Item number " + std::string(code) + " is already in the file ");
 }
 
 void ShowStockWriteFailure() {

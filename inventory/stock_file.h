@@ -137,8 +137,9 @@ bool WriteStockRecord(int recordNumber, const StockRecord& record);
 // counters have added since the index was read and the deleted places they have
 // given to items come into the index first. The caller re-sorts the index when the
 // user has finished adding. False when nothing was stored: the index is full
-// ("Exceeds available record space") or the write failed (told on the screen); the
-// index then holds no more than what the disk holds.
+// ("Exceeds available record space"), another counter has added an item of the same
+// number meanwhile, or the write failed (each told on the screen); the index then
+// holds no more than what the disk holds.
 bool AddStockRecord(const StockRecord& record);
 // The item found last written back as record, its index key set to record's item
 // number. False (told on the screen, index unchanged) when the write failed, no item
@@ -190,6 +191,8 @@ void ShowEntryRefused(std::string_view message);
 // The refusals of a 16-bit number and of a single-precision one.
 void ShowSixteenBitRefused(std::string_view field);
 void ShowSingleRefused(std::string_view field);
+// The refusal of an item number another record holds.
+void ShowItemNumberTaken(std::string_view code);
 
 // The failed write of a stock record, told on the screen it happened on.
 void ShowStockWriteFailure();

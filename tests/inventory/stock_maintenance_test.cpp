@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/change_journal.h"
+#include "core/texts.h"
 #include "shop/settings_files.h"
 #include "stock_fixture.h"
 #include "support/case_names.h"
@@ -469,12 +470,14 @@ bool OtherDeletesBBB() {
     return DeleteStockRecord(record);
 }
 
-bool OtherAddsDIAL() {
+template <const char* code>
+bool OtherAdds() {
     FoundAtTheOtherCounter("AAA");
     StockRecord record;
-    record.itemNumber = "DIAL";
+    record.itemNumber = code;
     return AddStockRecord(record);
 }
+constexpr char kDIAL[] = "DIAL", kKNOB[] = "KNOB";
 
 class StockScreensAtTwoCounters : public StockMaintenanceTest {
   protected:
@@ -629,38 +632,53 @@ INSTANTIATE_TEST_SUITE_P(
 struct AddCase {
     const char* name;
     std::vector<HandItem> items;
-    int otherRecord;  // where the other counter's DIAL goes
-    int ownRecord;    // where this counter's KNOB goes
+    bool (*other)();  // the other counter's add
+    int otherRecord;  // where it goes
+    int ownRecord;    // where this counter's KNOB goes; 0: refused, as the other has one
 };
 
 class StockAddAtTwoCounters : public StockScreensAtTwoCounters,
                               public ::testing::WithParamInterface<AddCase> {};
 
-// The other counter adds DIAL while this one asks for KNOB's quantity: each takes a place
-// of its own, and this counter's index finds both.
+// The other counter adds an item while this one asks for KNOB's quantity: each takes a
+// place of its own, and this counter's index finds both; the same KNOB is stored once.
 TEST_P(StockAddAtTwoCounters, TakeDifferentRecords) {
     const AddCase& c = GetParam();
     Load(HandFile(c.items));
-    RunWithTheOtherBetween(
-        {kAddItems}, [](auto& p) { AddItemUpToTheQuantity(p, "KNOB"); }, OtherAddsDIAL,
+    const std::string otherLeft = RunWithTheOtherBetween(
+        {kAddItems}, [](auto& p) { AddItemUpToTheQuantity(p, "KNOB"); }, c.other,
         Then(Entered("9"), kNoMore));
-    const std::string file = StockFile();
-    EXPECT_EQ(RecordAt(file, c.otherRecord).substr(0, 14), Padded("DIAL", 14));
-    EXPECT_EQ(RecordAt(file, c.ownRecord).substr(0, 14), Padded("KNOB", 14));
-    EXPECT_EQ(ReadStockRecord(c.ownRecord).quantity, 9);
-    for (const auto& [code, record] : {std::pair{"DIAL", c.otherRecord}, {"KNOB", c.ownRecord}}) {
-        std::string typed = code;
-        StockRecord found;
-        EXPECT_TRUE(FindStockItem(typed, found)) << code;
+    const std::string otherCode(core::TrimmedRight(ReadStockRecord(c.otherRecord).itemNumber));
+    EXPECT_TRUE(otherCode == "DIAL" || otherCode == "KNOB") << "the other added nothing there";
+    std::vector<std::pair<std::string, int>> found = {{otherCode, c.otherRecord}};
+    if (c.ownRecord == 0) {
+        EXPECT_EQ(StockFile(), otherLeft);
+        EXPECT_TRUE(PausedWith(" Item number KNOB is already in the file "));
+    } else {
+        EXPECT_EQ(RecordAt(StockFile(), c.ownRecord).substr(0, 14), Padded("KNOB", 14));
+        EXPECT_EQ(ReadStockRecord(c.ownRecord).quantity, 9);
+        found.emplace_back("KNOB", c.ownRecord);
+    }
+    for (auto [code, record] : found) {
+        StockRecord item;
+        EXPECT_TRUE(FindStockItem(code, item)) << code;
         EXPECT_EQ(Stock().foundRecord, record) << code;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StockScreens, StockAddAtTwoCounters,
-    ::testing::Values(AddCase{"behind the last record", {{"AAA"}, {"BBB"}}, 3, 4},
-                      AddCase{"the deleted place the other took", {{"AAA"}, {"Z~"}, {"BBB"}}, 2, 4},
-                      AddCase{"the next deleted place", {{"AAA"}, {"Z~"}, {"Z~"}}, 2, 3}),
+    ::testing::Values(
+        AddCase{"behind the last record", {{"AAA"}, {"BBB"}}, OtherAdds<kDIAL>, 3, 4},
+        AddCase{
+            "the deleted place the other took", {{"AAA"}, {"Z~"}, {"BBB"}}, OtherAdds<kDIAL>, 2, 4},
+        AddCase{"the next deleted place", {{"AAA"}, {"Z~"}, {"Z~"}}, OtherAdds<kDIAL>, 2, 3},
+        AddCase{"the same item behind the last record", {{"AAA"}, {"BBB"}}, OtherAdds<kKNOB>, 3, 0},
+        AddCase{"the same item in a deleted place",
+                {{"AAA"}, {"Z~"}, {"BBB"}},
+                OtherAdds<kKNOB>,
+                2,
+                0}),
     headless::CaseName());
 
 }  // namespace
