@@ -439,12 +439,17 @@ TEST_F(StockMaintenanceTest, AnEditAfterAFailedLookUpSaysItCannot) {
 // --- several counters ---
 
 // Another counter on the folder, in a process of its own: its index read from the disk
-// as its start reads it, and the item of the code found.
-StockRecord FoundAtTheOtherCounter(const std::string& code) {
+// as its start reads it.
+void StartTheOtherCounter() {
     core::ResetChangeJournal();
     ResetStock();
     IndexStock();
     SortStockIndex();
+}
+
+// The item of the code as the other counter finds it.
+StockRecord FoundAtTheOtherCounter(const std::string& code) {
+    StartTheOtherCounter();
     std::string typed = code;
     StockRecord record;
     if (!FindStockItem(typed, record)) std::_Exit(3);
@@ -472,7 +477,7 @@ bool OtherDeletesBBB() {
 
 template <const char* code>
 bool OtherAdds() {
-    FoundAtTheOtherCounter("AAA");
+    StartTheOtherCounter();
     StockRecord record;
     record.itemNumber = code;
     return AddStockRecord(record);
