@@ -9,15 +9,14 @@ namespace inventory {
 void DeleteStockItem() {
     console::ClearScreen();
     console::DrawScreenFrame();
-    const int recordNumber = Stock().foundRecord;
-    if (recordNumber == 0) {
+    if (Stock().foundRecord == 0) {
         console::ShowCentred(" No Item number found - Look up Item number to delete..", 15, 12);
         console::PressAnyKey();
         return;
     }
     // The record as it is now, not as it was shown: an add or an invoice may have
-    // changed the file since.
-    StockRecord record = ReadStockRecord(recordNumber);
+    // changed the file since. The delete writes it only while the disk holds it so.
+    StockRecord record = ReadFoundItem();
     console::ShowCentred(" Current Inventory Record: ", 15, 10);
     console::Locate(12, 30);
     console::Print("Item-number: " + record.itemNumber);

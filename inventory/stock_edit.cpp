@@ -62,17 +62,13 @@ double TypedQuantity(std::string_view prompt) {
     return core::TextToNumber(typed);
 }
 
-// Added or subtracted by hand, the quantity on hand stays a 16-bit number and never
-// goes below 0 by a subtraction; nothing is written otherwise.
+// Added or subtracted by hand, to the quantity on hand as it is when the user has typed
+// (another counter may have moved it since it was shown): it stays a 16-bit number and
+// never goes below 0 by a subtraction; nothing is written otherwise.
 void ChangeQuantity(StockRecord& record, char choice) {
     const double change = choice == 'A' ? TypedQuantity("Enter qty. to add:  ")
                                         : -TypedQuantity("Enter qty. to subtract:  ");
-    if (choice == 'D' && record.quantity + change < 0) {
-        ShowEntryRefused(" Quantity on hand can not go below 0 - not changed ");
-        return;
-    }
-    StockRecord changed = record;
-    if (ChangeStockQuantities(changed, change, 0) && UpdateStockRecord(changed)) record = changed;
+    MoveStockQuantities(Stock().foundRecord, record, {change, 0, choice == 'D'});
 }
 
 bool Asked(std::string_view question) {
@@ -234,7 +230,7 @@ bool EditFields(StockRecord& record) {
 // The item found last, read again as it is now; none after a failed look-up.
 std::optional<StockRecord> ItemToEdit() {
     if (!Maintenance().lastLookUpFound || Stock().foundRecord == 0) return std::nullopt;
-    return ReadStockRecord(Stock().foundRecord);
+    return ReadFoundItem();
 }
 
 bool FindAndEditAnother(bool numberChanged) {

@@ -137,10 +137,62 @@ int FoundEntry() {
     return 0;
 }
 
-int FirstDeletedEntry() {
-    const StockState& stock = Stock();
-    for (int p = 1; p <= stock.count; ++p)
-        if (TrimmedKey(stock.index[p]) == kDeletedItem) return p;
+// The record as the disk holds it now; bytes beyond the end of the file read as those
+// of an empty record.
+StockRecordBytes StoredBytes(int recordNumber) {
+    StockRecordBytes bytes = EmptyRecordImage();
+    if (recordNumber >= 1) {
+        const ReadChannel file(StockPath());
+        file.ReadAt(RecordOffset(recordNumber), bytes.data(), bytes.size());
+    }
+    return bytes;
+}
+
+bool WriteStockBytes(int recordNumber, const StockRecordBytes& bytes) {
+    if (recordNumber < 1 || recordNumber > Stock().capacity) return false;
+    return core::WriteAt(StockPath(), RecordOffset(recordNumber),
+                         std::string_view(bytes.data(), bytes.size()));
+}
+
+// Entries first..last set to the records of those numbers, read a block at a time.
+void IndexRecords(const ReadChannel& file, int first, int last) {
+    StockState& stock = Stock();
+    std::vector<char> block;
+    for (; first <= last; first += kBlockRecords) {
+        const int records = std::min(kBlockRecords, last - first + 1);
+        block.assign(size_t{kStockRecordLength} * records, ' ');
+        file.ReadAt(RecordOffset(first), block.data(), block.size());
+        for (int i = 0; i < records; ++i) {
+            StockIndexEntry& entry = stock.index[first + i];
+            entry.recordNumber = static_cast<int16_t>(first + i);
+            std::memcpy(entry.key, block.data() + size_t{kStockRecordLength} * i, kItemNumberWidth);
+        }
+    }
+}
+
+// Under the write lock: the records other counters have added behind the last one
+// indexed come into the index.
+void IndexAddedElsewhere() {
+    StockState& stock = Stock();
+    const ReadChannel file(StockPath());
+    const int records =
+        static_cast<int>(std::min<int64_t>(file.Length() / kStockRecordLength, stock.capacity));
+    if (records <= stock.count) return;
+    IndexRecords(file, stock.count + 1, records);
+    stock.count = records;
+}
+
+// Under the write lock: the first entry whose record is deleted on the disk now. A
+// deleted place another counter has given to an item meanwhile takes that item's key.
+int FreeDeletedEntry() {
+    StockState& stock = Stock();
+    const ReadChannel file(StockPath());
+    for (int p = 1; p <= stock.count; ++p) {
+        StockIndexEntry& entry = stock.index[p];
+        if (!IsDeletedEntry(entry)) continue;
+        file.ReadAt(RecordOffset(entry.recordNumber), entry.key, kItemNumberWidth);
+        if (IsDeletedEntry(entry)) return p;
+    }
     return 0;
 }
 
@@ -239,17 +291,7 @@ void IndexStock() {
     console::Locate(14, 17);
     console::Print(" Indexing " + core::PrintedNumber(stock.count) +
                    " Inventory and Service Code Items...");
-    std::vector<char> block;
-    for (int first = 1; first <= stock.count; first += kBlockRecords) {
-        const int records = std::min(kBlockRecords, stock.count - first + 1);
-        block.assign(size_t{kStockRecordLength} * records, ' ');
-        file.ReadAt(RecordOffset(first), block.data(), block.size());
-        for (int i = 0; i < records; ++i) {
-            StockIndexEntry& entry = stock.index[first + i];
-            entry.recordNumber = static_cast<int16_t>(first + i);
-            std::memcpy(entry.key, block.data() + size_t{kStockRecordLength} * i, kItemNumberWidth);
-        }
-    }
+    IndexRecords(file, 1, stock.count);
     if (records > stock.count) ShowRecordsNotIndexed(records);
 }
 
@@ -333,8 +375,14 @@ bool FindStockItem(std::string& code, StockRecord& record) {
     StockState& stock = Stock();
     stock.foundPosition = position;
     stock.foundRecord = stock.index[position].recordNumber;
-    record = ReadStockRecord(stock.foundRecord);
+    record = ReadFoundItem();
     return true;
+}
+
+StockRecord ReadFoundItem() {
+    StockState& stock = Stock();
+    stock.foundAsRead = StoredBytes(stock.foundRecord);
+    return DecodeStockRecord(stock.foundAsRead);
 }
 
 void ForEachLiveItem(const std::function<void(const StockRecord&)>& take) {
@@ -357,30 +405,34 @@ void ForEachLiveItem(const std::function<void(const StockRecord&)>& take) {
 }
 
 StockRecord ReadStockRecord(int recordNumber) {
-    StockRecordBytes bytes = EmptyRecordImage();
-    if (recordNumber >= 1) {
-        const ReadChannel file(StockPath());
-        file.ReadAt(RecordOffset(recordNumber), bytes.data(), bytes.size());
-    }
-    return DecodeStockRecord(bytes);
+    return DecodeStockRecord(StoredBytes(recordNumber));
 }
 
 bool WriteStockRecord(int recordNumber, const StockRecord& record) {
-    if (recordNumber < 1 || recordNumber > Stock().capacity) return false;
-    const StockRecordBytes bytes = EncodeStockRecord(record);
-    return core::WriteAt(StockPath(), RecordOffset(recordNumber),
-                         std::string_view(bytes.data(), bytes.size()));
+    return WriteStockBytes(recordNumber, EncodeStockRecord(record));
 }
 
 bool AddStockRecord(const StockRecord& record) {
     StockState& stock = Stock();
-    int position = FirstDeletedEntry();
-    int recordNumber = position > 0 ? stock.index[position].recordNumber : stock.count + 1;
+    // Two counters adding at once never take the same place.
+    core::BeginChange("");
+    IndexAddedElsewhere();
+    int position = FreeDeletedEntry();
+    const int recordNumber = position > 0 ? stock.index[position].recordNumber : stock.count + 1;
     if (position == 0 && stock.count >= stock.capacity) {
+        core::DropChange();
         ShowIndexFull();
         return false;
     }
-    if (!WriteStockRecord(recordNumber, record)) {
+    // The same new item typed at two counters is stored once.
+    const std::string_view code =
+        core::TrimmedRight(std::string_view(record.itemNumber).substr(0, kItemNumberWidth));
+    if (ItemNumberTaken(code, 0)) {
+        core::DropChange();
+        ShowItemNumberTaken(code);
+        return false;
+    }
+    if (!core::EndChangeIf(WriteStockRecord(recordNumber, record))) {
         ShowStockWriteFailure();
         return false;
     }
@@ -395,11 +447,20 @@ bool AddStockRecord(const StockRecord& record) {
 bool UpdateStockRecord(const StockRecord& record) {
     const int position = FoundEntry();
     if (position == 0) return false;
-    if (!WriteStockRecord(Stock().foundRecord, record)) {
+    StockState& stock = Stock();
+    core::BeginChange("");
+    if (StoredBytes(stock.foundRecord) != stock.foundAsRead) {
+        core::DropChange();
+        ShowStockChangedElsewhere();
+        return false;
+    }
+    const StockRecordBytes bytes = EncodeStockRecord(record);
+    if (!core::EndChangeIf(WriteStockBytes(stock.foundRecord, bytes))) {
         ShowStockWriteFailure();
         return false;
     }
-    SetKey(Stock().index[position], record.itemNumber);
+    stock.foundAsRead = bytes;
+    SetKey(stock.index[position], record.itemNumber);
     return true;
 }
 
@@ -435,6 +496,36 @@ bool ChangeStockQuantities(StockRecord& record, double onHandChange, double usag
     return true;
 }
 
+StockMove MoveStockQuantities(int recordNumber, StockRecord& record, const QuantityMove& move,
+                              WrittenAlongside alongside) {
+    // Given up with the lock let go: what is told waits for the user.
+    auto givenUp = [](StockMove result, auto tell) {
+        core::DropChange();
+        tell();
+        return result;
+    };
+    core::BeginChange("");
+    const StockRecord now = ReadStockRecord(recordNumber);
+    if (now.itemNumber != record.itemNumber)
+        return givenUp(StockMove::NotWritten, ShowStockChangedElsewhere);
+    if (move.notBelowZero && now.quantity + move.onHand < 0)
+        return givenUp(StockMove::Refused, [] {
+            ShowEntryRefused(" Quantity on hand can not go below 0 - not changed ");
+        });
+    if (!QuantityChangeFits(now, move.onHand) || !std::isfinite(move.usage))
+        return givenUp(StockMove::Refused, [] { ShowSixteenBitRefused("Quantity on hand"); });
+    StockRecord moved = now;
+    ChangeStockQuantities(moved, move.onHand, move.usage);
+    const bool written = WriteStockRecord(recordNumber, moved) &&
+                         (alongside == nullptr || alongside(recordNumber, now, moved));
+    if (!core::EndChangeIf(written)) {
+        ShowStockWriteFailure();
+        return StockMove::NotWritten;
+    }
+    record = moved;
+    return StockMove::Moved;
+}
+
 std::optional<int16_t> SixteenBitWhole(double value) {
     if (!(value > INT16_MIN - 1.0 && value < INT16_MAX + 1.0)) return std::nullopt;
     const long long rounded = core::RoundHalfEven(value);
@@ -465,11 +556,21 @@ void ShowSingleRefused(std::string_view field) {
     ShowEntryRefused(" " + std::string(field) + " is too large - not changed ");
 }
 
+void ShowItemNumberTaken(std::string_view code) {
+    ShowEntryRefused(" Item number " + std::string(code) + " is already in the file ");
+}
+
 void ShowStockWriteFailure() {
     console::PlayTune(1);
     console::ShowCentred(
         core::FailureLine(" STOCK FILE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED "), 15,
         24);
+    console::PauseSeconds(2);
+}
+
+void ShowStockChangedElsewhere() {
+    console::PlayTune(1);
+    console::ShowCentred(kStockChangedElsewhere, 15, 24);
     console::PauseSeconds(2);
 }
 

@@ -68,9 +68,12 @@ static_assert(sizeof(StockIndexEntry) == 16);
 struct StockState {
     std::vector<StockIndexEntry> index;  // positions 1..capacity; element 0 unused
     int capacity = 0;
-    int count = 0;           // entries 1..count in use
-    int foundRecord = 0;     // the item FindStockItem found last, 0 = none yet
-    int foundPosition = 0;   // its index position
+    int count = 0;          // entries 1..count in use
+    int foundRecord = 0;    // the item FindStockItem found last, 0 = none yet
+    int foundPosition = 0;  // its index position
+    // Its bytes as this program last read or wrote them: what a write of it compares
+    // the disk with.
+    StockRecordBytes foundAsRead{};
     std::string pickedCode;  // what BrowseStockList picked last
 };
 
@@ -113,6 +116,9 @@ void UpperCaseCode(std::string& code);
 // entry becomes the item found last and its record is read into record. Otherwise
 // the record and the item found last are left as they were.
 bool FindStockItem(std::string& code, StockRecord& record);
+// The item found last read again as the disk holds it now (an empty record when none
+// is found), noted as read.
+StockRecord ReadFoundItem();
 
 // The records of the live entries 1..count, in index order, each read by its record
 // number from one read of the file and handed to take in turn.
@@ -127,13 +133,18 @@ StockRecord ReadStockRecord(int recordNumber);
 bool WriteStockRecord(int recordNumber, const StockRecord& record);
 
 // A new item, in the first deleted record's place, else behind the last record. The
-// caller re-sorts the index when the user has finished adding. False when nothing
-// was stored: the index is full ("Exceeds available record space") or the write
-// failed (told on the screen); the index is then as it was.
+// place is chosen under the write lock as the disk holds it then: the records other
+// counters have added since the index was read and the deleted places they have
+// given to items come into the index first. The caller re-sorts the index when the
+// user has finished adding. False when nothing was stored: the index is full
+// ("Exceeds available record space"), another counter has added an item of the same
+// number meanwhile, or the write failed (each told on the screen); the index then
+// holds no more than what the disk holds.
 bool AddStockRecord(const StockRecord& record);
 // The item found last written back as record, its index key set to record's item
-// number. False (told on the screen, index unchanged) when the write failed or no
-// item has been found yet.
+// number. False (told on the screen, index unchanged) when the write failed, no item
+// has been found yet, or the record on the disk is no longer the one this program
+// read (another counter changed it meanwhile: nothing is written).
 bool UpdateStockRecord(const StockRecord& record);
 // The item found last becomes a deleted record, in the file and in the sorted index;
 // record is filled as a deleted record and no item is found last any more. False, as
@@ -147,6 +158,27 @@ bool DeleteStockRecord(StockRecord& record);
 bool QuantityChangeFits(const StockRecord& record, double onHandChange);
 bool ChangeStockQuantities(StockRecord& record, double onHandChange, double usageChange);
 
+// A move of the quantity on hand and the usage; a move that must not take the
+// quantity on hand below 0 (a subtraction by hand) is refused when it would.
+struct QuantityMove {
+    double onHand = 0;
+    double usage = 0;
+    bool notBelowZero = false;
+};
+// Written with a move, within its change: the record before and after it.
+using WrittenAlongside = bool (*)(int recordNumber, const StockRecord& before,
+                                  const StockRecord& after);
+// The move applied to record recordNumber as the disk holds it now, read again under
+// the write lock, so that another counter's move of the item counts too, and the record
+// written back in one change with what alongside writes. record is the item as the
+// caller read it, and the record as moved once it is written. Refused when the quantity
+// would leave its field or go below 0 where it must not; NotWritten when a write failed
+// or another counter has put another item in the record meanwhile. Each is told on the
+// screen with the lock let go, and the record and the file are then as they were.
+enum class StockMove { Moved, Refused, NotWritten };
+StockMove MoveStockQuantities(int recordNumber, StockRecord& record, const QuantityMove& move,
+                              WrittenAlongside alongside = nullptr);
+
 // A typed number as a 16-bit field takes it: rounded to a whole number (halves to
 // even); none outside -32768..32767 (NaN too).
 std::optional<int16_t> SixteenBitWhole(double value);
@@ -159,8 +191,14 @@ void ShowEntryRefused(std::string_view message);
 // The refusals of a 16-bit number and of a single-precision one.
 void ShowSixteenBitRefused(std::string_view field);
 void ShowSingleRefused(std::string_view field);
+// The refusal of an item number another record holds.
+void ShowItemNumberTaken(std::string_view code);
 
 // The failed write of a stock record, told on the screen it happened on.
 void ShowStockWriteFailure();
+// A write refused because another counter changed the record since it was read.
+inline constexpr std::string_view kStockChangedElsewhere =
+    " This stock item was changed at another counter - look it up again. ";
+void ShowStockChangedElsewhere();
 
 }  // namespace inventory

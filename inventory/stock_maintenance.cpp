@@ -90,7 +90,7 @@ bool ItemNumberAccepted(std::string& code, int ownRecord) {
         return false;
     }
     if (ItemNumberTaken(code, ownRecord)) {
-        ShowEntryRefused(" Item number " + code + " is already in the file ");
+        ShowItemNumberTaken(code);
         return false;
     }
     return true;

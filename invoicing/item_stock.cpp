@@ -1,7 +1,6 @@
 #include "invoicing/item_stock.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -50,13 +49,6 @@ bool NoteMove(int recordNumber, const inventory::StockRecord& before,
                            double{before.usageQuantity} - double{after.usageQuantity}});
     core::KeepOwnFileLocked(path);
     return core::ReplaceFile(path, StockNoteText(*note));
-}
-
-void ShowChangedElsewhere() {
-    console::PlayTune(1);
-    console::ShowCentred(" This stock item was changed at another counter - look it up again. ", 15,
-                         24);
-    console::PauseSeconds(2);
 }
 
 std::string GivenBackLine(int32_t invoiceNumber) {
@@ -118,29 +110,8 @@ std::optional<ItemStock> FindItemStock(std::string_view code) {
 }
 
 StockMove MoveStock(ItemStock& stock, double onHandChange, double usageChange) {
-    core::BeginChange("");
-    const inventory::StockRecord now = inventory::ReadStockRecord(stock.recordNumber);
-    if (now.itemNumber != stock.record.itemNumber) {
-        core::DropChange();
-        ShowChangedElsewhere();
-        return StockMove::NotWritten;
-    }
-    // Refused with the lock let go: the refusal waits for the user.
-    if (!inventory::QuantityChangeFits(now, onHandChange) || !std::isfinite(usageChange)) {
-        core::DropChange();
-        inventory::ShowSixteenBitRefused("Quantity on hand");
-        return StockMove::Refused;
-    }
-    inventory::StockRecord moved = now;
-    inventory::ChangeStockQuantities(moved, onHandChange, usageChange);
-    const bool written = inventory::WriteStockRecord(stock.recordNumber, moved) &&
-                         NoteMove(stock.recordNumber, now, moved);
-    if (!core::EndChangeIf(written)) {
-        inventory::ShowStockWriteFailure();
-        return StockMove::NotWritten;
-    }
-    stock.record = moved;
-    return StockMove::Moved;
+    return inventory::MoveStockQuantities(stock.recordNumber, stock.record,
+                                          {onHandChange, usageChange}, NoteMove);
 }
 
 void NoteStockMoves(int32_t invoiceNumber) {

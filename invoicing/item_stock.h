@@ -26,14 +26,11 @@ struct ItemStock {
 // code is no stock item.
 std::optional<ItemStock> FindItemStock(std::string_view code);
 
-// The quantity on hand and the usage moved, and the record written back at once. The
-// record is read again under the write lock, so that another counter's move of the
-// item counts too, and the move is noted for the invoice of NoteStockMoves in the
-// same change. Refused when the quantity on hand would leave its 16-bit field,
-// NotWritten when the write failed or another counter has put another item in the
-// record meanwhile, each told on the screen: the record and the file are then as they
-// were.
-enum class StockMove { Moved, Refused, NotWritten };
+// The quantity on hand and the usage moved, and the record written back at once, as
+// inventory::MoveStockQuantities moves it: read again under the write lock, so that
+// another counter's move of the item counts too. The move is noted for the invoice of
+// NoteStockMoves in the same change.
+using inventory::StockMove;
 StockMove MoveStock(ItemStock& stock, double onHandChange, double usageChange);
 
 // The stock moves from here on are noted as taken by the invoice. What other invoices

@@ -1,11 +1,18 @@
 #include "inventory/stock_maintenance.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/change_journal.h"
+#include "core/texts.h"
 #include "shop/settings_files.h"
 #include "stock_fixture.h"
 #include "support/case_names.h"
@@ -45,8 +52,8 @@ void EndFind(headless::Platform& p) {
     p.Key(key::Esc);
 }
 
-// Every question of the add screen, the quantity last.
-void AddItem(headless::Platform& p, const std::string& code, const std::string& quantity) {
+// Every question of the add screen up to the quantity, the last one.
+void AddItemUpToTheQuantity(headless::Platform& p, const std::string& code) {
     Enter(p, code);
     Enter(p, "NEW PART");
     Enter(p, "BIN 4");
@@ -55,6 +62,10 @@ void AddItem(headless::Platform& p, const std::string& code, const std::string& 
     Enter(p, "3");
     Enter(p, "12.5");
     Enter(p, "6.25");
+}
+
+void AddItem(headless::Platform& p, const std::string& code, const std::string& quantity) {
+    AddItemUpToTheQuantity(p, code);
     Enter(p, quantity);
 }
 
@@ -248,10 +259,10 @@ TEST_F(StockMaintenanceTest, AFailedWriteOfAnEditIsToldAndChangesNothing) {
     EXPECT_FALSE(ItemNumberTaken("ZZZ", 0));
 }
 
-// While a journal left alone names the stock file, an edit is refused with the journal's
-// line and the items are still read; a write that fails for its own reason, the journal
-// naming another file, tells its own text.
-TEST_F(StockMaintenanceTest, AnEditOfAFileAJournalLeftAloneNamesIsRefusedWithItsLine) {
+// While a journal left alone stands, an edit is refused with the journal's line, whichever
+// file it names (the edit is a change of its own, and no change is made past such a
+// journal), and the items are still read.
+TEST_F(StockMaintenanceTest, AnEditWhileAJournalIsLeftAloneIsRefusedWithItsLine) {
     const std::string stockFile(kStockFile);
     for (const std::string& named : {stockFile, std::string("cohead.dta")}) {
         SCOPED_TRACE(named);
@@ -263,12 +274,9 @@ TEST_F(StockMaintenanceTest, AnEditOfAFileAJournalLeftAloneNamesIsRefusedWithIts
         core::ResetChangeJournal();
         ASSERT_EQ(core::FinishChangeJournal().result, core::JournalFinish::Result::LeftAlone);
         platform.pauseScreens.clear();
-        headless::FaultyFiles faults;
-        if (named != stockFile) faults.Arm(headless::FaultyFiles::Fault::Fail, 1);
         Run(kEditItems, RenumberBBBAsZZZ);
-        EXPECT_EQ(PausedWith(core::StandingJournalLine()), named == stockFile);
-        EXPECT_EQ(PausedWith("STOCK FILE COULD NOT BE WRITTEN TO DISK - NOTHING WAS CHANGED"),
-                  named != stockFile);
+        EXPECT_TRUE(PausedWith(core::StandingJournalLine()));
+        EXPECT_FALSE(PausedWith("STOCK FILE COULD NOT BE WRITTEN TO DISK"));
         EXPECT_EQ(StockFile(), before);
         std::string code = "BBB";
         StockRecord record;
@@ -427,6 +435,256 @@ TEST_F(StockMaintenanceTest, AnEditAfterAFailedLookUpSaysItCannot) {
     });
     EXPECT_EQ(platform.Text(12, 17, 47), "Can not edit...  Item selected was not found...");
 }
+
+// --- several counters ---
+
+// Another counter on the folder, in a process of its own: its index read from the disk
+// as its start reads it.
+void StartTheOtherCounter() {
+    core::ResetChangeJournal();
+    ResetStock();
+    IndexStock();
+    SortStockIndex();
+}
+
+// The item of the code as the other counter finds it.
+StockRecord FoundAtTheOtherCounter(const std::string& code) {
+    StartTheOtherCounter();
+    std::string typed = code;
+    StockRecord record;
+    if (!FindStockItem(typed, record)) std::_Exit(3);
+    return record;
+}
+
+// BBB's take of 2 at the other counter, as an invoice's line item takes it.
+bool OtherTakesTwoBBB() {
+    StockRecord record = FoundAtTheOtherCounter("BBB");
+    return MoveStockQuantities(Stock().foundRecord, record, {-2, 2}) == StockMove::Moved;
+}
+
+template <const char* code>
+bool OtherEditsTheDescription() {
+    StockRecord record = FoundAtTheOtherCounter(code);
+    record.description = "BENCH SPARE";
+    return UpdateStockRecord(record);
+}
+constexpr char kAAA[] = "AAA", kBBB[] = "BBB";
+
+bool OtherDeletesBBB() {
+    StockRecord record = FoundAtTheOtherCounter("BBB");
+    return DeleteStockRecord(record);
+}
+
+template <const char* code>
+bool OtherAdds() {
+    StartTheOtherCounter();
+    StockRecord record;
+    record.itemNumber = code;
+    return AddStockRecord(record);
+}
+constexpr char kDIAL[] = "DIAL", kKNOB[] = "KNOB";
+
+class StockScreensAtTwoCounters : public StockMaintenanceTest {
+  protected:
+    void TearDown() override {
+        platform.Stop();
+        StockMaintenanceTest::TearDown();
+    }
+
+    // The menu items run one after the other on the program's thread: the keys before,
+    // the other counter's act once this one waits for the user, then the keys after, to
+    // the items' end. The file as the other counter left it.
+    std::string RunWithTheOtherBetween(const std::vector<int>& items, const Script& before,
+                                       bool (*other)(), const Script& after) {
+        platform.Start([items] {
+            for (const int item : items) InventoryMenu(item);
+            return 0;
+        });
+        before(platform);
+        EXPECT_TRUE(platform.WaitIdle()) << platform.Screen();
+        EXPECT_EQ(AtTheOtherCounter(other), 0);
+        const std::string otherLeft = StockFile();
+        after(platform);
+        EXPECT_FALSE(platform.WaitIdle()) << "the items did not end: " << platform.Screen();
+        EXPECT_EQ(platform.ExitCode(), 0);
+        return otherLeft;
+    }
+
+    // The exit code of the act in a child process.
+    static int AtTheOtherCounter(bool (*act)()) {
+        const pid_t child = fork();
+        if (child == 0) std::_Exit(act() ? 0 : 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+struct CounterCase {
+    const char* name;
+    std::vector<int> items;  // the menu items this counter runs
+    Script before;           // its keys up to the other counter's act
+    bool (*other)();         // what the other counter does meanwhile
+    Script after;            // its keys to the end
+    // BBB's record as this counter writes it over what the other left; none when it
+    // writes nothing.
+    std::function<void(StockRecord&)> written;
+    std::string told;  // the refusal this counter tells, if any
+};
+
+class StockChangeAtTwoCounters : public StockScreensAtTwoCounters,
+                                 public ::testing::WithParamInterface<CounterCase> {};
+
+// This counter has BBB (10 on hand) on its screen while the other changes the folder: a
+// typed quantity moves what the disk holds when it is typed, a whole record written
+// from what this one read is refused once the other has changed it, and nothing of the
+// other's change is lost.
+TEST_P(StockChangeAtTwoCounters, KeepsTheOthersChange) {
+    const CounterCase& c = GetParam();
+    Load(HandFile({{"AAA", "KNOB", 2.0f, 4}, {"BBB", "TUBE", 1.0f, 10}}));
+    const std::string otherLeft = RunWithTheOtherBetween(c.items, c.before, c.other, c.after);
+    ASSERT_NE(otherLeft, HandFile({{"AAA", "KNOB", 2.0f, 4}, {"BBB", "TUBE", 1.0f, 10}}))
+        << "the other counter changed nothing";
+    const std::string file = StockFile();
+    EXPECT_EQ(RecordAt(file, 1), RecordAt(otherLeft, 1));
+    StockRecordBytes bytes;
+    const std::string left = RecordAt(otherLeft, 2);
+    std::copy(left.begin(), left.end(), bytes.begin());
+    StockRecord expected = DecodeStockRecord(bytes);
+    if (c.written) c.written(expected);
+    EXPECT_EQ(RecordAt(file, 2), Bytes(EncodeStockRecord(expected)));
+    EXPECT_EQ(PausedWith(std::string(kStockChangedElsewhere)), c.told == kStockChangedElsewhere);
+    if (!c.told.empty()) {
+        EXPECT_TRUE(PausedWith(c.told)) << c.told;
+    }
+}
+
+const Script kEditBBB = [](auto& p) { StartEdit(p, "BBB"); };
+const Script kNoMore = [](auto& p) { p.Type("n"); };
+Script Typed(const std::string& text) {
+    return [text](auto& p) { p.Type(text); };
+}
+Script Entered(const std::string& text) {
+    return [text](auto& p) { Enter(p, text); };
+}
+Script Then(Script first, Script second) {
+    return [first, second](auto& p) { first(p), second(p); };
+}
+// Field 2 typed anew on the field menu.
+const Script kNewDescription = Then(kEditBBB, [](auto& p) { p.Type("e2"), Enter(p, "VALVE"); });
+const Script kLeaveTheFields = [](auto& p) { p.Key(key::Esc), p.Type("n"); };
+
+INSTANTIATE_TEST_SUITE_P(
+    StockScreens, StockChangeAtTwoCounters,
+    ::testing::Values(CounterCase{"an added quantity counts beside the others take",
+                                  {kEditItems},
+                                  Then(kEditBBB, Typed("a")),
+                                  OtherTakesTwoBBB,
+                                  Then(Entered("5"), kNoMore),
+                                  [](StockRecord& r) { r.quantity = 13; },
+                                  ""},
+                      CounterCase{"a subtraction counts from what the other left",
+                                  {kEditItems},
+                                  Then(kEditBBB, Typed("d")),
+                                  OtherTakesTwoBBB,
+                                  Then(Entered("3"), kNoMore),
+                                  [](StockRecord& r) { r.quantity = 5; },
+                                  ""},
+                      CounterCase{"a subtraction below what the other left is refused",
+                                  {kEditItems},
+                                  Then(kEditBBB, Typed("d")),
+                                  OtherTakesTwoBBB,
+                                  Then(Entered("9"), kNoMore),
+                                  nullptr,
+                                  " Quantity on hand can not go below 0 - not changed "},
+                      CounterCase{"an added quantity of an item the other deleted is refused",
+                                  {kEditItems},
+                                  Then(kEditBBB, Typed("a")),
+                                  OtherDeletesBBB,
+                                  Then(Entered("5"), kNoMore),
+                                  nullptr,
+                                  std::string(kStockChangedElsewhere)},
+                      CounterCase{"a field edit after the others take is refused",
+                                  {kEditItems},
+                                  kNewDescription,
+                                  OtherTakesTwoBBB,
+                                  kLeaveTheFields,
+                                  nullptr,
+                                  std::string(kStockChangedElsewhere)},
+                      CounterCase{"a field edit after the others edit is refused",
+                                  {kEditItems},
+                                  kNewDescription,
+                                  OtherEditsTheDescription<kBBB>,
+                                  kLeaveTheFields,
+                                  nullptr,
+                                  std::string(kStockChangedElsewhere)},
+                      CounterCase{"a field edit after the others edit of another item is written",
+                                  {kEditItems},
+                                  kNewDescription,
+                                  OtherEditsTheDescription<kAAA>,
+                                  kLeaveTheFields,
+                                  [](StockRecord& r) { r.description = Padded("VALVE", 25); },
+                                  ""},
+                      CounterCase{"a delete after the others take is refused",
+                                  {kFindItems, kDeleteItem},
+                                  [](auto& p) { Find(p, "BBB"), EndFind(p); },
+                                  OtherTakesTwoBBB,
+                                  Typed("d"),
+                                  nullptr,
+                                  std::string(kStockChangedElsewhere)}),
+    headless::CaseName());
+
+struct AddCase {
+    const char* name;
+    std::vector<HandItem> items;
+    bool (*other)();  // the other counter's add
+    int otherRecord;  // where it goes
+    int ownRecord;    // where this counter's KNOB goes; 0: refused, as the other has one
+};
+
+class StockAddAtTwoCounters : public StockScreensAtTwoCounters,
+                              public ::testing::WithParamInterface<AddCase> {};
+
+// The other counter adds an item while this one asks for KNOB's quantity: each takes a
+// place of its own, and this counter's index finds both; the same KNOB is stored once.
+TEST_P(StockAddAtTwoCounters, TakeDifferentRecords) {
+    const AddCase& c = GetParam();
+    Load(HandFile(c.items));
+    const std::string otherLeft = RunWithTheOtherBetween(
+        {kAddItems}, [](auto& p) { AddItemUpToTheQuantity(p, "KNOB"); }, c.other,
+        Then(Entered("9"), kNoMore));
+    const std::string otherCode(core::TrimmedRight(ReadStockRecord(c.otherRecord).itemNumber));
+    EXPECT_TRUE(otherCode == "DIAL" || otherCode == "KNOB") << "the other added nothing there";
+    std::vector<std::pair<std::string, int>> found = {{otherCode, c.otherRecord}};
+    if (c.ownRecord == 0) {
+        EXPECT_EQ(StockFile(), otherLeft);
+        EXPECT_TRUE(PausedWith(" Item number KNOB is already in the file "));
+    } else {
+        EXPECT_EQ(RecordAt(StockFile(), c.ownRecord).substr(0, 14), Padded("KNOB", 14));
+        EXPECT_EQ(ReadStockRecord(c.ownRecord).quantity, 9);
+        found.emplace_back("KNOB", c.ownRecord);
+    }
+    for (auto [code, record] : found) {
+        StockRecord item;
+        EXPECT_TRUE(FindStockItem(code, item)) << code;
+        EXPECT_EQ(Stock().foundRecord, record) << code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StockScreens, StockAddAtTwoCounters,
+    ::testing::Values(
+        AddCase{"behind the last record", {{"AAA"}, {"BBB"}}, OtherAdds<kDIAL>, 3, 4},
+        AddCase{
+            "the deleted place the other took", {{"AAA"}, {"Z~"}, {"BBB"}}, OtherAdds<kDIAL>, 2, 4},
+        AddCase{"the next deleted place", {{"AAA"}, {"Z~"}, {"Z~"}}, OtherAdds<kDIAL>, 2, 3},
+        AddCase{"the same item behind the last record", {{"AAA"}, {"BBB"}}, OtherAdds<kKNOB>, 3, 0},
+        AddCase{"the same item in a deleted place",
+                {{"AAA"}, {"Z~"}, {"BBB"}},
+                OtherAdds<kKNOB>,
+                2,
+                0}),
+    headless::CaseName());
 
 }  // namespace
 }  // namespace inventory

@@ -256,5 +256,31 @@ TEST_F(TmuxStockCounters, BothTakesCountAndAKilledCountersTakeGoesBackAtTheNextS
     EXPECT_EQ(TakerOfStock(), 0);
 }
 
+// The bench adds to the fuses by hand on the inventory screen while the front counter
+// bills two of them: the quantity typed adds to what the disk holds when it is typed.
+TEST_F(TmuxStockCounters, AQuantityAddedByHandCountsBesideTheOthersTake) {
+    Expect(bench_, {"M-n", "Down", "Down", "Down", "Down", "Enter"}, "Please enter security code");
+    bench_.SendKeys({"-l", "482"});
+    bench_.SendKeys({"Enter"});
+    Answer(bench_, "Do you wish to see list of items?", "n");
+    Expect(bench_, {}, "Type an item number (SKU)");
+    Line(bench_, "FUSE1");
+    Expect(bench_, {}, "Press Any Key To Continue...");
+    bench_.SendKeys({"Space"});
+    Answer(bench_, "Do you wish to see list of items?", "n");
+    Expect(bench_, {}, "Type an item number (SKU)");
+    Expect(bench_, {"Escape"}, "SELECT A, D, E, or <Esc>");
+    Expect(bench_, {"a"}, "Enter qty. to add:");
+
+    BeginInvoice(front_, "100001");
+    BillFuses(front_, "2");
+    Answer(front_, "Do you wish to see list of items?", "n");
+    ASSERT_TRUE(tmux::WaitFor([&] { return FusesOnHand() == 8; })) << FusesOnHand();
+
+    Line(bench_, "5");
+    Expect(bench_, {}, "Edit another?");
+    EXPECT_EQ(FusesOnHand(), 13);
+}
+
 }  // namespace
 }  // namespace shell
