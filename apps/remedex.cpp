@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
             repairtips::kProgramName, repairtips::kUsage, args, repairtips::kSubcommands))
         return *answered;
     if (const auto ran = platform::RunSubcommand(repairtips::kSubcommands, args)) return *ran;
+    // Shared with every counter, as the shop's programs hold the folder: a backup,
+    // restore or import waits for none of them and is refused while one runs.
+    if (!platform::LockDataFolder("q84mn")) return 2;
     platform::InstallRealDevices();
     console::ResetConsole();
     return repairtips::RunRemedex(args);

@@ -280,6 +280,21 @@ void ResetStock(int capacity) {
     stock.index.assign(stock.capacity + 1, StockIndexEntry{});
 }
 
+void ReadStockAgain() {
+    StockState& stock = Stock();
+    const int found = stock.foundRecord;
+    const StockRecordBytes foundAsRead = stock.foundAsRead;
+    std::string picked = std::move(stock.pickedCode);
+    ResetStock();
+    IndexStock();
+    SortStockIndex();
+    if (found <= stock.count) {
+        stock.foundRecord = found;
+        stock.foundAsRead = foundAsRead;
+    }
+    stock.pickedCode = std::move(picked);
+}
+
 void IndexStock() {
     StockState& stock = Stock();
     if (!core::FileExists(StockPath())) core::AppendDurably(StockPath(), "");

@@ -89,6 +89,10 @@ void ResetStock(int capacity = kStockCapacity);
 void IndexStock();
 // Entries 1..count ascending by key, byte by byte.
 void SortStockIndex();
+// The file indexed and sorted again, as another counter may have changed it: the item
+// found last stays found (with its bytes as this program read them, so that a write of
+// it still finds another counter's change) while the file still holds its record.
+void ReadStockAgain();
 
 // How a binary search of the index went: the position found (0 = none) and how
 // many keys it compared the code with.

@@ -140,14 +140,10 @@ void ChooseColours(const std::vector<std::string>& args) {
                                      : MenuColourSet{{112, 112, 112, 112, 15, 80, 7, eighth}};
 }
 
-void ReadStock() {
-    inventory::ResetStock();
-    inventory::IndexStock();
-}
-
 void LoadStock() {
     console::SetColour(0, 7);
-    ReadStock();
+    inventory::ResetStock();
+    inventory::IndexStock();
     if (inventory::Stock().count == 0) ShowCentredMessage(" NO INVENTORY RECORDS FOUND...", 1);
     inventory::SortStockIndex();
 }
@@ -256,8 +252,7 @@ void StartUp(const std::vector<std::string>& args) {
 // search's marks and the screens stay this program's own.
 void ReadFolderAgain() {
     customers::ReloadCustomers();
-    ReadStock();
-    inventory::SortStockIndex();
+    inventory::ReadStockAgain();
     ReloadSettings();
     SettleScreenColour();
 }

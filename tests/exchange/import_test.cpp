@@ -1,8 +1,8 @@
 // Imports through the real programs: the round trip of customers and tips, and the
 // files refused whole, with nothing written.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -213,6 +213,21 @@ TEST_F(ImportTest, RefusedWhileQ84mnRunsOnTheFolderItsDataOptionNamed) {
     const Csv csv = Parse(Exported(kQ84mn, ".", "customers"));
     ASSERT_EQ(csv.rows.size(), 1u);
     EXPECT_EQ(csv.At(0, "name"), "DOE,JOHN");
+}
+
+// The real remedex on the folder holds it as a counter does: an import is refused.
+TEST_F(ImportTest, RefusedWhileRemedexRunsOnTheFolder) {
+    if (!tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+    WriteFile("new.csv", std::string(kHeader) + std::string(kRow));
+    WriteFile("run.sh", headless::TerminalRunScript(kRemedex));
+    tmux::Session session;
+    ASSERT_TRUE(session.Start("sh run.sh", work.Path()));
+    ASSERT_TRUE(session.ScreenShows("Press Any Key...")) << session.Screen();
+    const Outcome run = RunOn(kQ84mn, ".", {"import", "customers", "new.csv"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.errors, "q84mn: the data folder " + fs::canonical(work.Path()).string() +
+                              " is in use by another q84mn.\n");
+    EXPECT_FALSE(fs::exists("record.dta"));
 }
 
 // A file the import cannot take: one clear line, and nothing written.

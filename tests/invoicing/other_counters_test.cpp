@@ -115,5 +115,29 @@ TEST_F(OtherCounters, TheNextPageOfTheStockListHasTheItemAddedAtTheOtherCounter)
     EXPECT_TRUE(Shows("BENCH LABOUR"));
 }
 
+// An item found, then another counter's change: the folder read again still holds the
+// item, and the delete acts on it.
+TEST_F(OtherCounters, TheItemFoundLastStaysFoundWhenTheFolderIsReadAgain) {
+    Menu('N', inventory::kFindItems);
+    ASSERT_TRUE(Shows("Do you wish to see list of items?")) << platform.Screen();
+    Keys("NFUSE1\r ");
+    Keys("N");
+    Key(headless::key::Esc);
+    ASSERT_TRUE(Shows("INVENTORY CONTROL MODULE")) << platform.Screen();
+    Key(headless::key::Esc);
+    ASSERT_TRUE(AtMainMenu()) << platform.Screen();
+    ASSERT_TRUE(headless::AtAnotherCounter([] {
+        inventory::ResetStock();
+        inventory::IndexStock();
+        inventory::SortStockIndex();
+        inventory::StockRecord cap;
+        cap.itemNumber = "CAP9";
+        cap.description = "CAPACITOR 9UF";
+        return inventory::AddStockRecord(cap);
+    }));
+    Menu('N', inventory::kDeleteItem);
+    EXPECT_TRUE(Shows("Item-number: FUSE1")) << platform.Screen();
+}
+
 }  // namespace
 }  // namespace invoicing
