@@ -47,8 +47,8 @@ void ThenTimed(headless::Platform& p, const std::function<void()>& keys) {
     std::fprintf(stderr, "report %.1f ms\n", took.count());
 }
 
-// The search that marks the records the labels are printed for, left at its choice of
-// report: the marks stay.
+// The search that marks the records the labels are printed for, its report only
+// calculated.
 void MarkNames(headless::Platform& p) {
     Then(p, [&] { Menu(p, 'S', 3); });
     Then(p, [&] { p.Key(' '); });
@@ -56,7 +56,10 @@ void MarkNames(headless::Platform& p) {
         p.Type("A");
         p.Key(key::Enter);
     });
-    Then(p, [&] { p.Key(key::Esc); });
+    Then(p, [&] { p.Key('D'); });
+    Then(p, [&] { p.Key('C'); });
+    Then(p, [&] { p.Key(key::Enter); });
+    Then(p, [&] { p.Click(12, 40); });
 }
 
 // The management report, with its hard copy on "H".

@@ -66,12 +66,15 @@ struct Report {
     std::string back = "To start the menu";
 };
 
-// The search that marks the records the labels are printed for, left at its choice of
-// report: the marks stay.
+// The search that marks the records the labels are printed for, its report only
+// calculated.
 const std::vector<Step> kMarkNames = {{"To start the menu", Menu('s', 3)},
                                       {"for SEARCH", " "},
                                       {"Type in text to search", "A" + kEnter},
-                                      {"(D)isplay or (H)ardcopy", kEsc}};
+                                      {"(D)isplay or (H)ardcopy", "D"},
+                                      {"(C)alculate only", "C"},
+                                      {"Press Any Key To Continue", kEnter},
+                                      {"Press <Esc> for main menu.", Click(12, 40)}};
 
 std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step>& more) {
     steps.insert(steps.end(), more.begin(), more.end());
