@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/real_devices.h"
+#include "repairtips/remedex_program.h"
 #include "shell/main_program.h"
 #include "support/headless.h"
 
@@ -45,6 +46,22 @@ void ThenTimed(headless::Platform& p, const std::function<void()>& keys) {
     p.WaitIdle();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     std::fprintf(stderr, "report %.1f ms\n", took.count());
+}
+
+// q84mn from its start to its menu.
+void StartMainProgram(headless::Platform& p) {
+    p.Start([] { return shell::RunMainProgram({}); });
+    Then(p, [&] { p.Key(key::Enter); });  // title screen
+    Then(p, [&] { p.Key(key::Enter); });  // welcome screen
+}
+
+// The program that ends by starting another, as the terminal's program replaces itself.
+void Replaced(headless::Platform& p) {
+    if (p.WaitIdle() || !p.Replacement()) {
+        std::fprintf(stderr, "no program was started:\n%s\n", p.Screen().c_str());
+        std::exit(1);
+    }
+    p.Stop();
 }
 
 // The search that marks the records the labels are printed for, its report only
@@ -154,6 +171,20 @@ const std::map<std::string, Steps> kReports = {
          ThenTimed(p, [&] { p.Key(' '); });
          Then(p, [&] { p.Key('N'); });
      }},
+    // From Util and back: remedex's Quit starts q84mn again.
+    {"remedex-print-all",
+     [](headless::Platform& p) {
+         Then(p, [&] { Menu(p, 'U', 11); });
+         Replaced(p);
+         p.Key(' ');  // its title screen, which waits for the key in a loop of its own
+         p.Start([] { return repairtips::RunRemedex({}); });
+         ThenTimed(p, [&] { p.Click(1, 47); });
+         Then(p, [&] { p.Click(1, 71); });
+         Then(p, [&] { p.Key(key::Enter); });
+         Replaced(p);
+         p.Start([] { return shell::RunMainProgram({}); });
+         Then(p, [&] { p.Key(key::Enter); });  // title screen; back from remedex, no welcome
+     }},
     {"stock-all", Stock('A')},
     {"stock-cost", Stock('C')},
 };
@@ -178,9 +209,9 @@ int main(int argc, char** argv) {
     p.SetFreeMemory(platform::kMaxFreeMemory);
     // Today as the terminal run has it: the reports age the invoices from it.
     p.SetNow(platform::SystemClock().Now());
-    p.Start([] { return shell::RunMainProgram({}); });
-    Then(p, [&] { p.Key(key::Enter); });  // title screen
-    Then(p, [&] { p.Key(key::Enter); });  // welcome screen
+    p.AddProgram("q84mn");
+    p.AddProgram("remedex");
+    StartMainProgram(p);
     report->second(p);
     Then(p, [&] { p.AltKey('E'); });
     Then(p, [&] { p.Key(key::Enter); });

@@ -103,6 +103,18 @@ const Report kLedgerYear = {{{"To start the menu", Menu('u', 7)},
                              {"Returning to Orvane", kUp}},
                             6};
 
+// From Util and back: remedex's Quit starts q84mn again, which then shows no welcome.
+// Reports has no list: its title prints every tip, and the screen is drawn again at
+// the end.
+const Report kRemedexPrintAll = {{{"To start the menu", Menu('u', 11)},
+                                  {"Press Any Key...", " "},
+                                  {"files in Database", Click(1, 47)},
+                                  {"files in Database", Click(1, 71)},
+                                  {"eturn to Orvane", kEnter},
+                                  {"Maximum number of data-base", " "},
+                                  {"Press Any Key To Continue", kEnter}},
+                                 2};
+
 // Report "A" (all items) or "C" (cost analysis) of the inventory's print.
 Report Stock(const std::string& choice) {
     return {{{"To start the menu", Menu('n', 4)},
@@ -151,6 +163,7 @@ const std::map<std::string, Report> kReports = {
                         {"Be sure labels are aligned", " "},
                         {"Print same label(s) again? (Y/N)", "N"}}),
       int(kMarkNames.size()) + 1}},
+    {"remedex-print-all", kRemedexPrintAll},
     {"stock-all", Stock("A")},
     {"stock-cost", Stock("C")},
 };
