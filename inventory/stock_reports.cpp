@@ -25,6 +25,7 @@ namespace {
 namespace key = console::key;
 
 constexpr int kNumbersPerLine = 5;
+constexpr core::Picture kPrice(" $#####.##"), kExtension("$#######.##");
 
 std::string Today() {
     return core::DateText10(platform::Devices().clock->Now());
@@ -45,7 +46,7 @@ void StockLine(core::PrintLayout& layout, const StockRecord& item) {
     layout.Text(item.description);
     layout.Tab(38), layout.Text(item.location);
     layout.Tab(50), layout.Number(item.reorderPoint);
-    layout.Tab(63), layout.Text(core::FormatUsing(" $#####.##", item.unitPrice));
+    layout.Tab(63), layout.Text(core::FormatUsing(kPrice, item.unitPrice));
     layout.Tab(74), layout.Number(item.quantity);
     layout.EndLine();
 }
@@ -89,8 +90,7 @@ void ReorderReport(core::PrintLayout& layout) {
 // The cost as it is shown (seven digits) times the quantity, in whole cents: sums of
 // them are exact up to 2^53 cents, and a damaged cost beyond stays a number.
 double ExtensionCents(const StockRecord& item) {
-    const double shownCost = core::TextToNumber(core::NumberText(item.vendorCost));
-    return std::round(core::RoundTo(shownCost * item.quantity, 2) * 100);
+    return std::round(core::RoundTo(core::ShownValue(item.vendorCost) * item.quantity, 2) * 100);
 }
 
 // Laid out on a line of its own, printed and echoed on the screen: the screen's lines
@@ -99,15 +99,16 @@ double ExtensionCents(const StockRecord& item) {
 void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents,
               core::PrintLayout& line) {
     line.Text(item.itemNumber);
-    line.Tab(20), line.Text(core::FormatUsing(" $#####.##", item.vendorCost));
+    line.Tab(20), line.Text(core::FormatUsing(kPrice, item.vendorCost));
     line.Tab(40), line.Number(item.quantity);
-    line.Tab(50), line.Text(core::FormatUsing("$#######.##", cents / 100.0));
+    line.Tab(50), line.Text(core::FormatUsing(kExtension, cents / 100.0));
     // Ended, so that the next item's line starts at its first column.
     line.EndLine();
-    const std::string ended = line.Take();
-    const std::string_view text(ended.data(), ended.size() - core::kLineEnd.size());
+    const std::string_view text =
+        line.Bytes().substr(0, line.Bytes().size() - core::kLineEnd.size());
     layout.Line(text);
     console::ListLine(text);
+    line.ClearBytes();
 }
 
 void CostAnalysis(core::PrintLayout& layout) {
@@ -134,7 +135,7 @@ void CostAnalysis(core::PrintLayout& layout) {
     });
     layout.CrLine();
     const std::string total =
-        "The total value of inventory is " + core::FormatUsing("$#######.##", totalCents / 100.0);
+        "The total value of inventory is " + core::FormatUsing(kExtension, totalCents / 100.0);
     layout.Line(total);
     console::PrintLine(total);
 }
