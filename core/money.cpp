@@ -206,6 +206,13 @@ double RoundTo(double value, int places) {
     return TextToNumber(RoundedText(value, places));
 }
 
+double Cents(double value) {
+    long long units = 0;
+    if (QuickUnits(std::fabs(value), 2, units))
+        return units == 0 ? 0 : std::copysign(static_cast<double>(units), value);
+    return std::round(RoundTo(value, 2) * 100);
+}
+
 std::string RoundedText(double value, int places) {
     const double finite = Finite(value);
     Rounded rounded = RoundToDecimals(std::fabs(finite), std::max(places, 0));

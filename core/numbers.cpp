@@ -160,8 +160,8 @@ std::optional<SevenDigits> ScaledSevenDigits(double magnitude) {
     while (scaled < kLeast && seven.scale < kExactScale)
         scaled = magnitude * kPowersOfTen[++seven.scale];
     if (!(scaled >= kLeast && scaled < kBeyond)) return std::nullopt;
-    seven.units = RoundHalfEven(scaled);
-    if (seven.units == kBeyond) {  // .99999997 rounds up to 1
+    seven.units = static_cast<long long>(std::nearbyint(scaled));  // halves to even
+    if (seven.units == kBeyond) {                                  // .99999997 rounds up to 1
         if (seven.scale == 0) return std::nullopt;
         seven.units = kLeast;
         --seven.scale;
@@ -209,6 +209,25 @@ char* WriteNumber(double shown, Precision precision, char* to) {
 // Room for the longest text: "-", 16 digits, ".", "D+308", and the blanks around.
 constexpr size_t kTextRoom = 32;
 
+// The file form behind its sign position, and a blank behind when printed.
+struct SignedText {
+    char room[kTextRoom];
+    const char* end = room;
+    std::string_view View() const {
+        const char* start = room[1] == '-' ? room + 1 : room;
+        return {start, static_cast<size_t>(end - start)};
+    }
+};
+
+SignedText SignedForm(double value, Precision precision, bool printed) {
+    SignedText text;
+    text.room[0] = ' ';
+    char* end = WriteNumber(Shown(value, precision), precision, text.room + 1);
+    if (printed) *end++ = ' ';
+    text.end = end;
+    return text;
+}
+
 }  // namespace
 
 std::string NumberText(double value, Precision precision) {
@@ -217,18 +236,15 @@ std::string NumberText(double value, Precision precision) {
 }
 
 std::string SignedNumberText(double value, Precision precision) {
-    char text[kTextRoom];
-    text[0] = ' ';
-    char* end = WriteNumber(Shown(value, precision), precision, text + 1);
-    return std::string(text[1] == '-' ? text + 1 : text, end);
+    return std::string(SignedForm(value, precision, false).View());
 }
 
 std::string PrintedNumber(double value, Precision precision) {
-    char text[kTextRoom];
-    text[0] = ' ';
-    char* end = WriteNumber(Shown(value, precision), precision, text + 1);
-    *end++ = ' ';
-    return std::string(text[1] == '-' ? text + 1 : text, end);
+    return std::string(SignedForm(value, precision, true).View());
+}
+
+void AppendPrintedNumber(std::string& out, double value, Precision precision) {
+    out.append(SignedForm(value, precision, true).View());
 }
 
 double ShownValue(double value, Precision precision) {

@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,7 +45,7 @@ void StockLine(core::PrintLayout& layout, const StockRecord& item) {
     layout.Text(item.description);
     layout.Tab(38), layout.Text(item.location);
     layout.Tab(50), layout.Number(item.reorderPoint);
-    layout.Tab(63), layout.Text(core::FormatUsing(kPrice, item.unitPrice));
+    layout.Tab(63), layout.Using(kPrice, item.unitPrice);
     layout.Tab(74), layout.Number(item.quantity);
     layout.EndLine();
 }
@@ -90,7 +89,7 @@ void ReorderReport(core::PrintLayout& layout) {
 // The cost as it is shown (seven digits) times the quantity, in whole cents: sums of
 // them are exact up to 2^53 cents, and a damaged cost beyond stays a number.
 double ExtensionCents(const StockRecord& item) {
-    return std::round(core::RoundTo(core::ShownValue(item.vendorCost) * item.quantity, 2) * 100);
+    return core::Cents(core::ShownValue(item.vendorCost) * item.quantity);
 }
 
 // Laid out on a line of its own, printed and echoed on the screen: the screen's lines
@@ -99,9 +98,9 @@ double ExtensionCents(const StockRecord& item) {
 void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents,
               core::PrintLayout& line) {
     line.Text(item.itemNumber);
-    line.Tab(20), line.Text(core::FormatUsing(kPrice, item.vendorCost));
+    line.Tab(20), line.Using(kPrice, item.vendorCost);
     line.Tab(40), line.Number(item.quantity);
-    line.Tab(50), line.Text(core::FormatUsing(kExtension, cents / 100.0));
+    line.Tab(50), line.Using(kExtension, cents / 100.0);
     // Ended, so that the next item's line starts at its first column.
     line.EndLine();
     const std::string_view text =
