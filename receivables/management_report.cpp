@@ -90,7 +90,7 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
     };
     report.totals = [hardCopy](StatementRun& run) {
         const std::string net =
-            "   Net Balance Due: " + core::FormatUsing("$######.##", run.group.net);
+            "   Net Balance Due: " + core::FormatUsing(kTotalPicture, run.group.net);
         console::ListLine(net);
         console::ListLine("");
         if (!hardCopy) return;
@@ -112,7 +112,7 @@ void ShowManagementReport() {
     console::Locate(22, 1);
     WalkStatements(ManagementReport(hardCopy, order), run);
     const std::string total =
-        "Batch Total Balance Due: " + core::FormatUsing("$######.##", run.runTotal);
+        "Batch Total Balance Due: " + core::FormatUsing(kTotalPicture, run.runTotal);
     if (hardCopy) {
         run.paper.Line(total);
         run.paper.FormFeed();
