@@ -93,11 +93,13 @@ double SlotBalance(int slot) {
     return core::TextToNumber(SlotItemText(slot, customers::SlotItem::Balance));
 }
 
+// Sent where the bytes stand: the next group's paper reuses their room.
 void SendPaper(StatementRun& run) {
-    const std::string bytes = run.paper.Take();
-    if (run.printerFailed || shell::SendToPrinter(bytes)) return;
-    run.printerFailed = true;
-    run.aborted = true;
+    if (!run.printerFailed && !shell::SendToPrinter(run.paper.Bytes())) {
+        run.printerFailed = true;
+        run.aborted = true;
+    }
+    run.paper.ClearBytes();
 }
 
 void EndPrintJob(StatementRun& run) {
