@@ -168,4 +168,11 @@ std::string PrintLayout::Take() {
     return bytes;
 }
 
+std::string PrintLayout::TakeFrom(size_t size) {
+    std::string bytes = bytes_.substr(size);
+    bytes_.resize(size);
+    column_ = 1;
+    return bytes;
+}
+
 }  // namespace core

@@ -54,6 +54,9 @@ class PrintLayout {
     // they stand, then cleared, and the next ones reuse their room.
     std::string_view Bytes() const { return bytes_; }
     void ClearBytes() { bytes_.clear(); }
+    // The bytes from size on, a line's start, handed over and cut off: a line laid out
+    // to see whether it breaks is laid out again another way.
+    std::string TakeFrom(size_t size);
 
   private:
     // The bytes appended from from on, laid out as Text lays out a text without control

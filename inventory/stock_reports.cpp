@@ -7,7 +7,6 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/dates.h"
-#include "core/items.h"
 #include "core/money.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
@@ -92,22 +91,24 @@ double ExtensionCents(const StockRecord& item) {
     return core::Cents(core::ShownValue(item.vendorCost) * item.quantity);
 }
 
-// Laid out on a line of its own, printed and echoed on the screen: the screen's lines
-// are held and drawn at most every look's time, so the listing does not scroll once for
-// each item.
-void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents,
-              core::PrintLayout& line) {
-    line.Text(item.itemNumber);
-    line.Tab(20), line.Using(kPrice, item.vendorCost);
-    line.Tab(40), line.Number(item.quantity);
-    line.Tab(50), line.Using(kExtension, cents / 100.0);
-    // Ended, so that the next item's line starts at its first column.
-    line.EndLine();
-    const std::string_view text =
-        line.Bytes().substr(0, line.Bytes().size() - core::kLineEnd.size());
-    layout.Line(text);
+// Printed and echoed on the screen: the screen's lines are held and drawn at most every
+// look's time, so the listing does not scroll once for each item. A line that breaks
+// (a damaged file's huge cost) is printed as one text, as the screen shows it.
+void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents) {
+    const size_t start = layout.Bytes().size();
+    layout.Text(item.itemNumber);
+    layout.Tab(20), layout.Using(kPrice, item.vendorCost);
+    layout.Tab(40), layout.Number(item.quantity);
+    layout.Tab(50), layout.Using(kExtension, cents / 100.0);
+    const std::string_view text = layout.Bytes().substr(start);
+    if (text.find('\r') != std::string_view::npos) {
+        const std::string broken = layout.TakeFrom(start);
+        layout.Line(broken);
+        console::ListLine(broken);
+        return;
+    }
     console::ListLine(text);
-    line.ClearBytes();
+    layout.EndLine();
 }
 
 void CostAnalysis(core::PrintLayout& layout) {
@@ -125,11 +126,10 @@ void CostAnalysis(core::PrintLayout& layout) {
     layout.Line(std::string(80, '-'));
     layout.CrLine();
     double totalCents = 0;
-    core::PrintLayout line;
     ForEachLiveItem([&](const StockRecord& item) {
         if (IsServiceCode(item)) return;
         const double cents = ExtensionCents(item);
-        CostLine(layout, item, cents, line);
+        CostLine(layout, item, cents);
         totalCents += cents;
     });
     layout.CrLine();
