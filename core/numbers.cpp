@@ -161,7 +161,7 @@ std::optional<SevenDigits> ScaledSevenDigits(double magnitude) {
         scaled = magnitude * kPowersOfTen[++seven.scale];
     if (!(scaled >= kLeast && scaled < kBeyond)) return std::nullopt;
     seven.units = static_cast<long long>(std::nearbyint(scaled));  // halves to even
-    if (seven.units == kBeyond) {                                  // .99999997 rounds up to 1
+    if (seven.units == kBeyond) {  // .01 as a float, .00999999978, rounds up to .01
         if (seven.scale == 0) return std::nullopt;
         seven.units = kLeast;
         --seven.scale;
