@@ -144,6 +144,52 @@ char* CopyShort(std::string_view from, char* to) {
     return to;
 }
 
+// Whether a whole number's digits fit in room positions.
+bool FitsIn(long long whole, int room) {
+    static constexpr std::array<long long, 13> kLimits = [] {  // 10^0 .. 10^12
+        std::array<long long, 13> limits{};
+        long long limit = 1;
+        for (long long& each : limits) {
+            each = limit;
+            limit *= 10;
+        }
+        return limits;
+    }();
+    return room >= static_cast<int>(kLimits.size()) || (room >= 0 && whole < kLimits[room]);
+}
+
+// Most values: their quick units, a picture without thousands and a field wide enough.
+// Their text is written into the field from its end leftwards, the digits in place.
+// False, with out as it was, for any other value.
+bool AppendQuickly(std::string& out, const Picture& picture, double finite) {
+    long long units = 0;
+    if (picture.thousands || !QuickUnits(std::fabs(finite), picture.decimals, units)) return false;
+    const bool negative = finite < 0 && units != 0;
+    const int width = static_cast<int>(picture.end - picture.start);
+    const int tail = picture.point ? 1 + picture.decimals : 0;
+    const int room = width - tail - (negative ? 1 : 0) - (picture.floatingDollar ? 1 : 0);
+    const size_t from = out.size();
+    out.resize(from + picture.text.size(), ' ');
+    char* const fieldEnd = out.data() + from + picture.end;
+    char* to = fieldEnd;
+    for (int i = 0; i < picture.decimals; ++i, units /= 10)
+        *--to = static_cast<char>('0' + units % 10);
+    if (picture.point) *--to = '.';
+    // The "0" before the point of a value below 1 gives way when the field is full.
+    const bool zeroShown = units == 0 && (!picture.point || room >= 1);
+    if (!FitsIn(units, room - (zeroShown ? 1 : 0))) {
+        out.resize(from);
+        return false;
+    }
+    if (zeroShown) *--to = '0';
+    to = DigitsBefore(to, static_cast<unsigned long long>(units));
+    if (picture.floatingDollar) *--to = '$';
+    if (negative) *--to = '-';
+    CopyShort(picture.text.substr(0, picture.start), out.data() + from);
+    CopyShort(picture.text.substr(picture.end), fieldEnd);
+    return true;
+}
+
 }  // namespace
 
 // The field's text goes right-aligned into its width, or whole behind "%" when too
@@ -165,6 +211,7 @@ void AppendUsing(std::string& out, const Picture& picture, double value) {
         return;
     }
     const double finite = Finite(value);
+    if (AppendQuickly(out, picture, finite)) return;
     std::array<char, 32> buffer;
     Rounded rounded;
     const FieldDigits digits = RoundForField(std::fabs(finite), picture.decimals, buffer, rounded);
@@ -204,6 +251,13 @@ double RoundTo(double value, int places) {
         return units == 0 ? 0
                           : std::copysign(static_cast<double>(units) / kPowersOfTen[places], value);
     return TextToNumber(RoundedText(value, places));
+}
+
+double Cents(double value) {
+    long long units = 0;
+    if (QuickUnits(std::fabs(value), 2, units))
+        return units == 0 ? 0 : std::copysign(static_cast<double>(units), value);
+    return std::round(RoundTo(value, 2) * 100);
 }
 
 std::string RoundedText(double value, int places) {

@@ -58,6 +58,8 @@ void AppendUsing(std::string& out, const Picture& picture, double value);
 // Money rounding: half away from zero on the value's 15-digit decimal form, so that
 // 1.005 (stored as 1.00499...) gives 1.01 as typed, and 72.96 stays 72.96.
 double RoundTo(double value, int places);
+// The same rounding to cents, in whole cents: RoundTo(value, 2) x 100, a whole number.
+double Cents(double value);
 // The rounded value in the file form of numbers: "106.5", ".05", "-12", "0".
 std::string RoundedText(double value, int places);
 

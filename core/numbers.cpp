@@ -11,6 +11,10 @@ namespace core {
 
 namespace {
 
+// Exact doubles, each the quotient or factor of one rounding at most.
+constexpr double kPowersOfTen[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -35,25 +39,38 @@ bool IsShortWhole(double shown, Precision precision) {
     return std::fabs(shown) < limit && static_cast<double>(static_cast<long long>(shown)) == shown;
 }
 
-std::string ExponentForm(const DecimalDigits& decimal, char letter) {
-    std::string text(1, decimal.digits[0]);
-    if (decimal.digits.size() > 1) text += "." + decimal.digits.substr(1);
-    text += letter;
-    text += decimal.exponent < 0 ? '-' : '+';
-    std::string power = std::to_string(std::abs(decimal.exponent));
-    if (power.size() < 2) power.insert(0, "0");
-    return text + power;
+// Digits copied, for the few characters of a number's text.
+char* Copy(std::string_view digits, char* to) {
+    return std::copy(digits.begin(), digits.end(), to);
+}
+
+char* ExponentForm(std::string_view digits, int exponent, char letter, char* to) {
+    *to++ = digits[0];
+    if (digits.size() > 1) {
+        *to++ = '.';
+        to = Copy(digits.substr(1), to);
+    }
+    *to++ = letter;
+    *to++ = exponent < 0 ? '-' : '+';
+    if (std::abs(exponent) < 10) *to++ = '0';
+    return std::to_chars(to, to + 4, std::abs(exponent)).ptr;
 }
 
 // Fixed form without leading or trailing zeros: "57", "12.5", ".0012".
-std::string FixedForm(const DecimalDigits& decimal) {
-    const std::string& digits = decimal.digits;
-    int integerDigits = decimal.exponent + 1;
-    if (integerDigits <= 0) return "." + std::string(-integerDigits, '0') + digits;
-    if (integerDigits >= static_cast<int>(digits.size())) {
-        return digits + std::string(integerDigits - digits.size(), '0');
+char* FixedForm(std::string_view digits, int exponent, char* to) {
+    const int integerDigits = exponent + 1;
+    if (integerDigits <= 0) {
+        *to++ = '.';
+        to = std::fill_n(to, -integerDigits, '0');
+        return Copy(digits, to);
     }
-    return digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+    if (integerDigits >= static_cast<int>(digits.size())) {
+        to = Copy(digits, to);
+        return std::fill_n(to, integerDigits - static_cast<int>(digits.size()), '0');
+    }
+    to = Copy(digits.substr(0, integerDigits), to);
+    *to++ = '.';
+    return Copy(digits.substr(integerDigits), to);
 }
 
 // Past the leading number, with the exponent saturated: the decimal exponent of the
@@ -101,7 +118,8 @@ NumberScan ScanNumber(std::string_view text) {
         scan.exponent = std::min(scan.exponent * 10 + (text[j] - '0'), 1000000000LL);
     }
     if (negativeExponent) scan.exponent = -scan.exponent;
-    scan.text += "e" + std::to_string(scan.exponent);
+    scan.text += 'e';
+    scan.text += std::to_string(scan.exponent);
     return scan;
 }
 
@@ -123,50 +141,121 @@ DecimalDigits SignificantDigits(double magnitude, int count) {
     return decimal;
 }
 
-// Fixed form is used while it needs no more digits than the precision and the
-// leading digit is no further right than the third decimal (.001 is fixed, .0001 is
-// "1E-04", .01234567 is "1.234567E-02"); from 10^precision on, the exponent form is used.
-std::string NumberText(double value, Precision precision) {
-    const bool single = precision == Precision::Single;
-    const int significant = single ? 7 : 16;
-    const double shown = Shown(value, precision);
-    if (shown == 0) return "0";
-    if (IsShortWhole(shown, precision)) {
-        char digits[24];
-        char* end =
-            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(shown)).ptr;
-        return std::string(digits, end);
+namespace {
+
+// A float's magnitude times 10^scale is exact in a double while scale <= 12: its 24
+// bits times 5^12 fit in 53. Taken into [10^6, 10^7) and rounded as to_chars rounds
+// (halves to the even neighbour), that product is its seven significant digits, found
+// without the general conversion. Nothing for magnitudes below 10^-6 or from 10^7 on.
+struct SevenDigits {
+    long long units = 0;
+    int scale = 0;  // magnitude ~ units / 10^scale
+};
+
+std::optional<SevenDigits> ScaledSevenDigits(double magnitude) {
+    constexpr int kExactScale = 12;
+    constexpr long long kLeast = 1'000'000, kBeyond = 10'000'000;
+    SevenDigits seven;
+    double scaled = magnitude;
+    while (scaled < kLeast && seven.scale < kExactScale)
+        scaled = magnitude * kPowersOfTen[++seven.scale];
+    if (!(scaled >= kLeast && scaled < kBeyond)) return std::nullopt;
+    seven.units = static_cast<long long>(std::nearbyint(scaled));  // halves to even
+    if (seven.units == kBeyond) {  // .01 as a float, .00999999978, rounds up to .01
+        if (seven.scale == 0) return std::nullopt;
+        seven.units = kLeast;
+        --seven.scale;
     }
-    DecimalDigits decimal = SignificantDigits(std::fabs(shown), significant);
-    size_t last = decimal.digits.find_last_not_of('0');
-    decimal.digits.resize(last + 1);
-    int digitsAfterPoint = static_cast<int>(decimal.digits.size()) - decimal.exponent - 1;
-    bool fixed =
-        decimal.exponent < significant && decimal.exponent >= -3 && digitsAfterPoint <= significant;
-    std::string text = fixed ? FixedForm(decimal) : ExponentForm(decimal, single ? 'E' : 'D');
-    return shown < 0 ? "-" + text : text;
+    return seven;
 }
 
-std::string SignedNumberText(double value, Precision precision) {
-    std::string text = NumberText(value, precision);
-    if (text[0] != '-') text.insert(text.begin(), ' ');
+// The significant digits of a value as its precision shows it.
+DecimalDigits ShownDigits(double magnitude, Precision precision) {
+    if (precision == Precision::Single) {
+        if (const std::optional<SevenDigits> seven = ScaledSevenDigits(magnitude)) {
+            char digits[8];
+            std::to_chars(digits, digits + sizeof digits, seven->units);
+            return {std::string(digits, 7), 6 - seven->scale};
+        }
+        return SignificantDigits(magnitude, 7);
+    }
+    return SignificantDigits(magnitude, 16);
+}
+
+// The file form of a shown value into to: "-" for a negative one, then the digits.
+// Fixed form is used while it needs no more digits than the precision and the leading
+// digit is no further right than the third decimal (.001 is fixed, .0001 is "1E-04",
+// .01234567 is "1.234567E-02"); from 10^precision on, the exponent form is used.
+char* WriteNumber(double shown, Precision precision, char* to) {
+    if (shown == 0) {
+        *to++ = '0';
+        return to;
+    }
+    if (IsShortWhole(shown, precision))
+        return std::to_chars(to, to + 24, static_cast<long long>(shown)).ptr;
+    if (shown < 0) *to++ = '-';
+    const bool single = precision == Precision::Single;
+    const int significant = single ? 7 : 16;
+    const DecimalDigits decimal = ShownDigits(std::fabs(shown), precision);
+    const std::string_view digits =
+        std::string_view(decimal.digits).substr(0, decimal.digits.find_last_not_of('0') + 1);
+    const int digitsAfterPoint = static_cast<int>(digits.size()) - decimal.exponent - 1;
+    const bool fixed =
+        decimal.exponent < significant && decimal.exponent >= -3 && digitsAfterPoint <= significant;
+    return fixed ? FixedForm(digits, decimal.exponent, to)
+                 : ExponentForm(digits, decimal.exponent, single ? 'E' : 'D', to);
+}
+
+// Room for the longest text: "-", 16 digits, ".", "D+308", and the blanks around.
+constexpr size_t kTextRoom = 32;
+
+// The file form behind its sign position, and a blank behind when printed.
+struct SignedText {
+    char room[kTextRoom];
+    const char* end = room;
+    std::string_view View() const {
+        const char* start = room[1] == '-' ? room + 1 : room;
+        return {start, static_cast<size_t>(end - start)};
+    }
+};
+
+SignedText SignedForm(double value, Precision precision, bool printed) {
+    SignedText text;
+    text.room[0] = ' ';
+    char* end = WriteNumber(Shown(value, precision), precision, text.room + 1);
+    if (printed) *end++ = ' ';
+    text.end = end;
     return text;
 }
 
+}  // namespace
+
+std::string NumberText(double value, Precision precision) {
+    char text[kTextRoom];
+    return std::string(text, WriteNumber(Shown(value, precision), precision, text));
+}
+
+std::string SignedNumberText(double value, Precision precision) {
+    return std::string(SignedForm(value, precision, false).View());
+}
+
 std::string PrintedNumber(double value, Precision precision) {
+    return std::string(SignedForm(value, precision, true).View());
+}
+
+void AppendPrintedNumber(std::string& out, double value, Precision precision) {
+    out.append(SignedForm(value, precision, true).View());
+}
+
+double ShownValue(double value, Precision precision) {
     const double shown = Shown(value, precision);
-    if (IsShortWhole(shown, precision)) {  // " 12 " or "-12 " straight from the digits
-        char text[24];
-        text[0] = ' ';
-        char* end =
-            std::to_chars(text + 1, text + sizeof text - 1, static_cast<long long>(shown)).ptr;
-        *end++ = ' ';
-        return std::string(shown < 0 ? text + 1 : text, end);
+    if (precision == Precision::Single) {
+        if (const std::optional<SevenDigits> seven = ScaledSevenDigits(std::fabs(shown))) {
+            const double magnitude = static_cast<double>(seven->units) / kPowersOfTen[seven->scale];
+            return shown < 0 ? -magnitude : magnitude;
+        }
     }
-    std::string printed = NumberText(value, precision);
-    if (printed[0] != '-') printed.insert(printed.begin(), ' ');
-    printed += ' ';
-    return printed;
+    return TextToNumber(NumberText(value, precision));
 }
 
 namespace {
@@ -175,8 +264,6 @@ namespace {
 // power of ten: both are exact doubles, so their quotient is the value the text reads as,
 // rounded once, as from_chars rounds it. Nothing for any other text.
 std::optional<double> PlainDecimal(std::string_view text) {
-    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     constexpr int kMostDigits = 15;
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
@@ -201,7 +288,7 @@ std::optional<double> PlainDecimal(std::string_view text) {
         return std::nullopt;
     // A whole number, a record or invoice number, spares the division.
     const double whole = static_cast<double>(digits);
-    const double value = decimals == 0 ? whole : whole / kPowers[decimals];
+    const double value = decimals == 0 ? whole : whole / kPowersOfTen[decimals];
     return negative ? -value : value;
 }
 

@@ -19,6 +19,12 @@ std::string SignedNumberText(double value, Precision precision = Precision::Sing
 
 // Screen and printer form: a blank (or "-") before and a blank after: " 12 ", "-.5 ".
 std::string PrintedNumber(double value, Precision precision = Precision::Single);
+// The same text appended to out, for a line made in one piece.
+void AppendPrintedNumber(std::string& out, double value, Precision precision = Precision::Single);
+
+// The value the file form reads as: TextToNumber(NumberText(value, precision)), the
+// value rounded to the precision's significant digits, mostly without the text.
+double ShownValue(double value, Precision precision = Precision::Single);
 
 // Numeric value of a text: leading blanks skipped, the longest leading number read,
 // 0 when the text does not start with a number.

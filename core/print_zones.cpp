@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/money.h"
 #include "core/numbers.h"
 
 namespace core {
@@ -88,8 +89,34 @@ void PrintLayout::Text(std::string_view text) {
     Put(printable);
 }
 
+void PrintLayout::Placed(size_t from) {
+    const int length = static_cast<int>(bytes_.size() - from);
+    if (column_ + length - 1 <= width_) {
+        column_ += length;
+        return;
+    }
+    const std::string text = bytes_.substr(from);
+    bytes_.resize(from);
+    Text(text);
+}
+
+// Digits, signs and points are no control characters: the number is written in place.
 void PrintLayout::Number(double value) {
-    Text(PrintedNumber(value));
+    const size_t from = bytes_.size();
+    AppendPrintedNumber(bytes_, value);
+    Placed(from);
+}
+
+// A picture's own text may hold control characters; its digits and signs never do.
+void PrintLayout::Using(const Picture& picture, double value) {
+    if (HasControl(picture.text.substr(0, picture.start)) ||
+        HasControl(picture.text.substr(picture.end))) {
+        Text(FormatUsing(picture, value));
+        return;
+    }
+    const size_t from = bytes_.size();
+    AppendUsing(bytes_, picture, value);
+    Placed(from);
 }
 
 void PrintLayout::Tab(int column) {
@@ -138,6 +165,13 @@ std::string PrintLayout::Take() {
     std::string bytes;
     bytes.swap(bytes_);
     bytes_.reserve(bytes.size());
+    return bytes;
+}
+
+std::string PrintLayout::TakeFrom(size_t size) {
+    std::string bytes = bytes_.substr(size);
+    bytes_.resize(size);
+    column_ = 1;
     return bytes;
 }
 

@@ -8,6 +8,8 @@
 
 namespace core {
 
+struct Picture;  // core/money.h
+
 constexpr int kPrintZoneWidth = 14;  // zones start at columns 1, 15, 29, 43, 57, 71
 
 // A text read from a file, appended as the printer is to take it: its control
@@ -23,6 +25,8 @@ class PrintLayout {
     void Text(std::string_view text);
     // A number in its printed form (blank or "-" before, blank after).
     void Number(double value);
+    // A value by picture, FormatUsing's text, laid out as Text lays out a text.
+    void Using(const Picture& picture, double value);
     // TAB(n): on to column n; when already past it, to column n of the next line.
     void Tab(int column);
     // SPC(n): n blanks.
@@ -50,8 +54,14 @@ class PrintLayout {
     // they stand, then cleared, and the next ones reuse their room.
     std::string_view Bytes() const { return bytes_; }
     void ClearBytes() { bytes_.clear(); }
+    // The bytes from size on, a line's start, handed over and cut off: a line laid out
+    // to see whether it breaks is laid out again another way.
+    std::string TakeFrom(size_t size);
 
   private:
+    // The bytes appended from from on, laid out as Text lays out a text without control
+    // characters: they stay where they are while they fit on the line.
+    void Placed(size_t from);
     // Characters at the print column, going on at a new line each time the line is full.
     void Put(std::string_view text);
     void PutBlanks(int count);

@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,7 +7,6 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/dates.h"
-#include "core/items.h"
 #include "core/money.h"
 #include "core/numbers.h"
 #include "core/print_zones.h"
@@ -25,6 +23,7 @@ namespace {
 namespace key = console::key;
 
 constexpr int kNumbersPerLine = 5;
+constexpr core::Picture kPrice(" $#####.##"), kExtension("$#######.##");
 
 std::string Today() {
     return core::DateText10(platform::Devices().clock->Now());
@@ -45,7 +44,7 @@ void StockLine(core::PrintLayout& layout, const StockRecord& item) {
     layout.Text(item.description);
     layout.Tab(38), layout.Text(item.location);
     layout.Tab(50), layout.Number(item.reorderPoint);
-    layout.Tab(63), layout.Text(core::FormatUsing(" $#####.##", item.unitPrice));
+    layout.Tab(63), layout.Using(kPrice, item.unitPrice);
     layout.Tab(74), layout.Number(item.quantity);
     layout.EndLine();
 }
@@ -89,25 +88,27 @@ void ReorderReport(core::PrintLayout& layout) {
 // The cost as it is shown (seven digits) times the quantity, in whole cents: sums of
 // them are exact up to 2^53 cents, and a damaged cost beyond stays a number.
 double ExtensionCents(const StockRecord& item) {
-    const double shownCost = core::TextToNumber(core::NumberText(item.vendorCost));
-    return std::round(core::RoundTo(shownCost * item.quantity, 2) * 100);
+    return core::Cents(core::ShownValue(item.vendorCost) * item.quantity);
 }
 
-// Laid out on a line of its own, printed and echoed on the screen: the screen's lines
-// are held and drawn at most every look's time, so the listing does not scroll once for
-// each item.
-void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents,
-              core::PrintLayout& line) {
-    line.Text(item.itemNumber);
-    line.Tab(20), line.Text(core::FormatUsing(" $#####.##", item.vendorCost));
-    line.Tab(40), line.Number(item.quantity);
-    line.Tab(50), line.Text(core::FormatUsing("$#######.##", cents / 100.0));
-    // Ended, so that the next item's line starts at its first column.
-    line.EndLine();
-    const std::string ended = line.Take();
-    const std::string_view text(ended.data(), ended.size() - core::kLineEnd.size());
-    layout.Line(text);
+// Printed and echoed on the screen: the screen's lines are held and drawn at most every
+// look's time, so the listing does not scroll once for each item. A line that breaks
+// (a damaged file's huge cost) is printed as one text, as the screen shows it.
+void CostLine(core::PrintLayout& layout, const StockRecord& item, double cents) {
+    const size_t start = layout.Bytes().size();
+    layout.Text(item.itemNumber);
+    layout.Tab(20), layout.Using(kPrice, item.vendorCost);
+    layout.Tab(40), layout.Number(item.quantity);
+    layout.Tab(50), layout.Using(kExtension, cents / 100.0);
+    const std::string_view text = layout.Bytes().substr(start);
+    if (text.find('\r') != std::string_view::npos) {
+        const std::string broken = layout.TakeFrom(start);
+        layout.Line(broken);
+        console::ListLine(broken);
+        return;
+    }
     console::ListLine(text);
+    layout.EndLine();
 }
 
 void CostAnalysis(core::PrintLayout& layout) {
@@ -125,16 +126,15 @@ void CostAnalysis(core::PrintLayout& layout) {
     layout.Line(std::string(80, '-'));
     layout.CrLine();
     double totalCents = 0;
-    core::PrintLayout line;
     ForEachLiveItem([&](const StockRecord& item) {
         if (IsServiceCode(item)) return;
         const double cents = ExtensionCents(item);
-        CostLine(layout, item, cents, line);
+        CostLine(layout, item, cents);
         totalCents += cents;
     });
     layout.CrLine();
     const std::string total =
-        "The total value of inventory is " + core::FormatUsing("$#######.##", totalCents / 100.0);
+        "The total value of inventory is " + core::FormatUsing(kExtension, totalCents / 100.0);
     layout.Line(total);
     console::PrintLine(total);
 }

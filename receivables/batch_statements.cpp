@@ -62,9 +62,9 @@ void LayOutSlot(StatementRun& run, int slot, double balance) {
     paper.Tab(10);
     paper.Number(core::TextToNumber(item(SlotItem::Number)));
     paper.Tab(20);
-    paper.Text(core::FormatUsing("$#####.##", total));
+    paper.Using(kAmountPicture, total);
     paper.Tab(kClassColumns[ageClass]);
-    paper.Text(core::FormatUsing("$#####.##", balance));
+    paper.Using(kAmountPicture, balance);
     if (IsCredit(balance)) paper.Text(" (CREDIT)");
     paper.EndLine();
     run.group.invoices += total;
@@ -78,15 +78,15 @@ void LayOutTotals(StatementRun& run) {
     paper.Tab(2);
     paper.Text("TOTALS >>> ");
     paper.Tab(20);
-    paper.Text(core::FormatUsing("######.##", group.invoices));
+    paper.Using(kSumPicture, group.invoices);
     for (int ageClass = 5; ageClass >= 1; --ageClass) {
         paper.Tab(kClassColumns[ageClass]);
-        paper.Text(core::FormatUsing("######.##", group.byClass[ageClass]));
+        paper.Using(kSumPicture, group.byClass[ageClass]);
     }
     paper.EndLine();
     paper.EndLine();
     DottedRule(paper);
-    paper.Text("PLEASE PAY >>> Net Balance Due: " + core::FormatUsing("$######.##", group.net));
+    paper.Text("PLEASE PAY >>> Net Balance Due: " + core::FormatUsing(kTotalPicture, group.net));
     if (IsCredit(group.net)) {
         paper.Line(" (CREDIT)");
     }
@@ -108,7 +108,7 @@ StatementReport BatchStatements(const std::string& date, const CustomerOrder& or
 
 void CloseRun(StatementRun& run) {
     const std::string total =
-        "Batch Total Balance Due: " + core::FormatUsing("$######.##", run.runTotal);
+        "Batch Total Balance Due: " + core::FormatUsing(kTotalPicture, run.runTotal);
     const core::CivilTime now = platform::Devices().clock->Now();
     run.paper.FormFeed();
     run.paper.Line(total);

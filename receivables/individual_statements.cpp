@@ -59,7 +59,7 @@ void LayOutTotals(StatementRun& run) {
     paper.CrLine();
     DottedRule(paper);
     paper.Text("PLEASE PAY >>>   Net Balance Due: " +
-               core::FormatUsing("$######.##", run.group.net));
+               core::FormatUsing(kTotalPicture, run.group.net));
     if (IsCredit(run.group.net)) {
         paper.Line(" (CREDIT) ");
     }
@@ -103,7 +103,7 @@ bool PrintStatement(const std::string& date, const CustomerOrder& order) {
     console::PrintLine();
     console::PrintLine();
     console::PrintLine(std::string(22, ' ') +
-                       " Total Balance Due: " + core::FormatUsing("$######.##", run.runTotal));
+                       " Total Balance Due: " + core::FormatUsing(kTotalPicture, run.runTotal));
     TellPrinterFailed(run, 23);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "console/prompts.h"
 #include "console/screen_text.h"
 #include "core/dates.h"
+#include "core/items.h"
 #include "core/money.h"
 #include "core/numbers.h"
 #include "core/texts.h"
@@ -38,17 +39,22 @@ bool AskHardCopy(StatementRun& run) {
 }
 
 // "Name: ", NAME and ACCOUNT #, and the record number in the next print zone: at most
-// 72 columns, so the line never breaks.
-std::string NameLine() {
+// 72 columns, so the line never breaks. Laid out in the room of the customer before.
+std::string_view NameLine(core::PrintLayout& layout, std::string& name) {
     const customers::RecordFileState& records = customers::Records();
     const customers::CustomerRecord& record = records.record;
-    core::PrintLayout layout;
-    layout.Text("Name: " + std::string(core::TrimmedRight(record.fields[customers::kName])) + " " +
-                std::string(core::TrimmedRight(record.fields[customers::kAccount])));
+    name.assign("Name: ")
+        .append(core::TrimmedRight(record.fields[customers::kName]))
+        .append(" ")
+        .append(core::TrimmedRight(record.fields[customers::kAccount]));
+    layout.ClearBytes();
+    layout.Text(name);
     layout.NextZone();
     layout.Text(" Record# ");
     layout.Number(records.currentRecord);
-    return layout.Take();
+    // Ended, so that the next customer's line starts at its first column.
+    layout.EndLine();
+    return layout.Bytes().substr(0, layout.Bytes().size() - core::kLineEnd.size());
 }
 
 bool HasCompany() {
@@ -59,8 +65,9 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
     StatementReport report;
     report.selects = [](int) { return true; };
     report.continues = [&order](int position) { return ContinuesGroup(order, position); };
-    report.heading = [hardCopy](StatementRun& run) {
-        const std::string name = NameLine();
+    report.heading = [hardCopy, layout = core::PrintLayout(),
+                      text = std::string()](StatementRun& run) mutable {
+        const std::string_view name = NameLine(layout, text);
         const std::string& company = customers::Records().record.fields[customers::kCompany];
         console::ListLine(name);
         if (HasCompany()) console::ListLine(company);
@@ -90,7 +97,7 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
     };
     report.totals = [hardCopy](StatementRun& run) {
         const std::string net =
-            "   Net Balance Due: " + core::FormatUsing("$######.##", run.group.net);
+            "   Net Balance Due: " + core::FormatUsing(kTotalPicture, run.group.net);
         console::ListLine(net);
         console::ListLine("");
         if (!hardCopy) return;
@@ -112,7 +119,7 @@ void ShowManagementReport() {
     console::Locate(22, 1);
     WalkStatements(ManagementReport(hardCopy, order), run);
     const std::string total =
-        "Batch Total Balance Due: " + core::FormatUsing("$######.##", run.runTotal);
+        "Batch Total Balance Due: " + core::FormatUsing(kTotalPicture, run.runTotal);
     if (hardCopy) {
         run.paper.Line(total);
         run.paper.FormFeed();

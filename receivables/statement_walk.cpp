@@ -93,11 +93,13 @@ double SlotBalance(int slot) {
     return core::TextToNumber(SlotItemText(slot, customers::SlotItem::Balance));
 }
 
+// Sent where the bytes stand: the next group's paper reuses their room.
 void SendPaper(StatementRun& run) {
-    const std::string bytes = run.paper.Take();
-    if (run.printerFailed || shell::SendToPrinter(bytes)) return;
-    run.printerFailed = true;
-    run.aborted = true;
+    if (!run.printerFailed && !shell::SendToPrinter(run.paper.Bytes())) {
+        run.printerFailed = true;
+        run.aborted = true;
+    }
+    run.paper.ClearBytes();
 }
 
 void EndPrintJob(StatementRun& run) {
@@ -108,18 +110,17 @@ void EndPrintJob(StatementRun& run) {
 
 void InvoiceLine(int slot, std::string& line) {
     using customers::SlotItem;
-    line.assign("   Date: ")
-        .append(SlotItemText(slot, SlotItem::Date))
-        .append("   INVOICE # ")
-        .append(core::PrintedNumber(core::TextToNumber(SlotItemText(slot, SlotItem::Number))))
-        .append("    Invoice amt.: ")
-        .append(
-            core::FormatUsing("$#####.##", core::TextToNumber(SlotItemText(slot, SlotItem::Total))))
-        .append("   ");
+    line.assign("   Date: ").append(SlotItemText(slot, SlotItem::Date)).append("   INVOICE # ");
+    core::AppendPrintedNumber(line, core::TextToNumber(SlotItemText(slot, SlotItem::Number)));
+    line.append("    Invoice amt.: ");
+    core::AppendUsing(line, kAmountPicture,
+                      core::TextToNumber(SlotItemText(slot, SlotItem::Total)));
+    line.append("   ");
 }
 
 void BalanceText(double balance, std::string& text) {
-    text.assign("   Bal. due.: ").append(core::FormatUsing("$#####.##", balance));
+    text.assign("   Bal. due.: ");
+    core::AppendUsing(text, kAmountPicture, balance);
 }
 
 void DottedRule(core::PrintLayout& paper) {

@@ -10,10 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/money.h"
 #include "core/print_zones.h"
 #include "customers/record_file.h"
 
 namespace receivables {
+
+// The statements' pictures: a slot's amount, a net or run total, a column's sum.
+constexpr core::Picture kAmountPicture("$#####.##"), kTotalPicture("$######.##"),
+    kSumPicture("######.##");
 
 // The running figures of one customer group.
 struct StatementGroup {

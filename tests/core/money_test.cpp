@@ -79,6 +79,15 @@ TEST(FormatUsing, FieldRules) {
         {"Total: ###. done", 12.6, "Total:  13. done"},
         {"no field", 5, "no field"},
         {"##.##", NAN, " 0.00"},
+        {".##", -0.5, "%-.50"},  // no room for the sign
+        {"#", 0, "0"},
+        {"$$.##", 0.25, "$0.25"},
+        {"$$.##", -0.25, "-$.25"},
+        {"$$", 0, "$0"},
+        {"#.", -0.4, "0."},
+        {"$$#", -7, "-$7"},
+        {"##", 99.5, "%100"},
+        {"##.##", -9.995, "%-10.00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatUsing(c.picture, c.value), c.text) << c.picture << " " << c.value;

@@ -38,6 +38,13 @@ TEST(NumberText, FileFormOfSingleAndDoubleValues) {
         {0.0001, S, "1E-04"},
         {-0.00015, S, "-1.5E-04"},
         {1234567.5, S, "1234568"},  // 7th digit rounded
+        {1234566.5, S, "1234566"},  // a half goes to the even digit
+        {4194304.5, S, "4194304"},
+        {999999.94f, S, "999999.9"},
+        {0.01f, S, ".01"},  // the float below .01 rounds up to it
+        {0.00099999993f, S, "9.999999E-04"},
+        {9.9999997e-7f, S, "1E-06"},
+        {1.5e-45f, S, "1.401298E-45"},  // the least float
         {9999999, S, "9999999"},
         {10000000, S, "1E+07"},
         {-10000000, S, "-1E+07"},
@@ -75,6 +82,20 @@ TEST(NumberText, SignedFormHasTheSignPositionOnly) {
     EXPECT_EQ(SignedNumberText(19.99f), " 19.99");
     EXPECT_EQ(SignedNumberText(-0.5), "-.5");
     EXPECT_EQ(SignedNumberText(12.345678901, Precision::Double), " 12.345678901");
+}
+
+// The value the file form reads as, for the floats whose digits are found by scaling
+// and for those beyond.
+TEST(ShownValue, IsTheValueOfTheFileForm) {
+    for (double value : {19.99f, -2.675f, 0.01f, 0.1f, 1234566.5f, 999999.94f, 0.00099999993f,
+                         9.9999997e-7f, 1.5e-45f, 12345678.0f, 1e30f, 3.4e38f, 0.0f, -0.0f}) {
+        EXPECT_EQ(ShownValue(value), TextToNumber(NumberText(value))) << value;
+    }
+    EXPECT_EQ(ShownValue(19.99f), 19.99);
+    EXPECT_EQ(ShownValue(-2.675f), -2.675);
+    EXPECT_EQ(ShownValue(NAN), 0);
+    EXPECT_EQ(ShownValue(INFINITY), 3.402823e38);
+    EXPECT_EQ(ShownValue(1.0 / 3, Precision::Double), 0.3333333333333333);
 }
 
 TEST(TextToNumber, ReadsTheLongestLeadingNumber) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/money.h"
+
 #include <string>
 
 namespace core {
@@ -145,6 +147,22 @@ TEST(PrintLayout, WrapsAtTheWidth) {
     narrow.Text("12345678");
     narrow.Number(5);  // " 5 " does not fit in the 2 columns left
     EXPECT_EQ(narrow.Take(), "12345678\r\n 5 ");
+}
+
+// A value by picture is laid out as its text would be: in place while it fits, on the
+// next line when it does not, broken at the width when longer than a line, and the
+// picture's own control characters print as blanks.
+TEST(PrintLayout, PictureValuesAsTheirTexts) {
+    PrintLayout layout(20);
+    layout.Using(Picture("$##.##"), 5);
+    layout.Text(Blanks(10));
+    layout.Using(Picture("$##.##"), -2.5);  // 6 columns, 4 left
+    layout.EndLine();
+    layout.Using(Picture("###"), 1e25);  // wider than the line
+    layout.EndLine();
+    layout.Using(Picture("\x1b#.#\t"), 0.25);
+    EXPECT_EQ(layout.Take(), "$ 5.00" + Blanks(10) + "\r\n$-2.50\r\n%1000000000000000000\r\n" +
+                                 "0000000\r\n 0.3 ");
 }
 
 }  // namespace
