@@ -12,6 +12,7 @@
 #include "customers/customer_index.h"
 #include "customers/record_file.h"
 #include "platform/key_codes.h"
+#include "platform/print_block.h"
 #include "receivables/aging.h"
 #include "shop/printing.h"
 #include "shop/settings_files.h"
@@ -46,12 +47,13 @@ void CloseGroup(const StatementReport& report, StatementRun& run) {
     report.totals(run);
     run.runTotal += run.group.net;
     run.group = StatementGroup{};
-    // A whole report held back would be many megabytes: each customer goes on its own.
-    SendPaper(run);
+    // A whole report held back would be many megabytes: it goes a block at a time.
+    if (run.paper.Bytes().size() >= platform::kPrintBlockBytes) SendPaper(run);
 }
 
 // The printer gets what is laid out before the user stops to look at the paper.
 void ReadPauseOrAbort(StatementRun& run) {
+    if (!platform::LookDue(run.looks)) return;
     const int16_t code = console::UpperCaseKey(console::ReadTypedKeyNoWait());
     if (code == 'P') {
         SendPaper(run);
@@ -59,6 +61,7 @@ void ReadPauseOrAbort(StatementRun& run) {
         console::Print(" PAUSE... Press <Enter> to continue...");
         while (console::ReadTypedKey() != console::key::Enter) {
         }
+        run.looks = {};  // the time paused has passed: the next look is due
     } else if (code == 'A') {
         console::Print("ABORT...");
         run.aborted = true;

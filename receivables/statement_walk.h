@@ -13,6 +13,7 @@
 #include "core/money.h"
 #include "core/print_zones.h"
 #include "customers/record_file.h"
+#include "platform/input.h"
 
 namespace receivables {
 
@@ -37,6 +38,7 @@ struct StatementRun {
     std::string invoiceLine, balanceText;
     bool aborted = false;
     bool printerFailed = false;
+    platform::KeyLooks looks;  // P and A are looked for between records at most every 40 ms
 };
 
 // What a report does at each step; the walk calls them with the working copy holding

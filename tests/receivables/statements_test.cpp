@@ -216,6 +216,31 @@ TEST_F(Statements, BatchJobRefusedAtItsEndIsTold) {
         << platform.Screen();
 }
 
+// The clock runs while the statements print: the A typed after the first look is seen
+// at a later one, between two customers, and the statements before it are whole.
+TEST_F(Statements, AnAbortSeenAtALaterLookEndsTheRunBetweenCustomers) {
+    constexpr int kCustomers = 200;
+    std::vector<std::string> records;
+    for (int i = 1; i <= kCustomers; ++i)
+        records.push_back(Record(std::to_string(1000 + i), "CUSTOMER " + std::to_string(1000 + i),
+                                 "", Slot(1, std::to_string(100000 + i), "06-30-26", "10", "10")));
+    StartOn(records);
+    platform.SetClockStep(5);
+    Open(kBatch);
+    platform.Keys({key::Enter, 'x', 'a'});
+    Idle();
+    EXPECT_TRUE(Shows("ABORT...")) << platform.Screen();
+    const std::string& printed = platform.printed;
+    const size_t statements = Count(printed, "STATEMENT:");
+    EXPECT_GT(statements, 1u);
+    EXPECT_LT(statements, size_t{kCustomers});
+    EXPECT_EQ(Count(printed, "PLEASE PAY >>>"), statements) << "each statement whole";
+    char total[16];
+    std::snprintf(total, sizeof total, "%9.2f", 10.0 * static_cast<double>(statements));
+    EXPECT_NE(printed.find(std::string("Batch Total Balance Due: $") + total), std::string::npos)
+        << printed.substr(printed.size() - 300);
+}
+
 // The paper laid out so far is on the printer while the run waits.
 TEST_F(Statements, PauseWaitsForEnterWithThePaperSent) {
     StartOn({Jones(), Record("900", "ZED,AL", "", Slot(1, "100021", "06-30-26", "10", "10"))});
