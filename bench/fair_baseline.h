@@ -1,6 +1,6 @@
 // The fair baseline of a report that prints: its input files read, its printed bytes
 // made again (each number in them formatted with std::to_chars, the texts between
-// copied) and handed to the same printer in the same writes. The bytes are learnt from
+// copied) and handed to the same printer in 64 KiB blocks. The bytes are learnt from
 // one run of the report, and the baseline is checked to make them again.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include "baseline.h"
 #include "counting_printer.h"
 #include "platform/devices.h"
+#include "platform/print_block.h"
 
 // Keeps every write, to learn what a report prints.
 class CapturingPrinter : public platform::Printer {
@@ -62,26 +63,28 @@ class FairBaseline {
         }
     }
 
-    // One turn: the input files read, every write formatted again and handed to sink.
+    // One turn: the input files read, the report's bytes formatted again and handed to
+    // sink a block at a time, whatever writes the report made of them.
     void Run(platform::Printer& sink) {
         size_t read = 0;
         for (const std::string& input : inputs_) read += ReadSequentially(input);
         benchmark::DoNotOptimize(read);
+        buffer_.clear();
         for (const Write& write : writes_) {
             Format(write);
+            if (buffer_.size() < platform::kPrintBlockBytes) continue;
             sink.Write(buffer_);
+            buffer_.clear();
         }
+        if (!buffer_.empty()) sink.Write(buffer_);
         sink.EndJob();
     }
 
     // Everything a turn writes, for the check against the report's bytes.
     std::string Bytes() {
-        std::string all;
-        for (const Write& write : writes_) {
-            Format(write);
-            all += buffer_;
-        }
-        return all;
+        buffer_.clear();
+        for (const Write& write : writes_) Format(write);
+        return buffer_;
     }
 
   private:
@@ -98,8 +101,8 @@ class FairBaseline {
         std::vector<Piece> pieces;
     };
 
+    // The write's bytes made again behind those in the buffer.
     void Format(const Write& write) {
-        buffer_.clear();
         size_t from = 0;
         for (const Piece& piece : write.pieces) {
             buffer_.append(write.texts, from, piece.textEnd - from);
