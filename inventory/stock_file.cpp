@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "console/console.h"
 #include "console/prompts.h"
@@ -60,24 +61,26 @@ void PutSingle(float value, int at, StockRecordBytes& bytes) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(word >> (8 * i));
 }
 
-uint32_t Byte(const StockRecordBytes& bytes, int at) {
+// The readers take a record's first byte: the reports read records where they lie in
+// the file's image.
+uint32_t Byte(const char* bytes, int at) {
     return static_cast<unsigned char>(bytes[at]);
 }
 
 // A text already its width (a record decoded again) is written over in place; a report
 // decodes every record, and a copy of a width known here is a few moves.
 template <int at, int width>
-void TextAt(const StockRecordBytes& bytes, std::string& text) {
+void TextAt(const char* bytes, std::string& text) {
     if (text.size() != size_t{width}) text.resize(size_t{width});
-    std::memcpy(text.data(), bytes.data() + at, size_t{width});
+    std::memcpy(text.data(), bytes + at, size_t{width});
 }
 
-int16_t Int16At(const StockRecordBytes& bytes, int at) {
+int16_t Int16At(const char* bytes, int at) {
     return static_cast<int16_t>(Byte(bytes, at) | Byte(bytes, at + 1) << 8);
 }
 
 // As the value of a text that is no number: 0.
-float SingleAt(const StockRecordBytes& bytes, int at) {
+float SingleAt(const char* bytes, int at) {
     const float value = std::bit_cast<float>(Byte(bytes, at) | Byte(bytes, at + 1) << 8 |
                                              Byte(bytes, at + 2) << 16 | Byte(bytes, at + 3) << 24);
     return std::isfinite(value) ? value : 0;
@@ -218,6 +221,46 @@ void ShowRecordsNotIndexed(int64_t records) {
     console::PauseSeconds(2);
 }
 
+void DecodeRecordAt(const char* bytes, StockRecord& record) {
+    TextAt<kItemNumberAt, kItemNumberWidth>(bytes, record.itemNumber);
+    TextAt<kDescriptionAt, kDescriptionWidth>(bytes, record.description);
+    TextAt<kLocationAt, kLocationWidth>(bytes, record.location);
+    TextAt<kUsageDateAt, kUsageDateWidth>(bytes, record.usageDate);
+    record.usageQuantity = SingleAt(bytes, kUsageQuantityAt);
+    TextAt<kNotesAt, kNotesWidth>(bytes, record.notes);
+    record.reorderPoint = Int16At(bytes, kReorderPointAt);
+    record.unitPrice = SingleAt(bytes, kUnitPriceAt);
+    record.vendorCost = SingleAt(bytes, kVendorCostAt);
+    record.quantity = Int16At(bytes, kQuantityAt);
+}
+
+// "SVC" in any case at the start of the notes.
+bool MarksServiceCode(std::string_view notes) {
+    constexpr std::string_view kMark = "SVC";
+    return notes.size() >= kMark.size() &&
+           std::equal(kMark.begin(), kMark.end(), notes.begin(),
+                      [](char mark, char c) { return core::UpperCase(c) == mark; });
+}
+
+StockItemGlance GlanceAt(const char* bytes) {
+    return {Int16At(bytes, kReorderPointAt), Int16At(bytes, kQuantityAt),
+            MarksServiceCode({bytes + kNotesAt, kNotesWidth})};
+}
+
+// Key bytes 0-7 and 6-13 as big-endian words: compared in turn they order two keys as
+// memcmp does, without a call for each entry.
+std::pair<uint64_t, uint64_t> KeyWords(const StockIndexEntry& entry) {
+    static_assert(kItemNumberWidth > 8 && kItemNumberWidth <= 16);
+    uint64_t high, low;
+    std::memcpy(&high, entry.key, 8);
+    std::memcpy(&low, entry.key + kItemNumberWidth - 8, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        high = __builtin_bswap64(high);
+        low = __builtin_bswap64(low);
+    }
+    return {high, low};
+}
+
 }  // namespace
 
 StockRecordBytes EncodeStockRecord(const StockRecord& record) {
@@ -242,16 +285,7 @@ StockRecord DecodeStockRecord(const StockRecordBytes& bytes) {
 }
 
 void DecodeStockRecord(const StockRecordBytes& bytes, StockRecord& record) {
-    TextAt<kItemNumberAt, kItemNumberWidth>(bytes, record.itemNumber);
-    TextAt<kDescriptionAt, kDescriptionWidth>(bytes, record.description);
-    TextAt<kLocationAt, kLocationWidth>(bytes, record.location);
-    TextAt<kUsageDateAt, kUsageDateWidth>(bytes, record.usageDate);
-    record.usageQuantity = SingleAt(bytes, kUsageQuantityAt);
-    TextAt<kNotesAt, kNotesWidth>(bytes, record.notes);
-    record.reorderPoint = Int16At(bytes, kReorderPointAt);
-    record.unitPrice = SingleAt(bytes, kUnitPriceAt);
-    record.vendorCost = SingleAt(bytes, kVendorCostAt);
-    record.quantity = Int16At(bytes, kQuantityAt);
+    DecodeRecordAt(bytes.data(), record);
 }
 
 // As a read gives it: every text its width.
@@ -262,10 +296,7 @@ StockRecord DeletedStockRecord() {
 }
 
 bool IsServiceCode(const StockRecord& record) {
-    constexpr std::string_view kMark = "SVC";
-    return record.notes.size() >= kMark.size() &&
-           std::equal(kMark.begin(), kMark.end(), record.notes.begin(),
-                      [](char mark, char c) { return core::UpperCase(c) == mark; });
+    return MarksServiceCode(record.notes);
 }
 
 StockState& Stock() {
@@ -317,7 +348,7 @@ void SortStockIndex() {
     // sort would leave it as it is.
     const auto begin = stock.index.begin() + 1;
     if (std::is_sorted(begin, begin + stock.count,
-                       [](const auto& a, const auto& b) { return KeyOf(a) < KeyOf(b); }))
+                       [](const auto& a, const auto& b) { return KeyWords(a) < KeyWords(b); }))
         return;
     console::SortRecords(&stock.index[1], stock.count, 0, sizeof(StockIndexEntry),
                          offsetof(StockIndexEntry, key), kItemNumberWidth);
@@ -400,7 +431,8 @@ StockRecord ReadFoundItem() {
     return DecodeStockRecord(stock.foundAsRead);
 }
 
-void ForEachLiveItem(const std::function<void(const StockRecord&)>& take) {
+void ForEachLiveItem(const std::function<void(const StockRecord&)>& take,
+                     bool (*wanted)(const StockItemGlance&)) {
     const StockState& stock = Stock();
     const ReadChannel file(StockPath());
     // Blanked only behind what the file holds: the reports read megabytes of it.
@@ -412,9 +444,9 @@ void ForEachLiveItem(const std::function<void(const StockRecord&)>& take) {
         const StockIndexEntry& entry = stock.index[p];
         if (IsDeletedEntry(entry) || entry.recordNumber < 1 || entry.recordNumber > stock.count)
             continue;
-        StockRecordBytes bytes;
-        std::copy_n(image.get() + RecordOffset(entry.recordNumber), bytes.size(), bytes.begin());
-        DecodeStockRecord(bytes, item);
+        const char* bytes = image.get() + RecordOffset(entry.recordNumber);
+        if (wanted != nullptr && !wanted(GlanceAt(bytes))) continue;
+        DecodeRecordAt(bytes, item);
         take(item);
     }
 }

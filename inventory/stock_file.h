@@ -124,9 +124,18 @@ bool FindStockItem(std::string& code, StockRecord& record);
 // is found), noted as read.
 StockRecord ReadFoundItem();
 
+// What a report chooses its items by, read from a record's bytes before its texts.
+struct StockItemGlance {
+    int16_t reorderPoint = 0;
+    int16_t quantity = 0;
+    bool serviceCode = false;  // as IsServiceCode tells it
+};
+
 // The records of the live entries 1..count, in index order, each read by its record
-// number from one read of the file and handed to take in turn.
-void ForEachLiveItem(const std::function<void(const StockRecord&)>& take);
+// number from one read of the file and handed to take in turn: with wanted, only those
+// it accepts, the others never decoded.
+void ForEachLiveItem(const std::function<void(const StockRecord&)>& take,
+                     bool (*wanted)(const StockItemGlance&) = nullptr);
 
 // Record recordNumber from the file; bytes beyond the end of the file read as those
 // of an empty record.

@@ -80,9 +80,10 @@ void ReorderReport(core::PrintLayout& layout) {
     layout.CrLine();
     layout.CrLine();
     Heads(layout, "Qty.");
-    ForEachLiveItem([&](const StockRecord& item) {
-        if (item.reorderPoint >= item.quantity && !IsServiceCode(item)) StockLine(layout, item);
-    });
+    ForEachLiveItem([&](const StockRecord& item) { StockLine(layout, item); },
+                    [](const StockItemGlance& item) {
+                        return item.reorderPoint >= item.quantity && !item.serviceCode;
+                    });
 }
 
 // The cost as it is shown (seven digits) times the quantity, in whole cents: sums of
@@ -126,12 +127,13 @@ void CostAnalysis(core::PrintLayout& layout) {
     layout.Line(std::string(80, '-'));
     layout.CrLine();
     double totalCents = 0;
-    ForEachLiveItem([&](const StockRecord& item) {
-        if (IsServiceCode(item)) return;
-        const double cents = ExtensionCents(item);
-        CostLine(layout, item, cents);
-        totalCents += cents;
-    });
+    ForEachLiveItem(
+        [&](const StockRecord& item) {
+            const double cents = ExtensionCents(item);
+            CostLine(layout, item, cents);
+            totalCents += cents;
+        },
+        [](const StockItemGlance& item) { return !item.serviceCode; });
     layout.CrLine();
     const std::string total =
         "The total value of inventory is " + core::FormatUsing(kExtension, totalCents / 100.0);

@@ -195,6 +195,45 @@ INSTANTIATE_TEST_SUITE_P(
                         CostLine("A B E1", " $    0.50", " 1 ", "$      0.50")}),
     headless::CaseName());
 
+// The items the reorder report and the cost analysis choose: a service code has "SVC"
+// first in its notes, in any case; the reorder report takes a reorder point at or above
+// the quantity on hand.
+TEST_F(StockTest, TheReorderReportAndTheCostAnalysisChooseTheirItems) {
+    const struct {
+        HandItem item;  // number, description, price, on hand, notes, reorder point
+        bool reordered;
+        bool costed;
+    } cases[] = {
+        {{"UPPER", "", 1.0f, 0, "SVC LABOUR", 5}, false, false},
+        {{"MIXED", "", 1.0f, 0, "Svc-bench", 5}, false, false},
+        {{"LOWER", "", 1.0f, 9, "svc", 5}, false, false},
+        {{"BLANKFIRST", "", 1.0f, 0, " SVC", 5}, true, true},
+        {{"SHORT", "", 1.0f, 0, "SV", 5}, true, true},
+        {{"EQUAL", "", 1.0f, 7, "", 7}, true, true},
+        {{"ABOVE", "", 1.0f, 8, "", 7}, false, true},
+        {{"NEGATIVE", "", 1.0f, -2, "", -1}, true, true},
+        {{"BELOW", "", 1.0f, -2, "", -3}, false, true},
+    };
+    shell::ResetSettings();
+    std::vector<HandItem> items;
+    for (const auto& c : cases) items.push_back(c.item);
+    Load(HandFile(items));
+    platform.Type(" r ");
+    InventoryMenu(kPrintInventory);
+    const std::string reorder = std::move(platform.printed);
+    platform.printed.clear();
+    platform.Type(" c ");
+    InventoryMenu(kPrintInventory);
+    for (const auto& c : cases) {
+        const std::string code = Padded(c.item.itemNumber, 14);
+        EXPECT_EQ(reorder.find("Item Number>>>  " + code + "\r\n") != std::string::npos,
+                  c.reordered)
+            << c.item.itemNumber;
+        EXPECT_EQ(platform.printed.find("\n" + code + " ") != std::string::npos, c.costed)
+            << c.item.itemNumber;
+    }
+}
+
 TEST_F(StockTest, TheCostAnalysisIsEchoedOnTheScreen) {
     shell::ResetSettings();
     Load(ReportFile());
