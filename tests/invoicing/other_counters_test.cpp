@@ -93,14 +93,9 @@ TEST_F(OtherCounters, TheInvoicePickedIsTheOneStoredAtTheOtherCounterMeanwhile) 
     EXPECT_TRUE(Shows("BENCH REPAIR")) << platform.Screen();
 }
 
-// The stock list pages on while the other counter adds an item: the next page has it.
-TEST_F(OtherCounters, TheNextPageOfTheStockListHasTheItemAddedAtTheOtherCounter) {
-    Menu('N', inventory::kFindItems);
-    ASSERT_TRUE(Shows("Do you wish to see list of items?")) << platform.Screen();
-    Key('Y');
-    ASSERT_TRUE(Shows("BENCH LABOUR")) << platform.Screen();
-    ASSERT_FALSE(Shows("CAP9"));
-    ASSERT_TRUE(headless::AtAnotherCounter([] {
+// The item CAP9 added at the other counter as its stock screens add one.
+bool CapacitorAddedAtAnotherCounter() {
+    return headless::AtAnotherCounter([] {
         inventory::ResetStock();
         inventory::IndexStock();
         inventory::SortStockIndex();
@@ -109,7 +104,17 @@ TEST_F(OtherCounters, TheNextPageOfTheStockListHasTheItemAddedAtTheOtherCounter)
         cap.description = "CAPACITOR 9UF";
         cap.unitPrice = 2;
         return inventory::AddStockRecord(cap);
-    }));
+    });
+}
+
+// The stock list pages on while the other counter adds an item: the next page has it.
+TEST_F(OtherCounters, TheNextPageOfTheStockListHasTheItemAddedAtTheOtherCounter) {
+    Menu('N', inventory::kFindItems);
+    ASSERT_TRUE(Shows("Do you wish to see list of items?")) << platform.Screen();
+    Key('Y');
+    ASSERT_TRUE(Shows("BENCH LABOUR")) << platform.Screen();
+    ASSERT_FALSE(Shows("CAP9"));
+    ASSERT_TRUE(CapacitorAddedAtAnotherCounter());
     Key(PgDn);
     EXPECT_TRUE(Shows("CAPACITOR 9UF")) << platform.Screen();
     EXPECT_TRUE(Shows("BENCH LABOUR"));
@@ -126,15 +131,7 @@ TEST_F(OtherCounters, TheItemFoundLastStaysFoundWhenTheFolderIsReadAgain) {
     ASSERT_TRUE(Shows("INVENTORY CONTROL MODULE")) << platform.Screen();
     Key(headless::key::Esc);
     ASSERT_TRUE(AtMainMenu()) << platform.Screen();
-    ASSERT_TRUE(headless::AtAnotherCounter([] {
-        inventory::ResetStock();
-        inventory::IndexStock();
-        inventory::SortStockIndex();
-        inventory::StockRecord cap;
-        cap.itemNumber = "CAP9";
-        cap.description = "CAPACITOR 9UF";
-        return inventory::AddStockRecord(cap);
-    }));
+    ASSERT_TRUE(CapacitorAddedAtAnotherCounter());
     Menu('N', inventory::kDeleteItem);
     EXPECT_TRUE(Shows("Item-number: FUSE1")) << platform.Screen();
 }
