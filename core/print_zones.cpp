@@ -109,8 +109,7 @@ void PrintLayout::Number(double value) {
 
 // A picture's own text may hold control characters; its digits and signs never do.
 void PrintLayout::Using(const Picture& picture, double value) {
-    if (HasControl(picture.text.substr(0, picture.start)) ||
-        HasControl(picture.text.substr(picture.end))) {
+    if (!picture.plainAround) {
         Text(FormatUsing(picture, value));
         return;
     }
@@ -157,6 +156,11 @@ void PrintLayout::FormFeed() {
 
 void PrintLayout::Command(std::string_view bytes) {
     bytes_ += bytes;
+}
+
+void PrintLayout::Lines(std::string_view laidOut) {
+    bytes_ += laidOut;
+    column_ = 1;
 }
 
 // The next bytes get room like the last ones had, so that a report handing over one

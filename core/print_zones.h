@@ -46,6 +46,9 @@ class PrintLayout {
     void FormFeed();
     // Printer command bytes (escape sequences): they take no print column.
     void Command(std::string_view bytes);
+    // Whole lines another layout of the same width laid out, at a line's start: a block
+    // printed the same way many times is laid out once.
+    void Lines(std::string_view laidOut);
 
     int Column() const { return column_; }
     // The bytes laid out so far, handed over and cleared.

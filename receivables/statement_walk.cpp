@@ -127,15 +127,19 @@ void BalanceText(double balance, std::string& text) {
 }
 
 void DottedRule(core::PrintLayout& paper) {
-    paper.Line(std::string(80, '.'));
+    static const std::string kDots(80, '.');
+    paper.Line(kDots);
     paper.CrLine();
 }
 
 void LayOutAddress(core::PrintLayout& paper) {
     const customers::CustomerRecord& record = customers::Records().record;
     for (int field : {customers::kAccount, customers::kName, customers::kCompany,
-                      customers::kAddress, customers::kCityStateZip})
-        paper.Line(std::string(28, ' ') + record.fields[field]);
+                      customers::kAddress, customers::kCityStateZip}) {
+        // A field read is at most 30 wide: after the blanks it fits on the line.
+        paper.Spaces(28);
+        paper.Line(record.fields[field]);
+    }
     DottedRule(paper);
 }
 
