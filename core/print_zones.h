@@ -23,6 +23,13 @@ class PrintLayout {
     // Text at the print column; a line longer than the width goes on the next line.
     // Its control characters (0-31, 127) print as blanks.
     void Text(std::string_view text);
+    // The same for a text made of pictures, numbers and texts laid out before: it holds
+    // no control characters, so it is not looked through for them.
+    void PrintableText(std::string_view text);
+    void PrintableLine(std::string_view text) {
+        PrintableText(text);
+        EndLine();
+    }
     // A number in its printed form (blank or "-" before, blank after).
     void Number(double value);
     // A value by picture, FormatUsing's text, laid out as Text lays out a text.

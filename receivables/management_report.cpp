@@ -72,7 +72,7 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
         console::ListLine(name);
         if (HasCompany()) console::ListLine(company);
         if (!hardCopy) return;
-        run.paper.Line(name);
+        run.paper.PrintableLine(name);  // laid out once already
         if (HasCompany()) run.paper.Line(company);
     };
     report.listSlot = [hardCopy](StatementRun& run, int slot, double balance) {
@@ -89,7 +89,7 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
         if (!hardCopy) return;
         AgingLabel(&run.paper, slot, balance, run.today);
         run.paper.Line(invoice);
-        run.paper.Line(std::string_view(due).substr(0, dueLength));
+        run.paper.PrintableLine(std::string_view(due).substr(0, dueLength));
         run.paper.EndLine();
     };
     report.closesGroup = [](const StatementRun& run) {
@@ -101,7 +101,7 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
         console::ListLine(net);
         console::ListLine("");
         if (!hardCopy) return;
-        run.paper.Line(net);
+        run.paper.PrintableLine(net);
         run.paper.EndLine();
     };
     return report;
