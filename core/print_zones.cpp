@@ -17,6 +17,8 @@ bool IsControl(char c) {
     return code < ' ' || code == 127;
 }
 
+}  // namespace
+
 // Eight characters at a time: a word has a byte below 32 when subtracting 32 from
 // each byte borrows into a byte that had its top bit clear, and a byte 127 when the
 // word XOR 127s has a zero byte. The last eight may overlap the ones before them, so
@@ -35,8 +37,6 @@ bool HasControl(std::string_view text) {
         if (controlAt(i)) return true;
     return controlAt(text.size() - sizeof(uint64_t));
 }
-
-}  // namespace
 
 void AppendPrintable(std::string& bytes, std::string_view text) {
     if (!HasControl(text)) {

@@ -12,6 +12,9 @@ struct Picture;  // core/money.h
 
 constexpr int kPrintZoneWidth = 14;  // zones start at columns 1, 15, 29, 43, 57, 71
 
+// Whether the text holds control characters (0-31, 127).
+bool HasControl(std::string_view text);
+
 // A text read from a file, appended as the printer is to take it: its control
 // characters (0-31, 127) as blanks, so that only a layout's own commands reach it.
 void AppendPrintable(std::string& bytes, std::string_view text);

@@ -78,7 +78,7 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
     report.listSlot = [hardCopy](StatementRun& run, int slot, double balance) {
         std::string& invoice = run.invoiceLine;
         std::string& due = run.balanceText;
-        InvoiceLine(slot, invoice);
+        const bool printable = InvoiceLine(slot, invoice);
         BalanceText(balance, due);
         if (!hardCopy) AgingLabel(nullptr, slot, balance, run.today);
         console::ListLine(invoice);
@@ -88,7 +88,7 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
         console::ListLine("");
         if (!hardCopy) return;
         AgingLabel(&run.paper, slot, balance, run.today);
-        run.paper.Line(invoice);
+        InvoiceLineOn(run.paper, printable, invoice);
         run.paper.PrintableLine(std::string_view(due).substr(0, dueLength));
         run.paper.EndLine();
     };
