@@ -272,17 +272,20 @@ std::optional<double> PlainDecimal(std::string_view text) {
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     long long digits = 0;
     int count = 0, decimals = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        if (IsDigit(text[i])) {
-            if (++count > kMostDigits) return std::nullopt;
+    // The digits before the point, then those after it.
+    const auto readDigits = [&] {
+        for (; i < text.size() && IsDigit(text[i]); ++i) {
+            if (++count > kMostDigits) return false;
             digits = digits * 10 + (text[i] - '0');
-            decimals += point ? 1 : 0;
-        } else if (text[i] == '.' && !point) {
-            point = true;
-        } else {
-            break;
         }
+        return true;
+    };
+    if (!readDigits()) return std::nullopt;
+    if (i < text.size() && text[i] == '.') {
+        const int before = count;
+        ++i;
+        if (!readDigits()) return std::nullopt;
+        decimals = count - before;
     }
     if (count == 0) return 0.0;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd'))
