@@ -27,6 +27,10 @@ struct Picture {
             for (++i; i < text.size() && text[i] == '#'; ++i) ++decimals;
         }
         end = i;
+        for (size_t k = 0; k < text.size(); ++k) {
+            const auto code = static_cast<unsigned char>(text[k]);
+            if ((k < start || k >= end) && (code < ' ' || code == 127)) plainAround = false;
+        }
     }
 
     std::string_view text;
@@ -37,6 +41,7 @@ struct Picture {
     bool thousands = false;
     bool point = false;
     int decimals = 0;
+    bool plainAround = true;  // the text around the field holds no control characters
 
   private:
     constexpr bool StartsField(size_t i) const {

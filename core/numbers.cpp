@@ -262,7 +262,8 @@ namespace {
 
 // A plain decimal of at most 15 digits ("12.5", " -.05", "100042") is its digits over a
 // power of ten: both are exact doubles, so their quotient is the value the text reads as,
-// rounded once, as from_chars rounds it. Nothing for any other text.
+// rounded once, as from_chars rounds it. A text with no digits where a number starts (an
+// empty slot's blanks) is 0. Nothing for any other text.
 std::optional<double> PlainDecimal(std::string_view text) {
     constexpr int kMostDigits = 15;
     size_t i = 0;
@@ -271,19 +272,22 @@ std::optional<double> PlainDecimal(std::string_view text) {
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     long long digits = 0;
     int count = 0, decimals = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        if (IsDigit(text[i])) {
-            if (++count > kMostDigits) return std::nullopt;
+    // The digits before the point, then those after it.
+    const auto readDigits = [&] {
+        for (; i < text.size() && IsDigit(text[i]); ++i) {
+            if (++count > kMostDigits) return false;
             digits = digits * 10 + (text[i] - '0');
-            decimals += point ? 1 : 0;
-        } else if (text[i] == '.' && !point) {
-            point = true;
-        } else {
-            break;
         }
+        return true;
+    };
+    if (!readDigits()) return std::nullopt;
+    if (i < text.size() && text[i] == '.') {
+        const int before = count;
+        ++i;
+        if (!readDigits()) return std::nullopt;
+        decimals = count - before;
     }
-    if (count == 0) return std::nullopt;
+    if (count == 0) return 0.0;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd'))
         return std::nullopt;
     // A whole number, a record or invoice number, spares the division.

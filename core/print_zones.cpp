@@ -17,6 +17,8 @@ bool IsControl(char c) {
     return code < ' ' || code == 127;
 }
 
+}  // namespace
+
 // Eight characters at a time: a word has a byte below 32 when subtracting 32 from
 // each byte borrows into a byte that had its top bit clear, and a byte 127 when the
 // word XOR 127s has a zero byte. The last eight may overlap the ones before them, so
@@ -35,8 +37,6 @@ bool HasControl(std::string_view text) {
         if (controlAt(i)) return true;
     return controlAt(text.size() - sizeof(uint64_t));
 }
-
-}  // namespace
 
 void AppendPrintable(std::string& bytes, std::string_view text) {
     if (!HasControl(text)) {
@@ -68,25 +68,29 @@ void PrintLayout::PutBlanks(int count) {
         Put(std::string_view(kBlanks).substr(0, count));
 }
 
-// A text that does not fit in the rest of the line but fits on a line of its own
-// starts a new line; a longer one is broken at the width. A control character in it (a
-// damaged file can hold one) prints as a blank: only the layout's own line ends, form
-// feeds and commands reach the printer as such.
+// A control character in a text (a damaged file can hold one) prints as a blank: only
+// the layout's own line ends, form feeds and commands reach the printer as such.
 void PrintLayout::Text(std::string_view text) {
-    size_t room = column_ > width_ ? 0 : width_ - column_ + 1;
-    if (text.size() <= room && !HasControl(text)) {  // nearly every text: it fits as it is
-        bytes_.append(text);
-        column_ += static_cast<int>(text.size());
-        return;
-    }
-    if (column_ > 1 && text.size() > room && text.size() <= static_cast<size_t>(width_)) EndLine();
     if (!HasControl(text)) {
-        Put(text);
+        PrintableText(text);
         return;
     }
     std::string printable;
     AppendPrintable(printable, text);
-    Put(printable);
+    PrintableText(printable);
+}
+
+// A text that does not fit in the rest of the line but fits on a line of its own
+// starts a new line; a longer one is broken at the width.
+void PrintLayout::PrintableText(std::string_view text) {
+    const size_t room = column_ > width_ ? 0 : width_ - column_ + 1;
+    if (text.size() <= room) {  // nearly every text: it fits as it is
+        bytes_.append(text);
+        column_ += static_cast<int>(text.size());
+        return;
+    }
+    if (column_ > 1 && text.size() <= static_cast<size_t>(width_)) EndLine();
+    Put(text);
 }
 
 void PrintLayout::Placed(size_t from) {
@@ -97,7 +101,7 @@ void PrintLayout::Placed(size_t from) {
     }
     const std::string text = bytes_.substr(from);
     bytes_.resize(from);
-    Text(text);
+    PrintableText(text);
 }
 
 // Digits, signs and points are no control characters: the number is written in place.
@@ -109,8 +113,7 @@ void PrintLayout::Number(double value) {
 
 // A picture's own text may hold control characters; its digits and signs never do.
 void PrintLayout::Using(const Picture& picture, double value) {
-    if (HasControl(picture.text.substr(0, picture.start)) ||
-        HasControl(picture.text.substr(picture.end))) {
+    if (!picture.plainAround) {
         Text(FormatUsing(picture, value));
         return;
     }
@@ -157,6 +160,11 @@ void PrintLayout::FormFeed() {
 
 void PrintLayout::Command(std::string_view bytes) {
     bytes_ += bytes;
+}
+
+void PrintLayout::Lines(std::string_view laidOut) {
+    bytes_ += laidOut;
+    column_ = 1;
 }
 
 // The next bytes get room like the last ones had, so that a report handing over one

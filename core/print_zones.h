@@ -12,6 +12,9 @@ struct Picture;  // core/money.h
 
 constexpr int kPrintZoneWidth = 14;  // zones start at columns 1, 15, 29, 43, 57, 71
 
+// Whether the text holds control characters (0-31, 127).
+bool HasControl(std::string_view text);
+
 // A text read from a file, appended as the printer is to take it: its control
 // characters (0-31, 127) as blanks, so that only a layout's own commands reach it.
 void AppendPrintable(std::string& bytes, std::string_view text);
@@ -23,6 +26,13 @@ class PrintLayout {
     // Text at the print column; a line longer than the width goes on the next line.
     // Its control characters (0-31, 127) print as blanks.
     void Text(std::string_view text);
+    // The same for a text made of pictures, numbers and texts laid out before: it holds
+    // no control characters, so it is not looked through for them.
+    void PrintableText(std::string_view text);
+    void PrintableLine(std::string_view text) {
+        PrintableText(text);
+        EndLine();
+    }
     // A number in its printed form (blank or "-" before, blank after).
     void Number(double value);
     // A value by picture, FormatUsing's text, laid out as Text lays out a text.
@@ -46,6 +56,9 @@ class PrintLayout {
     void FormFeed();
     // Printer command bytes (escape sequences): they take no print column.
     void Command(std::string_view bytes);
+    // Whole lines another layout of the same width laid out, at a line's start: a block
+    // printed the same way many times is laid out once.
+    void Lines(std::string_view laidOut);
 
     int Column() const { return column_; }
     // The bytes laid out so far, handed over and cleared.

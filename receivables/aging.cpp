@@ -65,8 +65,7 @@ void AgingLabel(core::PrintLayout* paper, int slot, double balance, int today) {
         console::ListLine(label);
         return;
     }
-    paper->Text(label);
-    paper->EndLine();
+    paper->PrintableLine(label);
 }
 
 }  // namespace receivables

@@ -22,7 +22,14 @@ namespace {
 // The column of a balance by its age class 1..5: current on the right.
 constexpr std::array<int, 6> kClassColumns = {0, 71, 61, 51, 41, 31};
 
-void LayOutHeading(core::PrintLayout& paper, const std::string& date) {
+// The heading's lines above the address and the column heads below it, the same for
+// every customer of a run: laid out once.
+struct HeadingBlocks {
+    std::string top, heads;
+};
+
+HeadingBlocks LayOutHeadingBlocks(const std::string& date) {
+    core::PrintLayout paper;
     shell::LayOutCompanyHeader(paper);
     paper.Line(std::string(80, '_'));
     paper.EndLine();
@@ -31,7 +38,8 @@ void LayOutHeading(core::PrintLayout& paper, const std::string& date) {
     paper.Line(std::string(28, ' ') + "Date prepared: " + date + "   ");
     paper.EndLine();
     DottedRule(paper);
-    LayOutAddress(paper);
+    HeadingBlocks blocks;
+    blocks.top = paper.Take();
     constexpr std::array<std::pair<int, std::string_view>, 8> kHeads = {{{2, "Date"},
                                                                          {11, "INVOICE"},
                                                                          {21, "Amount"},
@@ -46,6 +54,14 @@ void LayOutHeading(core::PrintLayout& paper, const std::string& date) {
     }
     paper.EndLine();
     paper.EndLine();
+    blocks.heads = paper.Take();
+    return blocks;
+}
+
+void LayOutHeading(core::PrintLayout& paper, const HeadingBlocks& blocks) {
+    paper.Lines(blocks.top);
+    LayOutAddress(paper);
+    paper.Lines(blocks.heads);
 }
 
 void LayOutSlot(StatementRun& run, int slot, double balance) {
@@ -99,7 +115,9 @@ StatementReport BatchStatements(const std::string& date, const CustomerOrder& or
     StatementReport report;
     report.selects = [](int) { return true; };
     report.continues = [&order](int position) { return ContinuesGroup(order, position); };
-    report.heading = [date](StatementRun& run) { LayOutHeading(run.paper, date); };
+    report.heading = [blocks = LayOutHeadingBlocks(date)](StatementRun& run) {
+        LayOutHeading(run.paper, blocks);
+    };
     report.listSlot = LayOutSlot;
     report.closesGroup = [](const StatementRun& run) { return run.group.headed; };
     report.totals = LayOutTotals;

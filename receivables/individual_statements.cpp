@@ -47,11 +47,11 @@ void LayOutSlot(StatementRun& run, int slot, double balance) {
         customers::Records()
             .record.summary[customers::SummaryIndex(slot, customers::SlotItem::Date)];
     run.paper.Line(AgeLabel(AgeClass(DaysPastDue(date, run.today))));
-    InvoiceLine(slot, run.invoiceLine);
-    run.paper.Line(run.invoiceLine);
+    const bool printable = InvoiceLine(slot, run.invoiceLine);
+    InvoiceLineOn(run.paper, printable, run.invoiceLine);
     BalanceText(balance, run.balanceText);
     if (IsCredit(balance)) run.balanceText += " (CREDIT) ";
-    run.paper.Line(run.balanceText);
+    run.paper.PrintableLine(run.balanceText);
 }
 
 void LayOutTotals(StatementRun& run) {

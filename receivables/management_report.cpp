@@ -72,13 +72,13 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
         console::ListLine(name);
         if (HasCompany()) console::ListLine(company);
         if (!hardCopy) return;
-        run.paper.Line(name);
+        run.paper.PrintableLine(name);  // laid out once already
         if (HasCompany()) run.paper.Line(company);
     };
     report.listSlot = [hardCopy](StatementRun& run, int slot, double balance) {
         std::string& invoice = run.invoiceLine;
         std::string& due = run.balanceText;
-        InvoiceLine(slot, invoice);
+        const bool printable = InvoiceLine(slot, invoice);
         BalanceText(balance, due);
         if (!hardCopy) AgingLabel(nullptr, slot, balance, run.today);
         console::ListLine(invoice);
@@ -88,8 +88,8 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
         console::ListLine("");
         if (!hardCopy) return;
         AgingLabel(&run.paper, slot, balance, run.today);
-        run.paper.Line(invoice);
-        run.paper.Line(std::string_view(due).substr(0, dueLength));
+        InvoiceLineOn(run.paper, printable, invoice);
+        run.paper.PrintableLine(std::string_view(due).substr(0, dueLength));
         run.paper.EndLine();
     };
     report.closesGroup = [](const StatementRun& run) {
@@ -101,7 +101,7 @@ StatementReport ManagementReport(bool hardCopy, const CustomerOrder& order) {
         console::ListLine(net);
         console::ListLine("");
         if (!hardCopy) return;
-        run.paper.Line(net);
+        run.paper.PrintableLine(net);
         run.paper.EndLine();
     };
     return report;

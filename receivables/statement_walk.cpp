@@ -111,14 +111,24 @@ void EndPrintJob(StatementRun& run) {
     if (!shell::FinishPrintJob()) run.printerFailed = true;
 }
 
-void InvoiceLine(int slot, std::string& line) {
+bool InvoiceLine(int slot, std::string& line) {
     using customers::SlotItem;
-    line.assign("   Date: ").append(SlotItemText(slot, SlotItem::Date)).append("   INVOICE # ");
+    const std::string_view date = SlotItemText(slot, SlotItem::Date);
+    line.assign("   Date: ").append(date).append("   INVOICE # ");
     core::AppendPrintedNumber(line, core::TextToNumber(SlotItemText(slot, SlotItem::Number)));
     line.append("    Invoice amt.: ");
     core::AppendUsing(line, kAmountPicture,
                       core::TextToNumber(SlotItemText(slot, SlotItem::Total)));
     line.append("   ");
+    return !core::HasControl(date);
+}
+
+void InvoiceLineOn(core::PrintLayout& paper, bool printable, std::string_view line) {
+    if (printable) {
+        paper.PrintableLine(line);
+    } else {
+        paper.Line(line);
+    }
 }
 
 void BalanceText(double balance, std::string& text) {
@@ -127,15 +137,19 @@ void BalanceText(double balance, std::string& text) {
 }
 
 void DottedRule(core::PrintLayout& paper) {
-    paper.Line(std::string(80, '.'));
+    static const std::string kDots(80, '.');
+    paper.Line(kDots);
     paper.CrLine();
 }
 
 void LayOutAddress(core::PrintLayout& paper) {
     const customers::CustomerRecord& record = customers::Records().record;
     for (int field : {customers::kAccount, customers::kName, customers::kCompany,
-                      customers::kAddress, customers::kCityStateZip})
-        paper.Line(std::string(28, ' ') + record.fields[field]);
+                      customers::kAddress, customers::kCityStateZip}) {
+        // A field read is at most 30 wide: after the blanks it fits on the line.
+        paper.Spaces(28);
+        paper.Line(record.fields[field]);
+    }
     DottedRule(paper);
 }
 

@@ -69,7 +69,11 @@ void EndPrintJob(StatementRun& run);
 
 // The line of an invoice in the listings: "   Date: ", its date, its number and its
 // amount, as the management report and the individual statement print it; in line.
-void InvoiceLine(int slot, std::string& line);
+// True when its date, the one text in it read from the file, holds no control
+// characters: the line can then go on the paper as a printable text.
+bool InvoiceLine(int slot, std::string& line);
+// The invoice line on a line of the paper.
+void InvoiceLineOn(core::PrintLayout& paper, bool printable, std::string_view line);
 // The balance of an open slot formed for the statements' listings; in text.
 void BalanceText(double balance, std::string& text);
 
