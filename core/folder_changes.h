@@ -30,9 +30,8 @@ void CountChange();
 void CountChangeOfAnother();
 
 // What the counter tells since this program last read the folder (FolderRead):
-// Changed when another program has finished a change since, or this program met
-// another's journal as it took the write lock (a program stopped after its last step
-// and before its count leaves a change no count tells), Damaged when the counter file
+// Changed when another program has finished a change since (or this one finished the
+// journal of a program that stopped before its count), Damaged when the counter file
 // holds no counter. One small read of a kept descriptor.
 enum class FolderLook { Same, Changed, Damaged };
 FolderLook LookAtFolder();

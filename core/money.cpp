@@ -4,7 +4,6 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
-#include <iterator>
 #include <string>
 
 #include "core/numbers.h"
@@ -18,15 +17,14 @@ struct Rounded {
     std::string fraction;  // exactly the field's decimals
 };
 
-constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-
 // Magnitude x 10^places as whole units, rounded half away from zero on the value's
 // 15-digit decimal form, for the values whose product lies far from a half: the 15-digit
 // form, within 5e-15 of the value, then rounds to the same whole number as the product.
 // False for the values near a half, for more places or larger products (and for NaN).
 bool QuickUnits(double magnitude, int places, long long& units) {
     constexpr double kQuickBelow = 1e12;  // whole numbers well inside 15 digits
-    if (places < 0 || places >= static_cast<int>(std::size(kPowersOfTen))) return false;
+    constexpr int kQuickPlaces = 9;
+    if (places < 0 || places > kQuickPlaces) return false;
     const double scaled = magnitude * kPowersOfTen[places];
     if (!(scaled < kQuickBelow)) return false;
     const double fraction = scaled - static_cast<double>(static_cast<long long>(scaled));
@@ -295,9 +293,8 @@ double AmountValue(std::string_view text) {
     const bool exponent = next == 'E' || next == 'e' || next == 'D' || next == 'd';
     if (isDigit(next) || decimals > 2 || exponent) return RoundTo(TextToNumber(text), 2);
     if (digits == 0) return 0;
-    static constexpr double kScales[] = {1, 10, 100};
     const double whole = static_cast<double>(digits);
-    const double value = decimals == 0 ? whole : whole / kScales[decimals];
+    const double value = decimals == 0 ? whole : whole / kPowersOfTen[decimals];
     return negative ? -value : value;
 }
 

@@ -11,10 +11,6 @@ namespace core {
 
 namespace {
 
-// Exact doubles, each the quotient or factor of one rounding at most.
-constexpr double kPowersOfTen[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }

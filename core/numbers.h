@@ -7,6 +7,10 @@
 
 namespace core {
 
+// 10^0 .. 10^15: exact doubles, each the quotient or factor of one rounding at most.
+inline constexpr double kPowersOfTen[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 enum class Precision { Single, Double };  // 7 or 16 significant digits
 
 // File form: no leading blank, ".5" for 0.5, "-.25", no trailing zeros, up to 7
